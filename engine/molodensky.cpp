@@ -1,0 +1,174 @@
+// The abridged Molodensky computation, evaluated step by step with the roundings to double
+// that fix the last bits of its results.
+#include "engine/molodensky.h"
+
+#include "platform/float_errors.h"
+
+#include <cmath>
+
+namespace geodatum {
+
+namespace {
+
+// Beyond this magnitude the x87 sine and cosine give up reducing their argument; the
+// computation takes both as 0 there.
+constexpr long double HugeAngle = 0x1p63L;
+
+// Rounds an extended value to double where the formulas store a double, raising overflow.
+double ToDouble(long double x) {
+    return Checked(static_cast<double>(x));
+}
+
+// (angle * pi) / 180 in extended, rounded to double.
+double ToRadians(long double degrees) {
+    return ToDouble((degrees * Pi) / 180.0L);
+}
+
+// (value * 180) / pi in extended.
+long double ToDegrees(long double radians) {
+    return (radians * 180.0L) / Pi;
+}
+
+// The working record of one computation: the row's parameters, the terms and the trigonometric
+// values of the point, filled in by the steps below in order.
+struct TWork {
+    long double a;
+    long double f;
+    TDatumShift shift;
+    TMolodenskyTerms terms;
+    double phiRad;
+    long double sinPhi;
+    long double cosPhi;
+    double lambdaRad;
+    long double sinLambda;
+    long double cosLambda;
+};
+
+// Steps 1 to 3: the terms that depend on the row alone.
+void ComputeEllipsoidTerms(TWork& w, const TTransformation& row) {
+    w.a = row.Source.A;
+    w.f = row.Source.F;
+    w.shift = row.Shift;
+    w.terms.E2 = 2.0L * w.f - w.f * w.f;
+    w.terms.DA = row.Target.A - w.a;
+    w.terms.DF = row.Target.F - w.f;
+}
+
+void ComputeLatitudeTrig(TWork& w, long double latitude) {
+    w.phiRad = ToRadians(latitude);
+    w.sinPhi = Checked(SinExtended(w.phiRad));
+    w.cosPhi = Checked(CosExtended(w.phiRad));
+}
+
+void ComputeLongitudeTrig(TWork& w, long double longitude) {
+    w.lambdaRad = ToRadians(longitude);
+    w.sinLambda = Checked(SinExtended(w.lambdaRad));
+    w.cosLambda = Checked(CosExtended(w.lambdaRad));
+}
+
+// Steps 4 and 5: the radii of curvature N and M.
+void ComputeRadii(TWork& w) {
+    const double q = ToDouble(w.terms.E2 * w.sinPhi * w.sinPhi);
+    const double root = ToDouble(std::sqrt(1.0L - q));
+    w.terms.N = Checked(w.a / root);
+    const double v = ToDouble(1.0L - q);
+    w.terms.M = Checked((1.0L - w.terms.E2) * w.terms.N / v);
+}
+
+// a*df + f*da, the flattening term shared by the latitude and height changes.
+double FlatteningTerm(const TWork& w) {
+    return ToDouble(w.a * w.terms.DF + w.f * w.terms.DA);
+}
+
+// Step 6: the change of latitude, degrees.
+long double DeltaLatitude(const TWork& w) {
+    const double k = FlatteningTerm(w);
+    // 2 * phiRad is exact in extended; its sine is taken in extended like every other.
+    const long double sin2Phi = Checked(SinExtended(2.0L * static_cast<long double>(w.phiRad)));
+    const double t1 = ToDouble(sin2Phi * k);
+    const double t2 = ToDouble(w.sinPhi * w.shift.DX * w.cosLambda);
+    const double t3 = ToDouble(w.sinPhi * w.shift.DY * w.sinLambda);
+    const double t4 = ToDouble(w.cosPhi * w.shift.DZ);
+    const double sum = ToDouble(static_cast<long double>(t1) - t2 - t3 + t4);
+    const double r = ToDouble(1.0L / w.terms.M);
+    const long double deltaPhiRad = static_cast<long double>(r) * sum;
+    return Checked(ToDegrees(deltaPhiRad));
+}
+
+// Step 7: the change of longitude, degrees.
+long double DeltaLongitude(const TWork& w) {
+    const double u1 = ToDouble(w.sinLambda * w.shift.DX);
+    const double u2 = ToDouble(w.cosLambda * w.shift.DY);
+    const double sum = ToDouble(-static_cast<long double>(u1) + u2);
+    const double d = ToDouble(w.cosPhi * w.terms.N);
+    const double r = ToDouble(1.0L / d);
+    const long double deltaLambdaRad = static_cast<long double>(r) * sum;
+    return Checked(ToDegrees(deltaLambdaRad));
+}
+
+// Step 8: the change of ellipsoidal height, metres, a double.
+double DeltaHeight(const TWork& w) {
+    const double k = FlatteningTerm(w);
+    const double t1 = ToDouble(w.sinPhi * k * w.sinPhi);
+    const double t2 = ToDouble(w.cosPhi * w.shift.DX * w.cosLambda);
+    const double t3 = ToDouble(w.cosPhi * w.shift.DY * w.sinLambda);
+    const double t4 = ToDouble(w.sinPhi * w.shift.DZ);
+    return ToDouble(static_cast<long double>(t1) - w.terms.DA + t2 + t3 + t4);
+}
+
+} // namespace
+
+long double SinExtended(long double x) noexcept {
+    if (std::isfinite(x) && std::fabs(x) >= HugeAngle) {
+        return 0.0L;
+    }
+    return std::sin(x);
+}
+
+long double CosExtended(long double x) noexcept {
+    if (std::isfinite(x) && std::fabs(x) >= HugeAngle) {
+        return 0.0L;
+    }
+    return std::cos(x);
+}
+
+TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
+                               long double longitude, bool withHeight) {
+    const TFloatGuard guard;
+    // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
+    const long double phi = Settle(latitude);
+    const long double lambda = Settle(longitude);
+
+    TWork w{};
+    ComputeEllipsoidTerms(w, row);
+    ComputeLatitudeTrig(w, phi);
+    ComputeRadii(w);
+    ComputeLongitudeTrig(w, lambda);
+
+    TGeoChange change{};
+    change.DeltaLatitude = DeltaLatitude(w);
+    change.DeltaLongitude = DeltaLongitude(w);
+    if (withHeight) {
+        change.DeltaHeight = DeltaHeight(w);
+    }
+    return change;
+}
+
+std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight) {
+    const TTransformation* row = FindTransformation(index);
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    const TGeoChange change = MolodenskyTransform(*row, point.Latitude, point.Longitude, withHeight);
+
+    const TFloatGuard guard;
+    TGeoPoint result = point;
+    result.Latitude = Checked(Settle(point.Latitude) + change.DeltaLatitude);
+    result.Longitude = Checked(Settle(point.Longitude) + change.DeltaLongitude);
+    if (withHeight) {
+        result.Height = Checked(Settle(point.Height) + change.DeltaHeight);
+    }
+    return result;
+}
+
+} // namespace geodatum

@@ -1,0 +1,1 @@
+#include "fileconv/choose_file.h"

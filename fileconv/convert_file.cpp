@@ -1,0 +1,1 @@
+#include "fileconv/convert_file.h"

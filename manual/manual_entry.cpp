@@ -1,0 +1,1 @@
+#include "manual/manual_entry.h"

@@ -1,0 +1,30 @@
+// Manual mode: one point typed as degrees, minutes and seconds in six input boxes, transformed
+// without height and shown in the result box.
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <string_view>
+
+namespace geodatum {
+
+// Asks for one number with the input box (default text one blank). Returns false, with value 0,
+// when the answer is exactly the blank (Cancel, or OK on the unchanged default); asks again after
+// "VALOR INVÁLIDO!" while the answer is not a number. Caption and prompt are Windows-1252.
+bool AskNumber(TDialogs& dialogs, std::string_view caption, std::string_view prompt,
+               long double& value);
+
+// Decimal degrees of degrees, minutes and seconds: d + m/60 + s/3600 when d >= 0 (negative zero
+// included), d - m/60 - s/3600 otherwise, in extended, left to right. Minutes and seconds are not
+// checked for range or sign.
+long double DmsToDegrees(long double degrees, long double minutes, long double seconds);
+
+// Shows the result box "Latitude:    <lat>\nLongitude: <lon>", four decimals each.
+void ShowResult(TDialogs& dialogs, long double latitude, long double longitude);
+
+// Runs the six questions, transforms the point by the transformation index read after the
+// last of them and shows the result; a cancelled question ends it silently. Floating-point
+// errors of the transformation are thrown (EMathError).
+void ConvertManualPoint(TDialogs& dialogs, const TIndexReader& currentIndex);
+
+} // namespace geodatum

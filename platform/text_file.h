@@ -1,0 +1,87 @@
+// Buffered text files for coordinate files, with the class library's sharing rules and its
+// input/output error codes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace geodatum {
+
+// Input/output error codes and their messages.
+inline constexpr int IoFileNotFound = 2;        // "File not found"
+inline constexpr int IoInvalidFilename = 3;     // "Invalid filename"
+inline constexpr int IoTooManyOpenFiles = 4;    // "Too many open files"
+inline constexpr int IoAccessDenied = 5;        // "File access denied"
+inline constexpr int IoReadBeyondEnd = 100;     // "Read beyond end of file"
+inline constexpr int IoDiskFull = 101;          // "Disk full"
+inline constexpr int IoInvalidNumericInput = 106; // "Invalid numeric input"
+
+// The message of an input/output error code; "I/O error %d" for a code without its own.
+std::string InOutErrorMessage(int code);
+
+// The code of a Linux errno value.
+int InOutErrorCode(int errnoValue) noexcept;
+
+// A failed input/output operation; what() is InOutErrorMessage(ErrorCode).
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int code);
+    int ErrorCode;
+};
+
+// One text file, bound to a name, open for reading or for writing at a time.
+class TTextFile {
+public:
+    TTextFile();
+    ~TTextFile(); // closes without reporting errors
+    TTextFile(const TTextFile&) = delete;
+    TTextFile& operator=(const TTextFile&) = delete;
+
+    // Binds the handle to a file name (bytes, as the system takes them). Standard input or output
+    // stand in for the file with the special names returned by StandardStreamName().
+    void AssignFile(std::string fileName);
+    const std::string& FileName() const noexcept;
+    static const std::string& StandardStreamName() noexcept;
+
+    // Opens the bound file for reading, letting others read but not write it. A folder is not a
+    // file. Throws EInOutError.
+    void Reset();
+    // Creates the bound file for writing, replacing its content, letting others only read it;
+    // fails with code 5, before anything is truncated, when the file is open for reading or
+    // writing by a cooperating opener. Throws EInOutError.
+    void Rewrite();
+
+    bool IsOpen() const noexcept;
+
+    // Reads one number: skips blanks (bytes 0..32 except Ctrl-Z) and line ends, reads a run of at
+    // most 64 non-blank bytes. Throws EInOutError(106) for a run that is not a number (or is
+    // longer than 64 bytes), EInOutError(100) at the end of the input, EOverflow for a value
+    // beyond the extended range.
+    long double ReadNumber();
+    // Skips to just after the next line end (CR LF, CR or LF), or to the end of the input.
+    void ReadLn();
+    // True when no byte is left or the next byte is Ctrl-Z.
+    bool Eof();
+    // Skips blanks and line ends, then tests Eof().
+    bool SeekEof();
+    // Number of the line the next read starts on, counting from 1.
+    std::int64_t LineNumber() const noexcept;
+
+    // Writes value right-aligned in width characters with the given decimals (AppendFileFixed).
+    void WriteFixed(long double value, int width, int decimals);
+    void WriteChar(char c);
+    // Writes CR LF.
+    void WriteLn();
+
+    // Flushes what is buffered and closes; throws EInOutError when the last write fails (the
+    // file is closed all the same).
+    void Close();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> m_impl;
+};
+
+} // namespace geodatum

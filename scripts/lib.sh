@@ -1,0 +1,37 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the project needs and
+# configures a build. Source it from the project's root.
+
+GEODATUM_PACKAGES=(
+    cmake make g++ clang libclang-rt-14-dev clang-format
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    fontconfig fonts-dejavu-core fonts-liberation2
+    xvfb xauth
+)
+
+# Installs what is missing (as root, after one apt-get update), or names the command to run.
+geodatum_install_packages() {
+    local missing=() package
+    for package in "${GEODATUM_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ "${#missing[@]}" -eq 0 ]; then
+        return 0
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "geodatum: missing Debian packages; install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+    echo "geodatum: installing ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds the main build in build/ (warnings are errors).
+geodatum_build_main() {
+    cmake -S . -B build -DGEODATUM_WERROR=ON
+    cmake --build build -j "$(nproc)" "$@"
+}
