@@ -6,7 +6,7 @@ GEODATUM_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     fontconfig fonts-dejavu-core fonts-liberation2
-    xvfb xauth
+    xvfb xauth locales
 )
 
 # Installs what is missing (as root, after one apt-get update), or names the command to run.
@@ -28,6 +28,19 @@ geodatum_install_packages() {
     echo "geodatum: installing ${missing[*]}"
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# The tests run one case under a comma-decimal locale, pt_BR.UTF-8; generates it when missing.
+geodatum_ensure_test_locale() {
+    if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+        return 0
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "geodatum: the tests need the pt_BR.UTF-8 locale; generate it with:" >&2
+        echo "  sudo localedef -i pt_BR -f UTF-8 pt_BR.UTF-8" >&2
+        return 1
+    fi
+    localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
 }
 
 # Configures and builds the main build in build/ (warnings are errors).
