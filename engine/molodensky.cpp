@@ -14,19 +14,40 @@ namespace {
 // computation takes both as 0 there.
 constexpr long double HugeAngle = 0x1p63L;
 
-// Rounds an extended value to double where the formulas store a double, raising overflow.
-double ToDouble(long double x) {
-    return Checked(static_cast<double>(x));
+// Rounds an extended value to double where the formulas store a double. Only the conversions
+// of the angles can overflow here; every other rounding is of a bounded value, and each step
+// tests the flags once at its end.
+double ToDouble(long double x) noexcept {
+    return static_cast<double>(x);
 }
 
-// (angle * pi) / 180 in extended, rounded to double.
+// (angle * pi) / 180 in extended, rounded to double; overflow is raised here when the radian
+// value does not fit a double.
 double ToRadians(long double degrees) {
-    return ToDouble((degrees * Pi) / 180.0L);
+    return Checked(ToDouble((degrees * Pi) / 180.0L));
 }
 
 // (value * 180) / pi in extended.
-long double ToDegrees(long double radians) {
+long double ToDegrees(long double radians) noexcept {
     return (radians * 180.0L) / Pi;
+}
+
+struct TSinCos {
+    long double Sin;
+    long double Cos;
+};
+
+// Sine and cosine of one angle with a single argument reduction; invalid for an infinity.
+TSinCos SinCosChecked(double x) {
+    TSinCos result{0.0L, 0.0L};
+    const long double angle = x;
+    if (!(std::isfinite(angle) && std::fabs(angle) >= HugeAngle)) {
+        sincosl(angle, &result.Sin, &result.Cos);
+    }
+    result.Sin = Settle(result.Sin);
+    result.Cos = Settle(result.Cos);
+    RaiseFloatErrors();
+    return result;
 }
 
 // The working record of one computation: the row's parameters, the terms and the trigonometric
@@ -45,7 +66,7 @@ struct TWork {
 };
 
 // Steps 1 to 3: the terms that depend on the row alone.
-void ComputeEllipsoidTerms(TWork& w, const TTransformation& row) {
+void ComputeEllipsoidTerms(TWork &w, const TTransformation &row) noexcept {
     w.a = row.Source.A;
     w.f = row.Source.F;
     w.shift = row.Shift;
@@ -54,34 +75,36 @@ void ComputeEllipsoidTerms(TWork& w, const TTransformation& row) {
     w.terms.DF = row.Target.F - w.f;
 }
 
-void ComputeLatitudeTrig(TWork& w, long double latitude) {
+void ComputeLatitudeTrig(TWork &w, long double latitude) {
     w.phiRad = ToRadians(latitude);
-    w.sinPhi = Checked(SinExtended(w.phiRad));
-    w.cosPhi = Checked(CosExtended(w.phiRad));
+    const TSinCos phi = SinCosChecked(w.phiRad);
+    w.sinPhi = phi.Sin;
+    w.cosPhi = phi.Cos;
 }
 
-void ComputeLongitudeTrig(TWork& w, long double longitude) {
+void ComputeLongitudeTrig(TWork &w, long double longitude) {
     w.lambdaRad = ToRadians(longitude);
-    w.sinLambda = Checked(SinExtended(w.lambdaRad));
-    w.cosLambda = Checked(CosExtended(w.lambdaRad));
+    const TSinCos lambda = SinCosChecked(w.lambdaRad);
+    w.sinLambda = lambda.Sin;
+    w.cosLambda = lambda.Cos;
 }
 
 // Steps 4 and 5: the radii of curvature N and M.
-void ComputeRadii(TWork& w) {
+void ComputeRadii(TWork &w) {
     const double q = ToDouble(w.terms.E2 * w.sinPhi * w.sinPhi);
     const double root = ToDouble(std::sqrt(1.0L - q));
-    w.terms.N = Checked(w.a / root);
+    w.terms.N = Settle(w.a / root);
     const double v = ToDouble(1.0L - q);
     w.terms.M = Checked((1.0L - w.terms.E2) * w.terms.N / v);
 }
 
 // a*df + f*da, the flattening term shared by the latitude and height changes.
-double FlatteningTerm(const TWork& w) {
+double FlatteningTerm(const TWork &w) noexcept {
     return ToDouble(w.a * w.terms.DF + w.f * w.terms.DA);
 }
 
 // Step 6: the change of latitude, degrees.
-long double DeltaLatitude(const TWork& w) {
+long double DeltaLatitude(const TWork &w) {
     const double k = FlatteningTerm(w);
     // 2 * phiRad is exact in extended; its sine is taken in extended like every other.
     const long double sin2Phi = Checked(SinExtended(2.0L * static_cast<long double>(w.phiRad)));
@@ -95,25 +118,26 @@ long double DeltaLatitude(const TWork& w) {
     return Checked(ToDegrees(deltaPhiRad));
 }
 
-// Step 7: the change of longitude, degrees.
-long double DeltaLongitude(const TWork& w) {
+// Step 7: the change of longitude, degrees. N cos(phi) is 0 for a latitude of 2^63 radians or
+// more, and the division raises division by zero.
+long double DeltaLongitude(const TWork &w) {
     const double u1 = ToDouble(w.sinLambda * w.shift.DX);
     const double u2 = ToDouble(w.cosLambda * w.shift.DY);
     const double sum = ToDouble(-static_cast<long double>(u1) + u2);
     const double d = ToDouble(w.cosPhi * w.terms.N);
-    const double r = ToDouble(1.0L / d);
+    const double r = Checked(ToDouble(1.0L / d));
     const long double deltaLambdaRad = static_cast<long double>(r) * sum;
     return Checked(ToDegrees(deltaLambdaRad));
 }
 
 // Step 8: the change of ellipsoidal height, metres, a double.
-double DeltaHeight(const TWork& w) {
+double DeltaHeight(const TWork &w) {
     const double k = FlatteningTerm(w);
     const double t1 = ToDouble(w.sinPhi * k * w.sinPhi);
     const double t2 = ToDouble(w.cosPhi * w.shift.DX * w.cosLambda);
     const double t3 = ToDouble(w.cosPhi * w.shift.DY * w.sinLambda);
     const double t4 = ToDouble(w.sinPhi * w.shift.DZ);
-    return ToDouble(static_cast<long double>(t1) - w.terms.DA + t2 + t3 + t4);
+    return Checked(ToDouble(static_cast<long double>(t1) - w.terms.DA + t2 + t3 + t4));
 }
 
 } // namespace
@@ -132,7 +156,7 @@ long double CosExtended(long double x) noexcept {
     return std::cos(x);
 }
 
-TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
+TGeoChange MolodenskyTransform(const TTransformation &row, long double latitude,
                                long double longitude, bool withHeight) {
     const TFloatGuard guard;
     // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
@@ -154,12 +178,13 @@ TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
     return change;
 }
 
-std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight) {
-    const TTransformation* row = FindTransformation(index);
+std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint &point, bool withHeight) {
+    const TTransformation *row = FindTransformation(index);
     if (row == nullptr) {
         return std::nullopt;
     }
-    const TGeoChange change = MolodenskyTransform(*row, point.Latitude, point.Longitude, withHeight);
+    const TGeoChange change =
+        MolodenskyTransform(*row, point.Latitude, point.Longitude, withHeight);
 
     const TFloatGuard guard;
     TGeoPoint result = point;

@@ -7,28 +7,40 @@ namespace geodatum {
 // quotation mark, \xD3 the capital O with acute accent.
 const std::array<TTransformation, TransformationCount> TransformationTable{{
     // SAD/69 ——› CÓRREGO ALEGRE
-    {"SAD/69 \x97\x97\x9B C\xD3RREGO ALEGRE", SAD69Ellipsoid, CorregoAlegreEllipsoid,
+    {"SAD/69 \x97\x97\x9B C\xD3RREGO ALEGRE",
+     SAD69Ellipsoid,
+     CorregoAlegreEllipsoid,
      {138.70L, -164.40L, -34.40L}},
     // CÓRREGO ALEGRE   —› SAD/69
-    {"C\xD3RREGO ALEGRE   \x97\x9B SAD/69", CorregoAlegreEllipsoid, SAD69Ellipsoid,
+    {"C\xD3RREGO ALEGRE   \x97\x9B SAD/69",
+     CorregoAlegreEllipsoid,
+     SAD69Ellipsoid,
      {-138.70L, 164.40L, 34.40L}},
     // SAD/69 ———————› WGS84
-    {"SAD/69 \x97\x97\x97\x97\x97\x97\x97\x9B WGS84", SAD69Ellipsoid, WGS84Ellipsoid,
+    {"SAD/69 \x97\x97\x97\x97\x97\x97\x97\x9B WGS84",
+     SAD69Ellipsoid,
+     WGS84Ellipsoid,
      {-66.87L, 4.37L, -38.52L}},
     // WGS84 ———————›  SAD/69
-    {"WGS84 \x97\x97\x97\x97\x97\x97\x97\x9B  SAD/69", WGS84Ellipsoid, SAD69Ellipsoid,
+    {"WGS84 \x97\x97\x97\x97\x97\x97\x97\x9B  SAD/69",
+     WGS84Ellipsoid,
+     SAD69Ellipsoid,
      {66.87L, -4.37L, 38.52L}},
     // SAD/69-------------›SIRGAS
     {"SAD/69-------------\x9B"
      "SIRGAS",
-     SAD69Ellipsoid, SIRGASEllipsoid, {-66.798L, 3.59L, -38.139L}},
+     SAD69Ellipsoid,
+     SIRGASEllipsoid,
+     {-66.798L, 3.59L, -38.139L}},
     // SIRGAS-------------›SAD/69
     {"SIRGAS-------------\x9B"
      "SAD/69",
-     SIRGASEllipsoid, SAD69Ellipsoid, {66.798L, -3.59L, 38.139L}},
+     SIRGASEllipsoid,
+     SAD69Ellipsoid,
+     {66.798L, -3.59L, 38.139L}},
 }};
 
-const TTransformation* FindTransformation(int index) noexcept {
+const TTransformation *FindTransformation(int index) noexcept {
     if (index < 0 || index >= TransformationCount) {
         return nullptr;
     }
