@@ -5,7 +5,7 @@
 
 namespace {
 
-void BM_TransformPoint(benchmark::State &state) {
+void BM_TransformPoint(benchmark::State& state) {
     const bool withHeight = state.range(0) != 0;
     geodatum::TGeoPoint point{-23.5L, -46.6L, 760.0L};
     for (auto _ : state) {

@@ -66,7 +66,7 @@ struct TWork {
 };
 
 // Steps 1 to 3: the terms that depend on the row alone.
-void ComputeEllipsoidTerms(TWork &w, const TTransformation &row) noexcept {
+void ComputeEllipsoidTerms(TWork& w, const TTransformation& row) noexcept {
     w.a = row.Source.A;
     w.f = row.Source.F;
     w.shift = row.Shift;
@@ -75,14 +75,14 @@ void ComputeEllipsoidTerms(TWork &w, const TTransformation &row) noexcept {
     w.terms.DF = row.Target.F - w.f;
 }
 
-void ComputeLatitudeTrig(TWork &w, long double latitude) {
+void ComputeLatitudeTrig(TWork& w, long double latitude) {
     w.phiRad = ToRadians(latitude);
     const TSinCos phi = SinCosChecked(w.phiRad);
     w.sinPhi = phi.Sin;
     w.cosPhi = phi.Cos;
 }
 
-void ComputeLongitudeTrig(TWork &w, long double longitude) {
+void ComputeLongitudeTrig(TWork& w, long double longitude) {
     w.lambdaRad = ToRadians(longitude);
     const TSinCos lambda = SinCosChecked(w.lambdaRad);
     w.sinLambda = lambda.Sin;
@@ -90,7 +90,7 @@ void ComputeLongitudeTrig(TWork &w, long double longitude) {
 }
 
 // Steps 4 and 5: the radii of curvature N and M.
-void ComputeRadii(TWork &w) {
+void ComputeRadii(TWork& w) {
     const double q = ToDouble(w.terms.E2 * w.sinPhi * w.sinPhi);
     const double root = ToDouble(std::sqrt(1.0L - q));
     w.terms.N = Settle(w.a / root);
@@ -99,12 +99,12 @@ void ComputeRadii(TWork &w) {
 }
 
 // a*df + f*da, the flattening term shared by the latitude and height changes.
-double FlatteningTerm(const TWork &w) noexcept {
+double FlatteningTerm(const TWork& w) noexcept {
     return ToDouble(w.a * w.terms.DF + w.f * w.terms.DA);
 }
 
 // Step 6: the change of latitude, degrees.
-long double DeltaLatitude(const TWork &w) {
+long double DeltaLatitude(const TWork& w) {
     const double k = FlatteningTerm(w);
     // 2 * phiRad is exact in extended; its sine is taken in extended like every other.
     const long double sin2Phi = Checked(SinExtended(2.0L * static_cast<long double>(w.phiRad)));
@@ -120,7 +120,7 @@ long double DeltaLatitude(const TWork &w) {
 
 // Step 7: the change of longitude, degrees. N cos(phi) is 0 for a latitude of 2^63 radians or
 // more, and the division raises division by zero.
-long double DeltaLongitude(const TWork &w) {
+long double DeltaLongitude(const TWork& w) {
     const double u1 = ToDouble(w.sinLambda * w.shift.DX);
     const double u2 = ToDouble(w.cosLambda * w.shift.DY);
     const double sum = ToDouble(-static_cast<long double>(u1) + u2);
@@ -131,7 +131,7 @@ long double DeltaLongitude(const TWork &w) {
 }
 
 // Step 8: the change of ellipsoidal height, metres, a double.
-double DeltaHeight(const TWork &w) {
+double DeltaHeight(const TWork& w) {
     const double k = FlatteningTerm(w);
     const double t1 = ToDouble(w.sinPhi * k * w.sinPhi);
     const double t2 = ToDouble(w.cosPhi * w.shift.DX * w.cosLambda);
@@ -156,7 +156,7 @@ long double CosExtended(long double x) noexcept {
     return std::cos(x);
 }
 
-TGeoChange MolodenskyTransform(const TTransformation &row, long double latitude,
+TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
                                long double longitude, bool withHeight) {
     const TFloatGuard guard;
     // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
@@ -178,8 +178,8 @@ TGeoChange MolodenskyTransform(const TTransformation &row, long double latitude,
     return change;
 }
 
-std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint &point, bool withHeight) {
-    const TTransformation *row = FindTransformation(index);
+std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight) {
+    const TTransformation* row = FindTransformation(index);
     if (row == nullptr) {
         return std::nullopt;
     }

@@ -47,12 +47,12 @@ long double CosExtended(long double x) noexcept;
 // Throws EInvalidOp, EZeroDivide or EOverflow (what(): "Invalid floating point operation",
 // "Floating point division by zero", "Floating point overflow") for the first floating-point
 // error raised; underflow and inexact pass. The caller's floating-point environment is restored.
-TGeoChange MolodenskyTransform(const TTransformation &row, long double latitude,
+TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
                                long double longitude, bool withHeight);
 
 // The point transformed by the row of the transformation index, or std::nullopt when the index
 // is outside 0 to 5. With withHeight false the returned Height is the input Height unchanged.
 // Throws as MolodenskyTransform.
-std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint &point, bool withHeight);
+std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight);
 
 } // namespace geodatum

@@ -40,7 +40,7 @@ const std::array<TTransformation, TransformationCount> TransformationTable{{
      {66.798L, -3.59L, 38.139L}},
 }};
 
-const TTransformation *FindTransformation(int index) noexcept {
+const TTransformation* FindTransformation(int index) noexcept {
     if (index < 0 || index >= TransformationCount) {
         return nullptr;
     }

@@ -47,7 +47,7 @@ extern const std::array<TTransformation, TransformationCount> TransformationTabl
 
 // The row of a transformation index, or nullptr when the index is outside 0 to 5 (-1 when no
 // entry is chosen).
-const TTransformation *FindTransformation(int index) noexcept;
+const TTransformation* FindTransformation(int index) noexcept;
 
 // The captions in table order, Windows-1252, for filling the list of transformations.
 std::array<std::string_view, TransformationCount> TransformationCaptions() noexcept;

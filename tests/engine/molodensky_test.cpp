@@ -49,7 +49,7 @@ TEST(Molodensky, WorkedExampleSad69ToWgs84) {
 // Closed forms at phi = lambda = 0: sin phi = 0 and cos phi = cos lambda = 1.
 TEST(Molodensky, ClosedFormsAtTheOrigin) {
     for (int index = 0; index < TransformationCount; ++index) {
-        const TTransformation &row = *FindTransformation(index);
+        const TTransformation& row = *FindTransformation(index);
         const long double a = row.Source.A;
         const long double f = row.Source.F;
         const long double e2 = 2 * f - f * f;
@@ -78,7 +78,7 @@ TEST(Molodensky, PointsOfTheWorkedExamples) {
         {3, {0.0L, 0.0L, 0.0L}, 0.0003L, -0.0000L, 43.870L},
         {2, {-30.0L, -51.0L, 0.0L}, -30.0005L, -51.0005L, 2.725L},
     };
-    for (const TCase &c : cases) {
+    for (const TCase& c : cases) {
         const auto out = TransformPoint(c.index, c.in, true);
         ASSERT_TRUE(out.has_value());
         EXPECT_NEAR_EXTENDED(out->Latitude, c.latitude, 0.00005L) << c.index;
@@ -128,12 +128,12 @@ TEST(Molodensky, IndexOutsideTheTableTransformsNothing) {
     EXPECT_FALSE(TransformPoint(6, {1.0L, 2.0L, 3.0L}, true).has_value());
 }
 
-void ExpectFloatError(const TGeoPoint &point, const char *message) {
+void ExpectFloatError(const TGeoPoint& point, const char* message) {
     try {
         (void)TransformPoint(2, point, true);
         ADD_FAILURE() << "no error for " << static_cast<double>(point.Latitude) << ", expected "
                       << message;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), message);
     }
 }

@@ -17,7 +17,7 @@ TEST(TransformationTable, FlatteningsAreReciprocalsInExtended) {
 }
 
 TEST(TransformationTable, RowTwoIsSad69ToWgs84) {
-    const TTransformation *row = FindTransformation(2);
+    const TTransformation* row = FindTransformation(2);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Source.A, 6378160.0L);
     EXPECT_EQ(row->Source.F, 1.0L / 298.25L);
@@ -29,7 +29,7 @@ TEST(TransformationTable, RowTwoIsSad69ToWgs84) {
 }
 
 TEST(TransformationTable, RowFiveHasSirgasAsSource) {
-    const TTransformation *row = FindTransformation(5);
+    const TTransformation* row = FindTransformation(5);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Source.A, 6378137.0L);
     EXPECT_EQ(row->Source.F, 1.0L / 298.257223563L);
@@ -47,8 +47,8 @@ TEST(TransformationTable, IndexOutsideTheTableYieldsNoRow) {
 
 TEST(TransformationTable, PairRowsSwapEllipsoidsAndNegateTheShift) {
     for (int first = 0; first < TransformationCount; first += 2) {
-        const TTransformation &a = *FindTransformation(first);
-        const TTransformation &b = *FindTransformation(first + 1);
+        const TTransformation& a = *FindTransformation(first);
+        const TTransformation& b = *FindTransformation(first + 1);
         EXPECT_EQ(a.Source.A, b.Target.A) << first;
         EXPECT_EQ(a.Source.F, b.Target.F) << first;
         EXPECT_EQ(a.Target.A, b.Source.A) << first;

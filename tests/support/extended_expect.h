@@ -17,8 +17,8 @@ inline std::string DescribeExtended(long double value) {
     return buffer;
 }
 
-inline ::testing::AssertionResult NearExtended(const char *actualText, const char *expectedText,
-                                               const char *, long double actual,
+inline ::testing::AssertionResult NearExtended(const char* actualText, const char* expectedText,
+                                               const char*, long double actual,
                                                long double expected, long double tolerance) {
     if (std::fabs(actual - expected) <= tolerance) {
         return ::testing::AssertionSuccess();
