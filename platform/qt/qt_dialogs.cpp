@@ -1,0 +1,191 @@
+// The Qt dialogs: QMessageBox for MessageBoxA, a small QDialog for the input box, QFileDialog.
+#include "platform/qt/qt_dialogs.h"
+
+#include "platform/cp1252.h"
+
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace geodatum {
+
+namespace {
+
+// The text of the file dialogs' one filter, as the user sees it.
+constexpr const char* FileFilterLabel = "Todos os arquivos(*.*)";
+
+// The longest text the input box's edit takes.
+constexpr int InputBoxMaxLength = 255;
+
+QString FromCp1252(std::string_view text) {
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int IdOf(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+
+// Centres a dialog on the screen of its parent (or the primary screen) at its natural size.
+void CentreOnScreen(QWidget& dialog) {
+    dialog.adjustSize();
+    QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen() : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    dialog.move(frame.topLeft());
+}
+
+} // namespace
+
+TQtDialogs::TQtDialogs(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
+
+void TQtDialogs::SetMainWindow(QWidget* mainWindow) {
+    m_mainWindow = mainWindow;
+}
+
+int TQtDialogs::MessageBoxA(TBoxOwner owner, std::string_view text, std::string_view caption,
+                            unsigned flags) {
+    // An owner-less box is a window of its own; the others stay above the main window.
+    QWidget* parent = owner == TBoxOwner::None ? nullptr : m_mainWindow.data();
+    QMessageBox box(parent);
+    box.setIcon(IconOf(flags));
+    box.setWindowTitle(FromCp1252(caption));
+    // Plain text: the texts are the program's own, and a "<" in them is a character.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(FromCp1252(text));
+
+    const bool yesNoCancel = (flags & MB_TYPEMASK) == MB_YESNOCANCEL;
+    const QMessageBox::StandardButton escape = yesNoCancel ? QMessageBox::Cancel : QMessageBox::Ok;
+    if (yesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    box.setEscapeButton(escape);
+
+    if (owner == TBoxOwner::None) {
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec();
+        // The loop also ends when the application is told to quit while the box still shows.
+        if (box.isVisible()) {
+            box.hide();
+            return IdOf(escape);
+        }
+    } else {
+        const bool ownedByMainWindow = owner == TBoxOwner::MainWindow && parent != nullptr;
+        box.setWindowModality(ownedByMainWindow ? Qt::WindowModal : Qt::ApplicationModal);
+        box.exec();
+    }
+    QAbstractButton* clicked = box.clickedButton();
+    return IdOf(clicked != nullptr ? box.standardButton(clicked) : escape);
+}
+
+std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prompt,
+                                 std::string_view defaultText) {
+    QDialog dialog(m_mainWindow.data());
+    dialog.setWindowTitle(FromCp1252(caption));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // No "?" button beside the close box: the box has no help.
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* label = new QLabel(&dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(FromCp1252(prompt));
+    auto* edit = new QLineEdit(&dialog);
+    edit->setMaxLength(InputBoxMaxLength);
+    edit->setText(FromCp1252(defaultText));
+    edit->selectAll();
+    label->setBuddy(edit);
+
+    // English buttons whatever the system's language, as the platform's own input box has.
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog.setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 45);
+
+    CentreOnScreen(dialog);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::string(defaultText);
+    }
+    return Utf8ToCp1252(edit->text().toStdString());
+}
+
+std::optional<std::string> TQtDialogs::ExecuteFileDialog(TFileDialogKind kind) {
+    QFileDialog dialog(m_mainWindow.data());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The shown label keeps "(*.*)" as the user knows it, while the pattern matched is "*": on
+    // this system "*.*" would hide every file without a dot in its name.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QString::fromLatin1(FileFilterLabel) + QStringLiteral(" (*)"));
+    // AnyFile for both: the caller, not the dialog, finds out whether a file exists.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(kind == TFileDialogKind::Open ? QFileDialog::AcceptOpen
+                                                       : QFileDialog::AcceptSave);
+    dialog.setSizeGripEnabled(true);
+    if (!m_lastFolder.isEmpty()) {
+        dialog.setDirectory(m_lastFolder);
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_lastFolder = dialog.directory().absolutePath();
+    const QStringList chosen = dialog.selectedFiles();
+    if (!accepted || chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(chosen.front()).toStdString();
+}
+
+} // namespace geodatum
