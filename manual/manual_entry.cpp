@@ -1,1 +1,108 @@
+// Manual mode: the six questions, the degrees-minutes-seconds sum and the result box.
 #include "manual/manual_entry.h"
+
+#include "engine/molodensky.h"
+#include "platform/conversions.h"
+#include "platform/float_errors.h"
+
+#include <optional>
+#include <string>
+
+namespace geodatum {
+
+namespace {
+
+// The user's texts, Windows-1252.
+constexpr std::string_view LatitudeCaption = "Digite os dados da Latitude";
+constexpr std::string_view LongitudeCaption = "Digite os dados da Longitude";
+constexpr std::string_view DegreesPrompt = "Digite o n\xFAmero de graus:";    // número
+constexpr std::string_view MinutesPrompt = "Digite o n\xFAmero de minutos:";  // número
+constexpr std::string_view SecondsPrompt = "Digite o n\xFAmero de segundos:"; // número
+constexpr std::string_view InvalidValueText = "VALOR INV\xC1LIDO!";           // INVÁLIDO
+constexpr std::string_view InvalidValueCaption = "Redigite";
+constexpr std::string_view ResultCaption = "Resultados obtidos";
+constexpr std::string_view ResultLatitudeLabel = "Latitude:    ";
+constexpr std::string_view ResultLongitudeLabel = "Longitude: ";
+
+// The input box's default text; an answer equal to it is a cancelled question.
+constexpr std::string_view CancelMark = " ";
+
+// The result box writes each coordinate with 8 significant digits and 4 decimals.
+constexpr int ResultPrecision = 8;
+constexpr int ResultDigits = 4;
+
+// Asks for degrees, minutes and seconds under one caption and sums them; false when one of the
+// three questions was cancelled.
+bool AskAngle(TDialogs& dialogs, std::string_view caption, long double& angle) {
+    long double degrees = 0.0L;
+    long double minutes = 0.0L;
+    long double seconds = 0.0L;
+    if (!AskNumber(dialogs, caption, DegreesPrompt, degrees) ||
+        !AskNumber(dialogs, caption, MinutesPrompt, minutes) ||
+        !AskNumber(dialogs, caption, SecondsPrompt, seconds)) {
+        return false;
+    }
+    angle = DmsToDegrees(degrees, minutes, seconds);
+    return true;
+}
+
+} // namespace
+
+bool AskNumber(TDialogs& dialogs, std::string_view caption, std::string_view prompt,
+               long double& value) {
+    for (;;) {
+        const std::string text = dialogs.InputBox(caption, prompt, CancelMark);
+        if (text == CancelMark) {
+            value = 0.0L;
+            return false;
+        }
+        try {
+            value = StrToFloat(text);
+            return true;
+        } catch (const EConvertError&) {
+            // Not a number: the warning below, then the same question again.
+        }
+        dialogs.MessageBoxA(TBoxOwner::MainWindow, InvalidValueText, InvalidValueCaption,
+                            MB_OK | MB_ICONWARNING);
+    }
+}
+
+long double DmsToDegrees(long double degrees, long double minutes, long double seconds) {
+    const TFloatGuard guard;
+    // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
+    const long double d = Settle(degrees);
+    const long double minutePart = Settle(minutes) / 60.0L;
+    const long double secondPart = Settle(seconds) / 3600.0L;
+    // -0 >= 0 holds, so a negative zero takes the positive branch and its sign is lost.
+    if (d >= 0.0L) {
+        return Checked(d + minutePart + secondPart);
+    }
+    return Checked(d - minutePart - secondPart);
+}
+
+void ShowResult(TDialogs& dialogs, long double latitude, long double longitude) {
+    std::string text(ResultLatitudeLabel);
+    text += FloatToStrF(latitude, ResultPrecision, ResultDigits);
+    text += '\n';
+    text += ResultLongitudeLabel;
+    text += FloatToStrF(longitude, ResultPrecision, ResultDigits);
+    dialogs.MessageBoxA(TBoxOwner::MainWindow, text, ResultCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+void ConvertManualPoint(TDialogs& dialogs, const TIndexReader& currentIndex) {
+    long double latitude = 0.0L;
+    long double longitude = 0.0L;
+    if (!AskAngle(dialogs, LatitudeCaption, latitude) ||
+        !AskAngle(dialogs, LongitudeCaption, longitude)) {
+        return;
+    }
+    // The selection may have changed while the questions showed; the one in force now counts.
+    const std::optional<TGeoPoint> result =
+        TransformPoint(currentIndex(), TGeoPoint{latitude, longitude, 0.0L}, false);
+    if (!result) {
+        return;
+    }
+    ShowResult(dialogs, result->Latitude, result->Longitude);
+}
+
+} // namespace geodatum

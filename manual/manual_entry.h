@@ -10,21 +10,26 @@ namespace geodatum {
 
 // Asks for one number with the input box (default text one blank). Returns false, with value 0,
 // when the answer is exactly the blank (Cancel, or OK on the unchanged default); asks again after
-// "VALOR INVÁLIDO!" while the answer is not a number. Caption and prompt are Windows-1252.
+// "VALOR INVÁLIDO!" (caption "Redigite", warning icon, owned by the main window) while the
+// answer is not a number for StrToFloat. Caption and prompt are Windows-1252. Only EConvertError
+// is caught; anything else the dialogs throw passes on.
 bool AskNumber(TDialogs& dialogs, std::string_view caption, std::string_view prompt,
                long double& value);
 
 // Decimal degrees of degrees, minutes and seconds: d + m/60 + s/3600 when d >= 0 (negative zero
-// included), d - m/60 - s/3600 otherwise, in extended, left to right. Minutes and seconds are not
-// checked for range or sign.
+// included, so its sign is lost), d - m/60 - s/3600 otherwise, in extended, the two quotients
+// formed first and then applied to d left to right. Minutes and seconds are not checked for range
+// or sign. Throws EOverflow ("Floating point overflow") when the sum leaves the extended range.
 long double DmsToDegrees(long double degrees, long double minutes, long double seconds);
 
-// Shows the result box "Latitude:    <lat>\nLongitude: <lon>", four decimals each.
+// Shows the result box "Latitude:    <lat>\nLongitude: <lon>" (FloatToStrF, precision 8, four
+// decimals), caption "Resultados obtidos", information icon, OK, owned by the main window.
 void ShowResult(TDialogs& dialogs, long double latitude, long double longitude);
 
 // Runs the six questions, transforms the point by the transformation index read after the
-// last of them and shows the result; a cancelled question ends it silently. Floating-point
-// errors of the transformation are thrown (EMathError).
+// last of them and shows the result; a cancelled question or an index outside 0 to 5 ends it
+// silently. Floating-point errors of the point (EOverflow from DmsToDegrees) and of the
+// transformation are thrown (EMathError).
 void ConvertManualPoint(TDialogs& dialogs, const TIndexReader& currentIndex);
 
 } // namespace geodatum
