@@ -1,1 +1,478 @@
+// Buffered text files over POSIX descriptors: open file description locks for the sharing
+// rules, one 64 KiB buffer per file, the number reader and the fixed-point writer.
 #include "platform/text_file.h"
+
+#include "platform/conversions.h"
+#include "platform/float_errors.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace geodatum {
+
+namespace {
+
+constexpr unsigned char CtrlZ = 26;
+constexpr unsigned char Cr = 13;
+constexpr unsigned char Lf = 10;
+
+// Longest run of non-blank bytes that can be a number.
+constexpr std::size_t MaxTokenLength = 64;
+
+// Large enough that a read or write syscall costs little per record, small enough to stay in
+// the first-level caches' neighbourhood; files of any size stream through it.
+constexpr std::size_t BufferSize = 64 * 1024;
+
+// Input/output errors of the class library that the system reports by these codes.
+constexpr int IoFileNotOpen = 103;
+constexpr int IoNotOpenForInput = 104;
+constexpr int IoNotOpenForOutput = 105;
+
+// A blank separates numbers: any byte up to 32 except Ctrl-Z, which ends the file.
+constexpr bool IsBlank(unsigned char c) noexcept {
+    return c <= 32 && c != CtrlZ;
+}
+
+[[noreturn]] void ThrowErrno(int errnoValue) {
+    throw EInOutError(InOutErrorCode(errnoValue));
+}
+
+// Takes a lock over the whole file; false when another open file description holds a
+// conflicting one. File systems without such locks give no protection, as with a reader that
+// does not cooperate.
+bool LockWholeFile(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    lock.l_pid = 0; // must be 0 for open file description locks
+    while (fcntl(fd, F_OFD_SETLK, &lock) == -1) {
+        if (errno == EINTR) {
+            continue;
+        }
+        return errno != EAGAIN && errno != EACCES;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string InOutErrorMessage(int code) {
+    switch (code) {
+    case IoFileNotFound:
+        return "File not found";
+    case IoInvalidFilename:
+        return "Invalid filename";
+    case IoTooManyOpenFiles:
+        return "Too many open files";
+    case IoAccessDenied:
+        return "File access denied";
+    case IoReadBeyondEnd:
+        return "Read beyond end of file";
+    case IoDiskFull:
+        return "Disk full";
+    case IoInvalidNumericInput:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+int InOutErrorCode(int errnoValue) noexcept {
+    switch (errnoValue) {
+    case ENOENT:
+        return IoFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return IoInvalidFilename;
+    case EMFILE:
+    case ENFILE:
+        return IoTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return IoAccessDenied;
+    case ENOSPC:
+        return 112; // the system's own number for a full disk
+    default:
+        return errnoValue;
+    }
+}
+
+EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorMessage(code)), ErrorCode(code) {}
+
+struct TTextFile::TImpl {
+    enum class TMode { Closed, Input, Output };
+
+    std::string m_fileName;
+    TMode m_mode = TMode::Closed;
+    int m_fd = -1;
+    bool m_ownsFd = false; // false for standard input and output, which stay open
+
+    // Input: bytes m_pos..m_end of m_buffer are not read yet; m_atEnd once read() gave 0.
+    std::array<unsigned char, BufferSize> m_buffer{};
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+    std::int64_t m_line = 1;
+    bool m_afterCr = false; // the last byte consumed was a CR, so a LF next is part of its end
+
+    // Output: what is not written yet.
+    std::string m_out;
+
+    void Open(int fd, bool ownsFd, TMode mode) {
+        m_fd = fd;
+        m_ownsFd = ownsFd;
+        m_mode = mode;
+        m_pos = m_end = 0;
+        m_atEnd = false;
+        m_line = 1;
+        m_afterCr = false;
+        m_out.clear();
+        if (mode == TMode::Output) {
+            m_out.reserve(BufferSize);
+        }
+    }
+
+    void RequireInput() const {
+        if (m_mode != TMode::Input) {
+            throw EInOutError(m_mode == TMode::Closed ? IoFileNotOpen : IoNotOpenForInput);
+        }
+    }
+
+    void RequireOutput() const {
+        if (m_mode != TMode::Output) {
+            throw EInOutError(m_mode == TMode::Closed ? IoFileNotOpen : IoNotOpenForOutput);
+        }
+    }
+
+    // Refills the empty buffer; false at the end of the input.
+    bool Fill() {
+        if (m_atEnd) {
+            return false;
+        }
+        for (;;) {
+            const ssize_t count = read(m_fd, m_buffer.data(), m_buffer.size());
+            if (count > 0) {
+                m_pos = 0;
+                m_end = static_cast<std::size_t>(count);
+                return true;
+            }
+            if (count == 0) {
+                m_atEnd = true;
+                return false;
+            }
+            if (errno != EINTR) {
+                ThrowErrno(errno);
+            }
+        }
+    }
+
+    // The next byte without consuming it, or -1 at the end of the input.
+    int Peek() {
+        if (m_pos == m_end && !Fill()) {
+            return -1;
+        }
+        return m_buffer[m_pos];
+    }
+
+    // Counts a consumed line-end byte: CR, LF, and CR LF are one line end each.
+    void CountLineEnd(unsigned char c) noexcept {
+        if (c == Cr) {
+            ++m_line;
+            m_afterCr = true;
+        } else {
+            if (c == Lf && !m_afterCr) {
+                ++m_line;
+            }
+            m_afterCr = false;
+        }
+    }
+
+    // Consumes blanks, line ends included; stops before the first other byte, Ctrl-Z, or the
+    // end of the input.
+    void SkipBlanks() {
+        for (;;) {
+            if (m_pos == m_end && !Fill()) {
+                return;
+            }
+            while (m_pos < m_end) {
+                const unsigned char c = m_buffer[m_pos];
+                if (!IsBlank(c)) {
+                    return;
+                }
+                CountLineEnd(c);
+                ++m_pos;
+            }
+        }
+    }
+
+    long double ReadNumber() {
+        RequireInput();
+        SkipBlanks();
+        const int first = Peek();
+        if (first < 0 || first == CtrlZ) {
+            throw EInOutError(IoReadBeyondEnd);
+        }
+        m_afterCr = false;
+        // The run is kept up to one byte past the limit; the rest of a longer run is consumed
+        // unseen, so the next number starts after the whole run.
+        std::array<char, MaxTokenLength + 1> token;
+        std::size_t length = 0;
+        for (;;) {
+            while (m_pos < m_end && m_buffer[m_pos] > 32) {
+                if (length < token.size()) {
+                    token[length++] = static_cast<char>(m_buffer[m_pos]);
+                }
+                ++m_pos;
+            }
+            if (m_pos < m_end || !Fill()) {
+                break;
+            }
+        }
+        if (length > MaxTokenLength) {
+            throw EInOutError(IoInvalidNumericInput);
+        }
+        const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));
+        switch (number.Status) {
+        case TFileNumberStatus::Ok:
+            return number.Value;
+        case TFileNumberStatus::Overflow:
+            throw EOverflow();
+        case TFileNumberStatus::Invalid:
+            break;
+        }
+        throw EInOutError(IoInvalidNumericInput);
+    }
+
+    void ReadLn() {
+        RequireInput();
+        for (;;) {
+            if (m_pos == m_end && !Fill()) {
+                return;
+            }
+            while (m_pos < m_end) {
+                const unsigned char c = m_buffer[m_pos];
+                if (c == CtrlZ) {
+                    return;
+                }
+                ++m_pos;
+                if (c == Lf) {
+                    // A LF right after a CR that a blank skip consumed belongs to that line end.
+                    const bool ownLineEnd = !m_afterCr;
+                    CountLineEnd(c);
+                    if (ownLineEnd) {
+                        return;
+                    }
+                } else if (c == Cr) {
+                    CountLineEnd(c);
+                    if (Peek() == Lf) {
+                        ++m_pos;
+                    }
+                    m_afterCr = false;
+                    return;
+                } else {
+                    m_afterCr = false;
+                }
+            }
+        }
+    }
+
+    bool Eof() {
+        RequireInput();
+        const int next = Peek();
+        return next < 0 || next == CtrlZ;
+    }
+
+    // Writes out the buffer; it is emptied even when writing fails, so a failure is reported
+    // once.
+    void Flush() {
+        std::size_t done = 0;
+        int error = 0;
+        while (done < m_out.size()) {
+            const ssize_t count = write(m_fd, m_out.data() + done, m_out.size() - done);
+            if (count > 0) {
+                done += static_cast<std::size_t>(count);
+            } else if (count == 0) {
+                error = IoDiskFull;
+                break;
+            } else if (errno != EINTR) {
+                error = InOutErrorCode(errno);
+                break;
+            }
+        }
+        m_out.clear();
+        if (error != 0) {
+            throw EInOutError(error);
+        }
+    }
+
+    void FlushIfFull() {
+        if (m_out.size() >= BufferSize) {
+            Flush();
+        }
+    }
+
+    // Closes the descriptor and returns the first error code (0 when none), reporting nothing.
+    int CloseQuietly() noexcept {
+        int error = 0;
+        if (m_mode == TMode::Output) {
+            try {
+                Flush();
+            } catch (const EInOutError& e) {
+                error = e.ErrorCode;
+            }
+        }
+        if (m_ownsFd && close(m_fd) == -1 && error == 0 && errno != EINTR) {
+            error = InOutErrorCode(errno);
+        }
+        m_fd = -1;
+        m_ownsFd = false;
+        m_mode = TMode::Closed;
+        m_out = std::string();
+        return error;
+    }
+};
+
+TTextFile::TTextFile() : m_impl(std::make_unique<TImpl>()) {}
+
+TTextFile::~TTextFile() {
+    if (m_impl->m_mode != TImpl::TMode::Closed) {
+        m_impl->CloseQuietly();
+    }
+}
+
+void TTextFile::AssignFile(std::string fileName) {
+    m_impl->m_fileName = std::move(fileName);
+}
+
+const std::string& TTextFile::FileName() const noexcept {
+    return m_impl->m_fileName;
+}
+
+const std::string& TTextFile::StandardStreamName() noexcept {
+    static const std::string name = "-";
+    return name;
+}
+
+void TTextFile::Reset() {
+    if (IsOpen()) {
+        Close();
+    }
+    if (m_impl->m_fileName == StandardStreamName()) {
+        m_impl->Open(STDIN_FILENO, false, TImpl::TMode::Input);
+        return;
+    }
+    const int fd = open(m_impl->m_fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd == -1) {
+        ThrowErrno(errno);
+    }
+    struct stat info {};
+    int error = 0;
+    if (fstat(fd, &info) == -1) {
+        error = InOutErrorCode(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        error = IoAccessDenied;
+    } else if (!LockWholeFile(fd, F_RDLCK)) {
+        error = IoAccessDenied;
+    }
+    if (error != 0) {
+        close(fd);
+        throw EInOutError(error);
+    }
+    m_impl->Open(fd, true, TImpl::TMode::Input);
+}
+
+void TTextFile::Rewrite() {
+    if (IsOpen()) {
+        Close();
+    }
+    if (m_impl->m_fileName == StandardStreamName()) {
+        m_impl->Open(STDOUT_FILENO, false, TImpl::TMode::Output);
+        return;
+    }
+    // Not O_TRUNC: the old content may only go once the write lock shows nobody is reading it.
+    const int fd =
+        open(m_impl->m_fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd == -1) {
+        ThrowErrno(errno);
+    }
+    struct stat info {};
+    int error = 0;
+    if (fstat(fd, &info) == -1) {
+        error = InOutErrorCode(errno);
+    } else if (!LockWholeFile(fd, F_WRLCK)) {
+        error = IoAccessDenied;
+    } else if (S_ISREG(info.st_mode) && ftruncate(fd, 0) == -1) {
+        error = InOutErrorCode(errno);
+    }
+    if (error != 0) {
+        close(fd);
+        throw EInOutError(error);
+    }
+    m_impl->Open(fd, true, TImpl::TMode::Output);
+}
+
+bool TTextFile::IsOpen() const noexcept {
+    return m_impl->m_mode != TImpl::TMode::Closed;
+}
+
+long double TTextFile::ReadNumber() {
+    return m_impl->ReadNumber();
+}
+
+void TTextFile::ReadLn() {
+    m_impl->ReadLn();
+}
+
+bool TTextFile::Eof() {
+    return m_impl->Eof();
+}
+
+bool TTextFile::SeekEof() {
+    m_impl->RequireInput();
+    m_impl->SkipBlanks();
+    return m_impl->Eof();
+}
+
+std::int64_t TTextFile::LineNumber() const noexcept {
+    return m_impl->m_line;
+}
+
+void TTextFile::WriteFixed(long double value, int width, int decimals) {
+    m_impl->RequireOutput();
+    AppendFileFixed(m_impl->m_out, value, width, decimals);
+    m_impl->FlushIfFull();
+}
+
+void TTextFile::WriteChar(char c) {
+    m_impl->RequireOutput();
+    m_impl->m_out.push_back(c);
+    m_impl->FlushIfFull();
+}
+
+void TTextFile::WriteLn() {
+    m_impl->RequireOutput();
+    m_impl->m_out.append("\r\n");
+    m_impl->FlushIfFull();
+}
+
+void TTextFile::Close() {
+    if (!IsOpen()) {
+        return;
+    }
+    const int error = m_impl->CloseQuietly();
+    if (error != 0) {
+        throw EInOutError(error);
+    }
+}
+
+} // namespace geodatum

@@ -10,12 +10,12 @@
 namespace geodatum {
 
 // Input/output error codes and their messages.
-inline constexpr int IoFileNotFound = 2;        // "File not found"
-inline constexpr int IoInvalidFilename = 3;     // "Invalid filename"
-inline constexpr int IoTooManyOpenFiles = 4;    // "Too many open files"
-inline constexpr int IoAccessDenied = 5;        // "File access denied"
-inline constexpr int IoReadBeyondEnd = 100;     // "Read beyond end of file"
-inline constexpr int IoDiskFull = 101;          // "Disk full"
+inline constexpr int IoFileNotFound = 2;          // "File not found"
+inline constexpr int IoInvalidFilename = 3;       // "Invalid filename"
+inline constexpr int IoTooManyOpenFiles = 4;      // "Too many open files"
+inline constexpr int IoAccessDenied = 5;          // "File access denied"
+inline constexpr int IoReadBeyondEnd = 100;       // "Read beyond end of file"
+inline constexpr int IoDiskFull = 101;            // "Disk full"
 inline constexpr int IoInvalidNumericInput = 106; // "Invalid numeric input"
 
 // The message of an input/output error code; "I/O error %d" for a code without its own.
@@ -45,15 +45,19 @@ public:
     const std::string& FileName() const noexcept;
     static const std::string& StandardStreamName() noexcept;
 
-    // Opens the bound file for reading, letting others read but not write it. A folder is not a
-    // file. Throws EInOutError.
+    // Opens the bound file for reading, letting others read but not write it (fails with code 5
+    // while a cooperating opener writes it). A folder is not a file (code 5). An open handle is
+    // closed first. Throws EInOutError.
     void Reset();
     // Creates the bound file for writing, replacing its content, letting others only read it;
     // fails with code 5, before anything is truncated, when the file is open for reading or
-    // writing by a cooperating opener. Throws EInOutError.
+    // writing by a cooperating opener. An open handle is closed first. Throws EInOutError.
     void Rewrite();
 
     bool IsOpen() const noexcept;
+
+    // Reading or writing a closed handle throws EInOutError(103), reading one open for writing
+    // 104, writing one open for reading 105 ("I/O error %d").
 
     // Reads one number: skips blanks (bytes 0..32 except Ctrl-Z) and line ends, reads a run of at
     // most 64 non-blank bytes. Throws EInOutError(106) for a run that is not a number (or is
@@ -76,7 +80,8 @@ public:
     void WriteLn();
 
     // Flushes what is buffered and closes; throws EInOutError when the last write fails (the
-    // file is closed all the same).
+    // file is closed all the same). Does nothing on a closed handle. Standard input and output
+    // are flushed but stay open.
     void Close();
 
 private:

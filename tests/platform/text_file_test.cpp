@@ -1,0 +1,462 @@
+// Text files: reading numbers and line ends, end tests, error codes and messages, sharing
+// between openers, buffered writing.
+#include "platform/text_file.h"
+
+#include "platform/float_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace geodatum {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The size of the read buffer, so that tests can put a line end or a number across its edge.
+constexpr std::size_t BufferSize = 64 * 1024;
+
+// Checks the exception type, its code and its message together.
+#define EXPECT_IO_ERROR(statement, code, message)                                                  \
+    do {                                                                                           \
+        try {                                                                                      \
+            statement;                                                                             \
+            ADD_FAILURE() << "no EInOutError from " #statement;                                    \
+        } catch (const EInOutError& e) {                                                           \
+            EXPECT_EQ(e.ErrorCode, code);                                                          \
+            EXPECT_STREQ(e.what(), message);                                                       \
+        }                                                                                          \
+    } while (false)
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "geodatum-text-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::string WriteBytes(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    static std::string ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Opens bytes as an input file.
+    void OpenInput(TTextFile& file, const std::string& bytes) const {
+        file.AssignFile(WriteBytes("input.txt", bytes));
+        file.Reset();
+    }
+
+    fs::path m_dir;
+};
+
+TEST(InOutErrorTest, MessagesByCode) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {112, "I/O error 112"},
+        {103, "I/O error 103"},
+    };
+    for (const auto& [code, message] : cases) {
+        const EInOutError error(code);
+        EXPECT_EQ(error.ErrorCode, code);
+        EXPECT_STREQ(error.what(), message) << code;
+        EXPECT_EQ(InOutErrorMessage(code), message);
+    }
+}
+
+TEST(InOutErrorTest, CodesOfLinuxErrors) {
+    const std::vector<std::pair<int, int>> cases = {
+        {ENOENT, 2}, {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},
+        {ENFILE, 4}, {EACCES, 5},   {EPERM, 5},        {EISDIR, 5},
+        {EROFS, 5},  {ENOSPC, 112}, {EXDEV, EXDEV},    {EDQUOT, EDQUOT},
+    };
+    for (const auto& [errnoValue, code] : cases) {
+        EXPECT_EQ(InOutErrorCode(errnoValue), code) << errnoValue;
+    }
+}
+
+// Reads records of three numbers, skipping the rest of each line, until Eof() as the
+// conversion loop does; returns the numbers and the line each record started on.
+struct TRecords {
+    std::vector<long double> Numbers;
+    std::vector<std::int64_t> Lines;
+};
+
+TRecords ReadRecords(TTextFile& file) {
+    TRecords records;
+    while (!file.Eof()) {
+        for (int i = 0; i < 3; ++i) {
+            records.Numbers.push_back(file.ReadNumber());
+            if (i == 0) {
+                records.Lines.push_back(file.LineNumber());
+            }
+        }
+        file.ReadLn();
+    }
+    return records;
+}
+
+TEST_F(TextFileTest, EachKindOfLineEndEndsARecord) {
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(eol == "\r\n" ? "CR LF" : eol == "\n" ? "LF" : "CR");
+        TTextFile file;
+        // The fourth number of the first line is dropped by the skip; the second record spans
+        // two lines.
+        OpenInput(file, "1 2 3 9" + eol + "4 5" + eol + "6" + eol + "7\t8 9" + eol);
+        const TRecords records = ReadRecords(file);
+        EXPECT_EQ(records.Numbers, (std::vector<long double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(records.Lines, (std::vector<std::int64_t>{1, 2, 4}));
+        EXPECT_EQ(file.LineNumber(), 5);
+        file.Close();
+    }
+}
+
+TEST_F(TextFileTest, LineNumbersCountCrLfAsOneLineEnd) {
+    TTextFile file;
+    // LF CR is two line ends; CR LF is one.
+    OpenInput(file, "1\r\n2\n3\r4\n\r5\r\n\r\n6");
+    std::vector<std::int64_t> lines;
+    for (int i = 0; i < 6; ++i) {
+        file.ReadNumber();
+        lines.push_back(file.LineNumber());
+    }
+    EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 3, 4, 6, 8}));
+}
+
+TEST_F(TextFileTest, LineEndAndNumberAcrossTheBufferEdge) {
+    // The CR is the last byte of the first buffer, its LF the first of the next; a number
+    // straddles the edge of the second buffer.
+    std::string bytes = "1";
+    bytes.resize(BufferSize - 1, ' ');
+    bytes += "\r\n2 3 ";
+    bytes.resize(2 * BufferSize - 2, ' ');
+    bytes += "12345\r\n7";
+    for (const bool skipLine : {false, true}) {
+        SCOPED_TRACE(skipLine ? "ReadLn" : "ReadNumber");
+        TTextFile file;
+        OpenInput(file, bytes);
+        EXPECT_EQ(file.ReadNumber(), 1);
+        if (skipLine) {
+            file.ReadLn();
+            EXPECT_EQ(file.LineNumber(), 2);
+        }
+        EXPECT_EQ(file.ReadNumber(), 2);
+        EXPECT_EQ(file.LineNumber(), 2);
+        EXPECT_EQ(file.ReadNumber(), 3);
+        EXPECT_EQ(file.ReadNumber(), 12345);
+        file.ReadLn();
+        EXPECT_EQ(file.LineNumber(), 3);
+        EXPECT_EQ(file.ReadNumber(), 7);
+        EXPECT_TRUE(file.Eof());
+    }
+}
+
+TEST_F(TextFileTest, CtrlZEndsTheFileWhereverItStands) {
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+    };
+    const std::vector<TCase> cases = {
+        {"at a line start", std::string("1 2 3\r\n\x1A", 8) + "4 5 6\r\n"},
+        {"inside a number", std::string("1 2 3\x1A", 6) + "4 5 6\r\n"},
+        {"before the line end", std::string("1 2 3 \x1A\r\n4 5 6\r\n", 12)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTextFile file;
+        OpenInput(file, c.Bytes);
+        EXPECT_EQ(ReadRecords(file).Numbers, (std::vector<long double>{1, 2, 3}));
+        EXPECT_TRUE(file.Eof());
+        EXPECT_TRUE(file.SeekEof());
+        EXPECT_IO_ERROR(file.ReadNumber(), 100, "Read beyond end of file");
+    }
+}
+
+TEST_F(TextFileTest, EndOfInputInsideARecordIsReadBeyondEnd) {
+    for (const std::string bytes : {"", "1 2", "1 2\r\n \r\n"}) {
+        SCOPED_TRACE(bytes);
+        TTextFile file;
+        OpenInput(file, bytes);
+        const int present = bytes.empty() ? 0 : 2;
+        for (int i = 0; i < present; ++i) {
+            file.ReadNumber();
+        }
+        EXPECT_IO_ERROR(file.ReadNumber(), 100, "Read beyond end of file");
+        EXPECT_IO_ERROR(file.ReadNumber(), 100, "Read beyond end of file");
+    }
+}
+
+TEST_F(TextFileTest, SeekEofSkipsTrailingBlankLinesButEofDoesNot) {
+    TTextFile file;
+    OpenInput(file, "1 2 3\r\n\r\n \t\n\r\n");
+    file.ReadNumber();
+    file.ReadNumber();
+    file.ReadNumber();
+    file.ReadLn();
+    EXPECT_FALSE(file.Eof());
+    EXPECT_TRUE(file.SeekEof());
+
+    OpenInput(file, "1 2 3\r\n\r\n  4 5 6");
+    for (int i = 0; i < 3; ++i) {
+        file.ReadNumber();
+    }
+    file.ReadLn();
+    EXPECT_FALSE(file.SeekEof());
+    EXPECT_EQ(file.LineNumber(), 3);
+    EXPECT_EQ(file.ReadNumber(), 4);
+}
+
+TEST_F(TextFileTest, UnreadableRunsAreInvalidNumericInput) {
+    const std::string run64 = std::string(63, '0') + "7";
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        int Good; // numbers read before the unreadable one
+    };
+    const std::vector<TCase> cases = {
+        {"byte above 127", "1 2 3\xB0 8", 2},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "1 8",
+         0},
+        {"65-byte run", "1 " + run64 + "5 8", 1},
+        {"decimal comma", "1,5 8", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTextFile file;
+        OpenInput(file, c.Bytes);
+        for (int i = 0; i < c.Good; ++i) {
+            file.ReadNumber();
+        }
+        EXPECT_IO_ERROR(file.ReadNumber(), 106, "Invalid numeric input");
+        // The whole run is consumed: the next number is the one after it.
+        EXPECT_EQ(file.ReadNumber(), 8);
+    }
+
+    TTextFile file;
+    OpenInput(file, "1 " + run64 + " 8");
+    EXPECT_EQ(file.ReadNumber(), 1);
+    EXPECT_EQ(file.ReadNumber(), 7);
+    EXPECT_EQ(file.ReadNumber(), 8);
+}
+
+TEST_F(TextFileTest, ValueBeyondExtendedRangeOverflowsRightAfterReading) {
+    TTextFile file;
+    OpenInput(file, "1 2e4932 3\r\n4");
+    EXPECT_EQ(file.ReadNumber(), 1);
+    EXPECT_THROW(file.ReadNumber(), EOverflow);
+    EXPECT_EQ(file.ReadNumber(), 3);
+}
+
+TEST_F(TextFileTest, OpeningFailuresByCodeAndMessage) {
+    const std::string plain = WriteBytes("plain.txt", "1 2 3\r\n");
+    fs::create_directory(Path("folder"));
+    struct TCase {
+        const char* Name;
+        std::string FileName;
+        bool ForReading;
+        int Code;
+        const char* Message;
+    };
+    const std::vector<TCase> cases = {
+        {"missing file", Path("missing.txt"), true, 2, "File not found"},
+        {"name in a missing folder", Path("nowhere/a.txt"), true, 2, "File not found"},
+        {"create in a missing folder", Path("nowhere/a.txt"), false, 2, "File not found"},
+        {"a folder", Path("folder"), true, 5, "File access denied"},
+        {"create over a folder", Path("folder"), false, 5, "File access denied"},
+        {"a file as a folder", plain + "/a.txt", true, 3, "Invalid filename"},
+        {"name too long", Path(std::string(300, 'n')), false, 3, "Invalid filename"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTextFile file;
+        file.AssignFile(c.FileName);
+        EXPECT_IO_ERROR(c.ForReading ? file.Reset() : file.Rewrite(), c.Code, c.Message);
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST_F(TextFileTest, MisuseOfAHandleIsAnInOutError) {
+    TTextFile file;
+    EXPECT_IO_ERROR(file.ReadNumber(), 103, "I/O error 103");
+    EXPECT_IO_ERROR(file.WriteChar('x'), 103, "I/O error 103");
+    file.AssignFile(Path("out.txt"));
+    file.Rewrite();
+    EXPECT_IO_ERROR(file.ReadNumber(), 104, "I/O error 104");
+    file.Close();
+    file.Reset();
+    EXPECT_IO_ERROR(file.WriteLn(), 105, "I/O error 105");
+}
+
+TEST_F(TextFileTest, WritesFixedNumbersAndCrLfAndReplacesOldContent) {
+    const std::string path = WriteBytes("out.txt", std::string(200, 'x'));
+    TTextFile file;
+    file.AssignFile(path);
+    file.Rewrite();
+    file.WriteFixed(-30.50049L, 4, 4);
+    file.WriteChar(' ');
+    file.WriteFixed(-0.00003L, 4, 4);
+    file.WriteChar(' ');
+    file.WriteFixed(103.3974L, 4, 3);
+    file.WriteLn();
+    EXPECT_EQ(ReadBytes(path), "") << "a line end does not flush";
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), "-30.5005 -0.0000 103.397\r\n");
+
+    // The handle opens again after Close.
+    file.Rewrite();
+    file.WriteChar('7');
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), "7");
+}
+
+TEST_F(TextFileTest, LongOutputStreamsThroughTheBuffer) {
+    const std::string path = Path("long.txt");
+    TTextFile file;
+    file.AssignFile(path);
+    file.Rewrite();
+    constexpr int Lines = 20000; // several buffers' worth
+    for (int i = 0; i < Lines; ++i) {
+        file.WriteFixed(i, 4, 4);
+        file.WriteLn();
+    }
+    file.Close();
+    file.Reset();
+    for (int i = 0; i < Lines; ++i) {
+        ASSERT_EQ(file.ReadNumber(), i);
+        file.ReadLn();
+    }
+    EXPECT_TRUE(file.Eof());
+}
+
+TEST_F(TextFileTest, WriteToAFullDeviceFailsWithCode112) {
+    TTextFile file;
+    file.AssignFile("/dev/full");
+    file.Rewrite();
+    file.WriteFixed(1.5L, 4, 4);
+    file.WriteLn();
+    EXPECT_IO_ERROR(file.Close(), 112, "I/O error 112");
+    EXPECT_FALSE(file.IsOpen());
+    file.Close(); // nothing left to report
+
+    // A full buffer is written out on the way, and fails there.
+    file.Rewrite();
+    bool failed = false;
+    for (std::size_t i = 0; i <= BufferSize && !failed; ++i) {
+        try {
+            file.WriteChar('x');
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode, 112);
+            failed = true;
+        }
+    }
+    EXPECT_TRUE(failed);
+    file.Close(); // the failed buffer is not written twice
+}
+
+TEST_F(TextFileTest, InputChosenAsOutputIsRefusedAndKept) {
+    const std::string content = "1 2 3\r\n";
+    const std::string path = WriteBytes("both.txt", content);
+    TTextFile input;
+    input.AssignFile(path);
+    input.Reset();
+    TTextFile output;
+    output.AssignFile(path);
+    EXPECT_IO_ERROR(output.Rewrite(), 5, "File access denied");
+    EXPECT_EQ(ReadBytes(path), content);
+    EXPECT_EQ(input.ReadNumber(), 1);
+
+    // A second reader is welcome; a file being written cannot be read.
+    TTextFile reader;
+    reader.AssignFile(path);
+    reader.Reset();
+    reader.Close();
+    input.Close();
+    output.Rewrite();
+    EXPECT_IO_ERROR(reader.Reset(), 5, "File access denied");
+    EXPECT_IO_ERROR(input.Rewrite(), 5, "File access denied");
+    output.Close();
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST_F(TextFileTest, LockHoldsAcrossProcesses) {
+    const std::string content = "4 5 6\r\n";
+    const std::string path = WriteBytes("shared.txt", content);
+    TTextFile input;
+    input.AssignFile(path);
+    input.Reset();
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int code = 0;
+        try {
+            TTextFile output;
+            output.AssignFile(path);
+            output.Rewrite();
+        } catch (const EInOutError& e) {
+            code = e.ErrorCode;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(ReadBytes(path), content);
+}
+
+TEST_F(TextFileTest, StandardInputStaysOpenAfterClose) {
+    const std::string path = WriteBytes("stdin.txt", "1 2 3\n4 5 6\n");
+    const int saved = dup(STDIN_FILENO);
+    ASSERT_NE(saved, -1);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_NE(fd, -1);
+    ASSERT_NE(dup2(fd, STDIN_FILENO), -1);
+    close(fd);
+
+    TTextFile file;
+    file.AssignFile(TTextFile::StandardStreamName());
+    file.Reset();
+    const TRecords records = ReadRecords(file);
+    // Standard input takes no lock: the file may be created for writing meanwhile.
+    TTextFile output;
+    output.AssignFile(path);
+    EXPECT_NO_THROW(output.Rewrite());
+    output.Close();
+    file.Close();
+    const bool stillOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    EXPECT_EQ(records.Numbers, (std::vector<long double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(stillOpen);
+}
+
+} // namespace
+} // namespace geodatum
