@@ -1,0 +1,216 @@
+// The batch command end to end: arguments, exit statuses, messages, standard streams, and the
+// same output as the window's file mode.
+#include "fileconv/choose_file.h"
+#include "fileconv/test_files.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace geodatum {
+namespace {
+
+using testing::GoldenPath;
+using testing::ReadBytes;
+
+struct TRunResult {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+class GeodatumConvert : public testing::TScratchFolderTest {
+protected:
+    // Runs the command with the given arguments, standard input read from stdinPath, and
+    // standard output and error caught in files.
+    TRunResult Run(const std::vector<std::string>& arguments,
+                   const std::string& stdinPath = "/dev/null") {
+        const std::string outPath = Path("stdout");
+        const std::string errPath = Path("stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> words{GEODATUM_CONVERT_PATH};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        return {WEXITSTATUS(status), ReadBytes(outPath), ReadBytes(errPath)};
+    }
+};
+
+constexpr std::string_view Hint = "Try 'geodatum-convert --help' for more information.\n";
+
+TEST_F(GeodatumConvert, ConvertsAFileIntoAnother) {
+    const std::string output = Write("out.txt", "old content that is longer than the result\r\n");
+    const TRunResult result = Run({"2", GoldenPath("fileconv_two_lf.txt"), output});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadBytes(output), ReadBytes(GoldenPath("fileconv_two_2.out")));
+}
+
+TEST_F(GeodatumConvert, DashIsStandardInputOrOutput) {
+    const std::string expected = ReadBytes(GoldenPath("fileconv_two_2.out"));
+    TRunResult result = Run({"2", "-", "-"}, GoldenPath("fileconv_two_crlf.txt"));
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, expected);
+    result = Run({"2", GoldenPath("fileconv_two_crlf.txt"), "-"});
+    EXPECT_EQ(result.Out, expected);
+    result = Run({"2", "-", Path("out.txt")}, GoldenPath("fileconv_two_crlf.txt"));
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
+}
+
+TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
+    struct TCase {
+        std::string Input;
+        std::string Err;
+        std::string Out;
+    };
+    const std::string first = "-30.5 -51.25 100\r\n";
+    const std::string firstLine = "-30.5005 -51.2505 103.397\r\n";
+    const TCase cases[] = {
+        {first + first + "-30 -51,5 0\r\n" + first,
+         "geodatum-convert: line 3: Invalid numeric input.\n", firstLine + firstLine},
+        {first + "\r\n-30 -51\r\n", "geodatum-convert: line 3: Read beyond end of file.\n",
+         firstLine},
+        {first + "1e21 0 0\r\n", "geodatum-convert: line 2: Floating point division by zero.\n",
+         firstLine},
+    };
+    for (const TCase& failing : cases) {
+        SCOPED_TRACE(failing.Input);
+        const TRunResult result = Run({"2", Write("in.txt", failing.Input), "-"});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, failing.Err);
+        EXPECT_EQ(result.Out, failing.Out);
+    }
+}
+
+TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
+    const std::string input = Write("in.txt", "-30.5 -51.25 100\r\n");
+    struct TCase {
+        std::string InputArg;
+        std::string OutputArg;
+        std::string Err;
+    };
+    const TCase cases[] = {
+        {Path("missing.txt"), Path("out.txt"), "geodatum-convert: File not found.\n"},
+        {Path(""), Path("out.txt"), "geodatum-convert: File access denied.\n"},
+        {input, Path(""), "geodatum-convert: File access denied.\n"},
+        // The input as the output, under its own name and another: refused, input intact.
+        {input, input, "geodatum-convert: File access denied.\n"},
+        {input, Path("./in.txt"), "geodatum-convert: File access denied.\n"},
+        {input, "/dev/full", "geodatum-convert: I/O error 112.\n"},
+    };
+    for (const TCase& failing : cases) {
+        SCOPED_TRACE(failing.InputArg + " " + failing.OutputArg);
+        const TRunResult result = Run({"2", failing.InputArg, failing.OutputArg});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, failing.Err);
+        EXPECT_EQ(result.Out, "");
+    }
+    EXPECT_EQ(ReadBytes(input), "-30.5 -51.25 100\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+}
+
+TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
+    const std::string input = GoldenPath("fileconv_zero.txt");
+    const std::string output = Path("out.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"2"},
+        {"2", input},
+        {"2", input, output, "extra"},
+        {"6", input, output},
+        {"-1", input, output},
+        {"2.0", input, output},
+        {"", input, output},
+        {"two", input, output},
+        {"--frobnicate"},
+        {"2", input, output, "--list"},
+        {"--list", "2"},
+        {"-x", input, output},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const TRunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_EQ(result.Out, "");
+        ASSERT_TRUE(result.Err.starts_with("geodatum-convert: ")) << result.Err;
+        EXPECT_TRUE(result.Err.ends_with(Hint)) << result.Err;
+        EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 2) << result.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(GeodatumConvert, ListHelpAndVersion) {
+    TRunResult result = Run({"--list"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, "0\tSAD/69 \u2014\u2014\u203A C\u00D3RREGO ALEGRE\n"
+                          "1\tC\u00D3RREGO ALEGRE   \u2014\u203A SAD/69\n"
+                          "2\tSAD/69 \u2014\u2014\u2014\u2014\u2014\u2014\u2014\u203A WGS84\n"
+                          "3\tWGS84 \u2014\u2014\u2014\u2014\u2014\u2014\u2014\u203A  SAD/69\n"
+                          "4\tSAD/69-------------\u203ASIRGAS\n"
+                          "5\tSIRGAS-------------\u203ASAD/69\n");
+    result = Run({"--version"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, std::string("geodatum-convert ") + GEODATUM_VERSION + "\n");
+    result = Run({"--help"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_TRUE(result.Out.starts_with("Usage: geodatum-convert INDEX INPUT OUTPUT\n"));
+    EXPECT_EQ(result.Err, "");
+}
+
+// The batch command and the window's file mode write the same bytes for every row.
+TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
+    std::string input;
+    for (int i = -9; i <= 9; ++i) {
+        input += std::to_string(i * 9.87654321) + " " + std::to_string(i * -19.5 + 0.25) + " " +
+                 std::to_string(i * 123.456) + "\r\n";
+    }
+    input += "-33.7 -70.1 6000\n1e-9 -1e-9 -0.0005\r\n";
+    const std::string inputPath = Write("in.txt", input);
+    for (int index = -1; index <= 6; ++index) {
+        SCOPED_TRACE(index);
+        const std::string windowOutput = Path("window.txt");
+        std::filesystem::remove(windowOutput);
+        {
+            testing::TScriptedDialogs dialogs;
+            dialogs.ExpectFileDialog(TFileDialogKind::Open, inputPath)
+                .ExpectFileDialog(TFileDialogKind::Save, windowOutput);
+            ConvertChosenFiles(dialogs, [index] { return index; });
+        }
+        if (index < 0 || index > 5) {
+            EXPECT_EQ(ReadBytes(windowOutput), "");
+            continue;
+        }
+        const TRunResult result = Run({std::to_string(index), inputPath, "-"});
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 21);
+        EXPECT_EQ(result.Out, ReadBytes(windowOutput));
+    }
+}
+
+} // namespace
+} // namespace geodatum
