@@ -1,10 +1,19 @@
-// Placeholder entry until the main window lands.
+// The program's entry: the application, the dialogs with the main window as owner, the window.
+#include "platform/qt/qt_dialogs.h"
+#include "ui/datum.h"
+#include "ui/icons.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QLabel label("geodatum: the main window is not built yet.");
-    label.show();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("geodatum"));
+    QApplication::setDesktopFileName(QStringLiteral("geodatum"));
+    QApplication::setWindowIcon(geodatum::MainIcon());
+
+    geodatum::TQtDialogs dialogs;
+    geodatum::TForm1 form1(dialogs);
+    dialogs.SetMainWindow(&form1);
+    form1.show();
     return QApplication::exec();
 }

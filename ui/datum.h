@@ -1,0 +1,155 @@
+// The unit datum: the program's only window, TForm1, with its menu, the list of transformations
+// and the help panel. Its handlers keep the working mode, show the help and About boxes, end the
+// program and hand a picked transformation to the mode in force.
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QMenu;
+class QProxyStyle;
+
+namespace geodatum {
+
+// The lines of the About text, Windows-1252.
+inline constexpr std::string_view AboutTitleLine =
+    "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de Refer\xEAncia"; // Transformação …
+                                                                         // Geodésicos de Referência
+inline constexpr std::string_view AboutCourseLine =
+    "Trabalho de Conclus\xE3o do Curso Eng. Cart. - ZOLVEK"; // Conclusão
+inline constexpr std::string_view AboutAuthorLine = "Por: Brenquil";
+inline constexpr std::string_view AboutDegreeLine = "Acad\xEAmico de Engenharia Cartogr\xE1"
+                                                    "fica - ZOLVEK"; // Acadêmico … Cartográfica
+inline constexpr std::string_view AboutContactLine = "E-mail: suporte@example.org";
+
+// Number of blanks before the line a menu item's hint holds.
+inline constexpr std::size_t HintIndent = 49;
+
+// The hints of the menu items, Windows-1252: HintIndent blanks followed by a line of the About
+// text. Sobre2's hint holds no line of its own; it is the working buffer of the About text.
+struct TMenuHints {
+    std::string Opes1;
+    std::string Arquivo1;
+    std::string Manual1;
+    std::string Sair1;
+    std::string Sobre1;
+    std::string Sobre2;
+};
+
+// The line a hint holds: the hint from its 50th character on (empty for a shorter hint).
+std::string_view HintLine(std::string_view hint) noexcept;
+
+// A panel with a raised one-pixel bevel that reports a left click (press and release on it).
+class TPanel : public QFrame {
+public:
+    explicit TPanel(QWidget* parent);
+    std::function<void()> OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// A label that takes its own clicks, so that they do not reach the panel beneath it.
+class TLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// Draws the items of the list: the text 2 pixels from the item's left edge on a filled
+// background, in the highlight colours when selected, a focus rectangle when focused, the
+// enabled colours even when the list is disabled.
+class TOwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    TOwnerDrawDelegate(int itemHeight, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int m_itemHeight;
+};
+
+// A drop-down list, not editable, whose closed box shows its current item drawn like the items
+// of the opened list (selected and focused while the list has the focus).
+class TOwnerDrawComboBox : public QComboBox {
+public:
+    explicit TOwnerDrawComboBox(QWidget* parent);
+    // The rectangle the current item is drawn in within the closed box.
+    QRect ItemRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TForm1 : public QMainWindow {
+public:
+    // dialogs shows every box of the handlers; quit tells the application to end (Sair1Click).
+    explicit TForm1(TDialogs& dialogs, std::function<void()> quit = &QCoreApplication::quit);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // The handlers. Each runs inside the handler boundary: an error escaping it is shown by the
+    // default error box and the window goes on.
+    void FormActivate();
+    void Arquivo1Click();
+    void Manual1Click();
+    void Sair1Click();
+    void Panel1Click();
+    void Sobre2Click();
+    void ComboBox1Change();
+
+    const TMenuHints& Hints() const noexcept { return m_hints; }
+    // Whether FormActivate has run (it runs at the first activation only).
+    bool Activated() const noexcept { return m_activated; }
+
+    // The components, under the names the window gives them. ClientArea is the area below the
+    // menu bar, 313 x 153; Panel1 and ComboBox1 are its children.
+    QWidget* ClientArea;
+    TPanel* Panel1;
+    TLabel* Label1;
+    TOwnerDrawComboBox* ComboBox1;
+    QMenu* Opes1;
+    QAction* Arquivo1;
+    QAction* Manual1;
+    QAction* Sair1;
+    QMenu* Sobre1;
+    QAction* Sobre2;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildMenu();
+    void CenterOnScreen();
+
+    TDialogs& m_dialogs;
+    std::function<void()> m_quit;
+    TMenuHints m_hints;
+    QProxyStyle* m_comboStyle;
+    bool m_activated = false;
+    bool m_shown = false;
+};
+
+} // namespace geodatum
