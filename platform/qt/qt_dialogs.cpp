@@ -59,6 +59,8 @@ int IdOf(QMessageBox::StandardButton button) {
 
 // Centres a dialog on the screen of its parent (or the primary screen) at its natural size.
 void CentreOnScreen(QWidget& dialog) {
+    // Polished now, the dialog has the size it will show with.
+    dialog.ensurePolished();
     dialog.adjustSize();
     QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen() : nullptr;
     if (screen == nullptr) {
@@ -108,11 +110,8 @@ int TQtDialogs::MessageBoxA(TBoxOwner owner, std::string_view text, std::string_
         QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
         box.show();
         loop.exec();
-        // The loop also ends when the application is told to quit while the box still shows.
-        if (box.isVisible()) {
-            box.hide();
-            return IdOf(escape);
-        }
+        // When the application is told to quit, the loop ends with no button clicked and
+        // the box answers as by Esc.
     } else {
         const bool ownedByMainWindow = owner == TBoxOwner::MainWindow && parent != nullptr;
         box.setWindowModality(ownedByMainWindow ? Qt::WindowModal : Qt::ApplicationModal);
@@ -152,7 +151,9 @@ std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prom
     layout->addWidget(edit);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    dialog.setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 45);
+    // Room for about 40 characters, whatever the prompt's length.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+    layout->activate();
 
     CentreOnScreen(dialog);
     edit->setFocus();

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -1,0 +1,418 @@
+// The Qt dialogs as real widgets under the offscreen platform: each is shown by its own exec()
+// or event loop and answered by a TModalCloser while it shows.
+#include "platform/qt/qt_dialogs.h"
+
+#include "support/modal_closer.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace geodatum {
+namespace {
+
+using testing::TModalCloser;
+
+// "IMPOSSÍVEL ABRIR ARQUIVO!" and "Erro abrindo arquivo" as the program keeps them.
+constexpr std::string_view OpenErrorText = "IMPOSS\xCDVEL ABRIR ARQUIVO!";
+constexpr std::string_view OpenErrorCaption = "Erro abrindo arquivo";
+
+QMessageBox* AsBox(QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    EXPECT_NE(box, nullptr) << "the dialog shown is not a message box";
+    return box;
+}
+
+void Click(QMessageBox* box, QMessageBox::StandardButton which) {
+    QAbstractButton* button = box->button(which);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+struct TAnswerCase {
+    const char* Name;
+    unsigned Flags;
+    std::function<void(QMessageBox*)> Answer;
+    int Expected;
+};
+
+TEST(QtMessageBox, ReturnsTheButtonPressedAndTheEscapeAnswer) {
+    const TAnswerCase cases[] = {
+        {"Yes", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::Yes); }, IDYES},
+        {"No", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::No); }, IDNO},
+        {"Cancel", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::Cancel); }, IDCANCEL},
+        {"Enter on Yes/No/Cancel", MB_YESNOCANCEL,
+         [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, IDYES},
+        {"Esc on Yes/No/Cancel", MB_YESNOCANCEL,
+         [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDCANCEL},
+        {"close box on Yes/No/Cancel", MB_YESNOCANCEL, [](QMessageBox* b) { b->close(); },
+         IDCANCEL},
+        {"OK", MB_OK, [](QMessageBox* b) { Click(b, QMessageBox::Ok); }, IDOK},
+        {"Esc on OK", MB_OK, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDOK},
+        {"close box on OK", MB_OK, [](QMessageBox* b) { b->close(); }, IDOK},
+    };
+    for (const TAnswerCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQtDialogs dialogs;
+        QList<QAbstractButton*> buttons;
+        TModalCloser closer([&](QWidget* widget) {
+            if (QMessageBox* box = AsBox(widget)) {
+                buttons = box->buttons();
+                c.Answer(box);
+            }
+        });
+        EXPECT_EQ(dialogs.MessageBoxA(TBoxOwner::MainWindow, "Sobreescrever?", "Arquivo existente",
+                                      c.Flags | MB_ICONQUESTION),
+                  c.Expected);
+        EXPECT_TRUE(closer.Fired());
+        EXPECT_EQ(buttons.size(), (c.Flags & MB_TYPEMASK) == MB_YESNOCANCEL ? 3 : 1);
+    }
+}
+
+TEST(QtMessageBox, ShowsTheIconOfTheFlagsAndItsTextsAsUnicode) {
+    const std::pair<unsigned, QMessageBox::Icon> icons[] = {
+        {MB_ICONERROR, QMessageBox::Critical},
+        {MB_ICONQUESTION, QMessageBox::Question},
+        {MB_ICONWARNING, QMessageBox::Warning},
+        {MB_ICONINFORMATION, QMessageBox::Information},
+    };
+    for (const auto& [flag, icon] : icons) {
+        SCOPED_TRACE(flag);
+        TQtDialogs dialogs;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QString text;
+        QString title;
+        Qt::TextFormat format = Qt::AutoText;
+        TModalCloser closer([&](QWidget* widget) {
+            if (QMessageBox* box = AsBox(widget)) {
+                shownIcon = box->icon();
+                text = box->text();
+                title = box->windowTitle();
+                format = box->textFormat();
+                box->accept();
+            }
+        });
+        dialogs.MessageBoxA(TBoxOwner::MainWindow, OpenErrorText, OpenErrorCaption, MB_OK | flag);
+        EXPECT_EQ(shownIcon, icon);
+        EXPECT_EQ(text, QStringLiteral(u"IMPOSSÍVEL ABRIR ARQUIVO!"));
+        EXPECT_EQ(title, QStringLiteral(u"Erro abrindo arquivo"));
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
+TEST(QtMessageBox, KeepsLineFeedsAndMarkupAsPlainCharacters) {
+    TQtDialogs dialogs;
+    QString labelText;
+    TModalCloser closer([&](QWidget* widget) {
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (label->text().contains(QLatin1Char('<'))) {
+                labelText = label->text();
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            }
+        }
+        QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    dialogs.MessageBoxA(TBoxOwner::MainWindow, "Linha <b>1</b>\nLinha 2", "Sobre",
+                        MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(labelText, QStringLiteral("Linha <b>1</b>\nLinha 2"));
+}
+
+// A stand-in main window with a button whose clicks are counted; the clicks are sent through
+// the window system, where a modal dialog blocks them.
+class TMainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(313, 153);
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_button = new QPushButton(QStringLiteral("pick"), m_window.get());
+        layout->addWidget(m_button);
+        QObject::connect(m_button, &QPushButton::clicked, [this] { ++m_clicks; });
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_dialogs.SetMainWindow(m_window.get());
+    }
+
+    void ClickInMainWindow() {
+        const QPoint centre = m_button->mapTo(m_window.get(), m_button->rect().center());
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, centre);
+        QTest::qWait(20);
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    QPushButton* m_button = nullptr;
+    int m_clicks = 0;
+    TQtDialogs m_dialogs;
+};
+
+struct TOwnerSeen {
+    Qt::WindowModality Modality = Qt::NonModal;
+    QWidget* Parent = nullptr;
+    bool WasActiveModal = false;
+    int ClicksWhileShown = 0;
+};
+
+TEST_F(TMainWindowFixture, ClicksInTheMainWindowWork) {
+    ClickInMainWindow();
+    EXPECT_EQ(m_clicks, 1) << "the clicks of this fixture do not reach the window";
+}
+
+TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
+    const std::pair<TBoxOwner, const char*> owners[] = {
+        {TBoxOwner::MainWindow, "main window"},
+        {TBoxOwner::Application, "application"},
+        {TBoxOwner::None, "none"},
+    };
+    for (const auto& [owner, name] : owners) {
+        SCOPED_TRACE(name);
+        TOwnerSeen seen;
+        const int clicksBefore = m_clicks;
+        TModalCloser closer(
+            [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; },
+            [&](QWidget* widget) {
+                seen.Modality = widget->windowModality();
+                seen.Parent = widget->parentWidget();
+                seen.WasActiveModal = QApplication::activeModalWidget() == widget;
+                ClickInMainWindow();
+                seen.ClicksWhileShown = m_clicks - clicksBefore;
+                QTest::keyClick(widget, Qt::Key_Escape);
+            });
+        EXPECT_EQ(
+            m_dialogs.MessageBoxA(owner, OpenErrorText, OpenErrorCaption, MB_OK | MB_ICONERROR),
+            IDOK);
+        ASSERT_TRUE(closer.Fired());
+        switch (owner) {
+        case TBoxOwner::MainWindow:
+            EXPECT_EQ(seen.Modality, Qt::WindowModal);
+            EXPECT_EQ(seen.Parent, m_window.get());
+            EXPECT_TRUE(seen.WasActiveModal);
+            EXPECT_EQ(seen.ClicksWhileShown, 0);
+            break;
+        case TBoxOwner::Application:
+            EXPECT_EQ(seen.Modality, Qt::ApplicationModal);
+            EXPECT_TRUE(seen.WasActiveModal);
+            EXPECT_EQ(seen.ClicksWhileShown, 0);
+            break;
+        case TBoxOwner::None:
+            EXPECT_EQ(seen.Modality, Qt::NonModal);
+            EXPECT_EQ(seen.Parent, nullptr);
+            EXPECT_FALSE(seen.WasActiveModal);
+            EXPECT_EQ(seen.ClicksWhileShown, 1);
+            break;
+        }
+    }
+}
+
+// The parts of the input box a user sees.
+struct TInputBoxParts {
+    QLineEdit* Edit = nullptr;
+    QLabel* Prompt = nullptr;
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
+};
+
+TInputBoxParts PartsOf(QWidget* dialog) {
+    TInputBoxParts parts;
+    parts.Edit = dialog->findChild<QLineEdit*>();
+    parts.Prompt = dialog->findChild<QLabel*>();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("OK")) {
+            parts.Ok = button;
+        } else if (button->text() == QStringLiteral("Cancel")) {
+            parts.Cancel = button;
+        }
+    }
+    EXPECT_TRUE(parts.Edit && parts.Prompt && parts.Ok && parts.Cancel);
+    return parts;
+}
+
+// "Digite os dados da Latitude" / "Digite o número de graus:".
+constexpr std::string_view LatitudeCaption = "Digite os dados da Latitude";
+constexpr std::string_view DegreesPrompt = "Digite o n\xFAmero de graus:";
+
+TEST(QtInputBox, ShowsTheDefaultSelectedAndReturnsWhatIsTypedOnEnter) {
+    TQtDialogs dialogs;
+    TModalCloser closer([](QWidget* dialog) {
+        const TInputBoxParts parts = PartsOf(dialog);
+        if (!parts.Edit) {
+            return;
+        }
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Digite os dados da Latitude"));
+        EXPECT_EQ(parts.Prompt->text(), QStringLiteral(u"Digite o número de graus:"));
+        EXPECT_EQ(parts.Edit->text(), QStringLiteral(" "));
+        EXPECT_EQ(parts.Edit->selectedText(), QStringLiteral(" "));
+        EXPECT_EQ(dialog->focusWidget(), parts.Edit);
+        EXPECT_EQ(parts.Edit->maxLength(), 255);
+        EXPECT_TRUE(parts.Ok->isDefault());
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        const QRect screen = dialog->screen()->availableGeometry();
+        // Centred before it shows, when the window frame (2 px a side here) is not known yet.
+        const QPoint offCentre = dialog->geometry().center() - screen.center();
+        EXPECT_LE(std::abs(offCentre.x()), 2) << offCentre.x();
+        EXPECT_LE(std::abs(offCentre.y()), 2) << offCentre.y();
+        QTest::keyClicks(parts.Edit, QStringLiteral("-30,5"));
+        parts.Edit->insert(QStringLiteral(u"ç")); // QTest types ASCII only
+        QTest::keyClick(parts.Edit, Qt::Key_Return);
+    });
+    // The typed text replaces the selected blank and comes back in Windows-1252.
+    EXPECT_EQ(dialogs.InputBox(LatitudeCaption, DegreesPrompt, " "), "-30,5\xE7");
+    EXPECT_TRUE(closer.Fired());
+}
+
+TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
+    const std::pair<const char*, std::function<void(QWidget*, const TInputBoxParts&)>> ways[] = {
+        {"Esc", [](QWidget*, const TInputBoxParts& p) { QTest::keyClick(p.Edit, Qt::Key_Escape); }},
+        {"Cancel", [](QWidget*, const TInputBoxParts& p) { p.Cancel->click(); }},
+        {"close box", [](QWidget* dialog, const TInputBoxParts&) { dialog->close(); }},
+    };
+    for (const auto& [name, cancel] : ways) {
+        SCOPED_TRACE(name);
+        TQtDialogs dialogs;
+        TModalCloser closer([&cancel = cancel](QWidget* dialog) {
+            const TInputBoxParts parts = PartsOf(dialog);
+            if (parts.Edit && parts.Cancel) {
+                QTest::keyClicks(parts.Edit, QStringLiteral("12"));
+                cancel(dialog, parts);
+            }
+        });
+        EXPECT_EQ(dialogs.InputBox(LatitudeCaption, DegreesPrompt, " "), " ");
+        EXPECT_TRUE(closer.Fired());
+    }
+}
+
+TEST(QtInputBox, TakesAtMost255Characters) {
+    TQtDialogs dialogs;
+    TModalCloser closer([](QWidget* dialog) {
+        const TInputBoxParts parts = PartsOf(dialog);
+        if (parts.Edit) {
+            QTest::keyClicks(parts.Edit, QString(300, QLatin1Char('7')));
+            parts.Ok->click();
+        }
+    });
+    EXPECT_EQ(dialogs.InputBox(LatitudeCaption, DegreesPrompt, " "), std::string(255, '7'));
+}
+
+// A folder with a file whose name has no dot and one whose name has one.
+class TFileDialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        for (const char* name : {"pontos", "saida.txt"}) {
+            QFile file(m_folder.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("-30 -51 0\r\n");
+        }
+    }
+
+    std::string PathOf(const char* name) const {
+        return QFile::encodeName(m_folder.filePath(QString::fromLatin1(name))).toStdString();
+    }
+
+    // Opens m_folder in the dialog and waits until its listing holds both files.
+    QStringList ListFolder(QFileDialog* dialog) const {
+        dialog->setDirectory(m_folder.path());
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        EXPECT_NE(view, nullptr);
+        QStringList names;
+        if (view == nullptr) {
+            return names;
+        }
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 3000))
+            << "the folder's listing did not load";
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        }
+        return names;
+    }
+
+    static void TypeName(QFileDialog* dialog, const QString& name) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QString()) << "the file name was not cleared";
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    QTemporaryDir m_folder;
+    TQtDialogs m_dialogs;
+};
+
+QFileDialog* AsFileDialog(QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    EXPECT_NE(dialog, nullptr) << "the dialog shown is not a file dialog";
+    return dialog;
+}
+
+TEST_F(TFileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenName) {
+    for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
+        SCOPED_TRACE(kind == TFileDialogKind::Open ? "open" : "save");
+        TModalCloser closer([&](QWidget* widget) {
+            QFileDialog* dialog = AsFileDialog(widget);
+            if (!dialog) {
+                return;
+            }
+            EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+            EXPECT_TRUE(dialog->isSizeGripEnabled());
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            EXPECT_EQ(types->count(), 1);
+            EXPECT_EQ(types->currentText(), QStringLiteral("Todos os arquivos(*.*)"));
+            const QStringList names = ListFolder(dialog);
+            EXPECT_TRUE(names.contains(QStringLiteral("pontos"))) << names.join(' ').toStdString();
+            EXPECT_TRUE(names.contains(QStringLiteral("saida.txt")))
+                << names.join(' ').toStdString();
+            // An existing name in the save dialog: no overwrite prompt of the dialog's own.
+            TypeName(dialog, QStringLiteral("pontos"));
+        });
+        EXPECT_EQ(m_dialogs.ExecuteFileDialog(kind), PathOf("pontos"));
+        EXPECT_TRUE(closer.Fired());
+    }
+}
+
+TEST_F(TFileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime) {
+    for (const char* name : {"inexistente.txt", "outro"}) {
+        SCOPED_TRACE(name);
+        TModalCloser closer([&](QWidget* widget) {
+            if (QFileDialog* dialog = AsFileDialog(widget)) {
+                dialog->setDirectory(m_folder.path());
+                TypeName(dialog, QString::fromLatin1(name));
+            }
+        });
+        EXPECT_EQ(m_dialogs.ExecuteFileDialog(TFileDialogKind::Open), PathOf(name));
+    }
+}
+
+TEST_F(TFileDialogFixture, CancelGivesNoName) {
+    for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
+        TModalCloser closer([&](QWidget* widget) {
+            if (QFileDialog* dialog = AsFileDialog(widget)) {
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                QTest::keyClicks(edit, QStringLiteral("pontos"));
+                QTest::keyClick(edit, Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(m_dialogs.ExecuteFileDialog(kind), std::nullopt);
+        EXPECT_TRUE(closer.Fired());
+    }
+}
+
+} // namespace
+} // namespace geodatum
