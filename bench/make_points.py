@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Writes a deterministic coordinate file: Brazil-like points, 9 decimals, CR LF line ends.
+
+Usage: make_points.py COUNT OUTPUT
+"""
+import sys
+
+# A 64-bit linear congruential generator (Knuth's MMIX constants): the same file on every
+# machine and Python version.
+MULTIPLIER = 6364136223846793005
+INCREMENT = 1442695040888963407
+MASK = (1 << 64) - 1
+
+
+def main() -> int:
+    if len(sys.argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    count = int(sys.argv[1])
+    state = 20240601
+    lines = []
+    with open(sys.argv[2], "wb") as out:
+        for _ in range(count):
+            values = []
+            for low, high in ((-33.75, 5.27), (-73.99, -34.79), (-50.0, 3000.0)):
+                state = (state * MULTIPLIER + INCREMENT) & MASK
+                values.append(low + (high - low) * (state >> 11) / (1 << 53))
+            lines.append("%.9f %.9f %.9f\r\n" % tuple(values))
+            if len(lines) == 65536:
+                out.write("".join(lines).encode("ascii"))
+                lines.clear()
+        out.write("".join(lines).encode("ascii"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
