@@ -5,6 +5,7 @@
 #include <locale.h> // newlocale, locale_t (POSIX)
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
@@ -30,12 +31,29 @@ constexpr long double ExtendedPowersOf10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L, 
                                               1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int MaxExactPowerOf10 = 27;
 
-constexpr UInt128 PowerOf10(int n) {
+// 10^0 .. 10^38 (all below 2^127) and 5^0 .. 5^27 (below 2^63), looked up, not computed.
+constexpr auto PowersOf10 = [] {
+    std::array<UInt128, 39> powers{};
     UInt128 p = 1;
-    for (int i = 0; i < n; ++i) {
+    for (UInt128& power : powers) {
+        power = p;
         p *= 10;
     }
-    return p;
+    return powers;
+}();
+
+constexpr auto PowersOf5 = [] {
+    std::array<std::uint64_t, MaxExactPowerOf10 + 1> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+        power = p;
+        p *= 5;
+    }
+    return powers;
+}();
+
+constexpr UInt128 PowerOf10(int n) {
+    return PowersOf10[static_cast<std::size_t>(n)];
 }
 
 constexpr std::uint64_t PowerOf10U64(int n) {
@@ -43,11 +61,7 @@ constexpr std::uint64_t PowerOf10U64(int n) {
 }
 
 constexpr UInt128 PowerOf5(int n) {
-    UInt128 p = 1;
-    for (int i = 0; i < n; ++i) {
-        p *= 5;
-    }
-    return p;
+    return PowersOf5[static_cast<std::size_t>(n)];
 }
 
 // The bounds that decide a decimal number without converting it. A number whose leading digit
@@ -279,13 +293,27 @@ TDecimal18 Decimal18Slow(long double magnitude) {
     return {digits, exponent};
 }
 
-TDecimal18 ToDecimal18(long double magnitude) {
+// The fields of an extended, read without going through the x87 unit.
+struct TExtendedBits {
+    std::uint64_t Significand; // with its explicit leading bit
+    int BiasedExponent;        // 0 for zeros and denormals, 0x7FFF for infinities and NaN
+    bool Negative;
+};
+
+TExtendedBits BitsOf(long double value) {
     std::uint64_t significand;
     std::uint16_t signAndExponent;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + 8,
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
                 sizeof signAndExponent);
-    const int biasedExponent = signAndExponent & 0x7FFF;
+    return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
+}
+
+// The 18-digit form of a finite non-zero value's magnitude.
+TDecimal18 ToDecimal18(long double value, TExtendedBits bits) {
+    const std::uint64_t significand = bits.Significand;
+    const int biasedExponent = bits.BiasedExponent;
+    const long double magnitude = bits.Negative ? -value : value;
     if (biasedExponent == 0 || (significand >> 63) == 0) {
         return Decimal18Slow(magnitude); // denormal
     }
@@ -433,7 +461,7 @@ std::string FloatToStrF(long double value, int precision, int digits) {
     const bool negative = value < 0;
     TDecimal18 decimal{0, 0};
     if (value != 0) {
-        decimal = ToDecimal18(std::fabs(value));
+        decimal = ToDecimal18(value, BitsOf(value));
     }
     char text[64];
     char* p = text;
@@ -548,21 +576,18 @@ void AppendFileFixed(std::string& out, long double value, int width, int decimal
     decimals = std::clamp(decimals, 0, FileFixedMaxDecimals);
     char text[160];
     char* p = text;
-    if (std::isnan(value)) {
-        AppendRightAligned(out, " NAN", 4, width);
+    const TExtendedBits bits = BitsOf(value);
+    const bool negative = bits.Negative;
+    if (bits.BiasedExponent == 0x7FFF) {
+        const bool isNaN = (bits.Significand << 1) != 0;
+        AppendRightAligned(out, isNaN ? " NAN" : negative ? "-INF" : " INF", 4, width);
         return;
     }
-    const bool negative = std::signbit(value);
-    if (std::isinf(value)) {
-        AppendRightAligned(out, negative ? "-INF" : " INF", 4, width);
-        return;
-    }
-    const long double magnitude = std::fabs(value);
     TDecimal18 decimal{0, 0};
-    if (magnitude != 0) {
-        decimal = ToDecimal18(magnitude);
+    if (bits.BiasedExponent != 0 || bits.Significand != 0) {
+        decimal = ToDecimal18(value, bits);
     }
-    if (magnitude >= 0x1p120L) {
+    if (bits.BiasedExponent >= 16383 + 120) { // magnitude >= 2^120
         // Exponent form: " d.dE+dddd", two significant digits.
         std::uint64_t kept = RoundDigitsAway(decimal.Digits, 2);
         int exponent = decimal.Exponent;
