@@ -387,12 +387,19 @@ TEST_F(TFileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenNam
 }
 
 TEST_F(TFileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime) {
+    int opened = 0;
     for (const char* name : {"inexistente.txt", "outro"}) {
         SCOPED_TRACE(name);
         TModalCloser closer([&](QWidget* widget) {
             if (QFileDialog* dialog = AsFileDialog(widget)) {
+                if (opened > 0) {
+                    // Each showing opens in the folder of the one before.
+                    EXPECT_EQ(dialog->directory().absolutePath(),
+                              QDir(m_folder.path()).absolutePath());
+                }
                 dialog->setDirectory(m_folder.path());
                 TypeName(dialog, QString::fromLatin1(name));
+                ++opened;
             }
         });
         EXPECT_EQ(m_dialogs.ExecuteFileDialog(TFileDialogKind::Open), PathOf(name));
