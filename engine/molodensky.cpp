@@ -156,13 +156,11 @@ long double CosExtended(long double x) noexcept {
     return std::cos(x);
 }
 
-TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
-                               long double longitude, bool withHeight) {
-    const TFloatGuard guard;
-    // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
-    const long double phi = Settle(latitude);
-    const long double lambda = Settle(longitude);
+namespace {
 
+// Steps 1 to 8 for (phi, lambda), already read through memory under a guard.
+TGeoChange ComputeChange(const TTransformation& row, long double phi, long double lambda,
+                         bool withHeight) {
     TWork w{};
     ComputeEllipsoidTerms(w, row);
     ComputeLatitudeTrig(w, phi);
@@ -178,18 +176,29 @@ TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
     return change;
 }
 
+} // namespace
+
+TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
+                               long double longitude, bool withHeight) {
+    const TFloatGuard guard;
+    // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
+    return ComputeChange(row, Settle(latitude), Settle(longitude), withHeight);
+}
+
 std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight) {
     const TTransformation* row = FindTransformation(index);
     if (row == nullptr) {
         return std::nullopt;
     }
-    const TGeoChange change =
-        MolodenskyTransform(*row, point.Latitude, point.Longitude, withHeight);
-
     const TFloatGuard guard;
     TGeoPoint result = point;
-    result.Latitude = Checked(Settle(point.Latitude) + change.DeltaLatitude);
-    result.Longitude = Checked(Settle(point.Longitude) + change.DeltaLongitude);
+    const long double phi = Settle(point.Latitude);
+    const long double lambda = Settle(point.Longitude);
+    const TGeoChange change = ComputeChange(*row, phi, lambda, withHeight);
+
+    // Step 9: the changes added to the point.
+    result.Latitude = Checked(phi + change.DeltaLatitude);
+    result.Longitude = Checked(lambda + change.DeltaLongitude);
     if (withHeight) {
         result.Height = Checked(Settle(point.Height) + change.DeltaHeight);
     }

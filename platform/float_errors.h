@@ -5,6 +5,8 @@
 #include <cfenv>
 #include <stdexcept>
 
+#include <xmmintrin.h>
+
 namespace geodatum {
 
 // Base of the three floating-point errors; what() is the platform's English message.
@@ -28,17 +30,54 @@ public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
-// Saves the caller's floating-point environment, starts with clear flags and all exceptions
-// masked, and puts the caller's environment back (flags included) when it goes out of scope.
+// Gives a computation clear error flags and round-to-nearest with every exception masked, and
+// leaves the caller's floating-point environment as it was found when it goes out of scope.
+//
+// Saving and loading the whole x87 environment (fnstenv/fldenv) costs about as much as the rest
+// of a point's transformation, so the usual case takes a shorter road: when the caller's
+// environment is the default one (all exceptions masked, round to nearest) and no error flag is
+// raised, the computation runs as it is, and at the end every flag is cleared and the caller's
+// inexact and underflow flags are put back in the SSE status register, where fetestexcept sees
+// them as before. Any other environment is saved and restored whole.
 class TFloatGuard {
 public:
-    TFloatGuard() noexcept { feholdexcept(&m_saved); }
-    ~TFloatGuard() { fesetenv(&m_saved); }
+    TFloatGuard() noexcept {
+        unsigned short control = 0;
+        asm volatile("fnstcw %0" : "=m"(control)::"memory");
+        const unsigned sse = _mm_getcsr();
+        const int callerFlags = std::fetestexcept(FE_ALL_EXCEPT);
+        m_fast = (control & X87DefaultMask) == X87Default && (sse & SseDefaultMask) == SseDefault &&
+                 (callerFlags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) == 0;
+        if (m_fast) {
+            m_callerFlags = static_cast<unsigned>(callerFlags);
+        } else {
+            feholdexcept(&m_saved);
+        }
+    }
+    ~TFloatGuard() {
+        if (m_fast) {
+            asm volatile("fnclex" ::: "memory");
+            _mm_setcsr((_mm_getcsr() & ~SseFlagBits) | (m_callerFlags & SseFlagBits));
+        } else {
+            fesetenv(&m_saved);
+        }
+    }
     TFloatGuard(const TFloatGuard&) = delete;
     TFloatGuard& operator=(const TFloatGuard&) = delete;
 
 private:
-    std::fenv_t m_saved;
+    // x87 control word: the six exception masks set, rounding control 00 (to nearest).
+    static constexpr unsigned short X87DefaultMask = 0x0C3F;
+    static constexpr unsigned short X87Default = 0x003F;
+    // MXCSR: the six exception masks set (bits 7-12), rounding 00 (bits 13-14).
+    static constexpr unsigned SseDefaultMask = 0x7F80;
+    static constexpr unsigned SseDefault = 0x1F80;
+    // MXCSR flag bits 0-5 are the FE_* values of this architecture.
+    static constexpr unsigned SseFlagBits = 0x3F;
+
+    bool m_fast = false;
+    unsigned m_callerFlags = 0;
+    std::fenv_t m_saved{};
 };
 
 // Forces a value through memory. The compiler may not compute a checked operation after the

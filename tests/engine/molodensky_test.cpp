@@ -171,6 +171,32 @@ TEST(Molodensky, CallersFloatingPointEnvironmentIsLeftAsFound) {
 
     EXPECT_THROW((void)TransformPoint(2, {1e21L, 0.0L, 0.0L}, true), EZeroDivide);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+
+    // A caller's inexact flag survives; a caller's rounding mode is put back after an error.
+    std::feraiseexcept(FE_INEXACT);
+    (void)TransformPoint(2, {-30.0L, -51.0L, 0.0L}, true);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    EXPECT_THROW((void)TransformPoint(2, {1e311L, 0.0L, 0.0L}, true), EOverflow);
+    EXPECT_EQ(std::fegetround(), FE_UPWARD);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    std::fesetround(FE_TONEAREST);
+}
+
+TEST(Molodensky, ResultDoesNotDependOnTheCallersFlags) {
+    // The short road (no error flag raised before) and the full save of the environment give
+    // the same bits.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const auto quiet = TransformPoint(4, {-15.7L, -47.9L, 1100.0L}, true);
+    std::feraiseexcept(FE_OVERFLOW);
+    const auto flagged = TransformPoint(4, {-15.7L, -47.9L, 1100.0L}, true);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT) & FE_OVERFLOW, FE_OVERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(quiet->Latitude, flagged->Latitude);
+    EXPECT_EQ(quiet->Longitude, flagged->Longitude);
+    EXPECT_EQ(quiet->Height, flagged->Height);
 }
 
 } // namespace
