@@ -157,12 +157,10 @@ TEST(ReadFileNumber, RejectsTokensThatAreNotNumbers) {
         "", "+", "-", "1,5", "1.2.3", "1e5.0", "1e5e5", "0x10", "inf", "nan", "1 ", " 1", "\t1",
         // An exponent needs a digit, and a digit must stand before it.
         "1e", "1e+", "1E-", ".e5", "-.e5",
-        // A point alone and an exponent alone are no longer read as 0.
+        // A point alone and an exponent alone are not numbers.
         ".", "-.", "+.", "e5", "E+3", "-e5",
         // Bytes above 127 are part of the token: a byte-order mark, an accented letter.
-        "\xEF\xBB\xBF"
-        "1",
-        "1\xC9",
+        "\xEF\xBB\xBF\x31", "1\xC9",
         // 65 bytes.
         "0.000000000000000000000000000000000000000000000000000000000000001"};
     for (const char* token : tokens) {
