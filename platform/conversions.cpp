@@ -243,7 +243,7 @@ bool ScaleRoundEven(std::uint64_t significand, int binaryExponent, int k, UInt12
             if (shift >= 64) {
                 return false;
             }
-            result = product << shift; // only reached for small products: the caller checks
+            result = product << shift; // exact; refused if bits would be shifted out
             return (product >> (127 - shift)) == 0;
         }
         if (shift <= -128) {
