@@ -293,6 +293,9 @@ void TForm1::BuildMenu() {
     Sair1 = Opes1->addAction(opes1[2]);
     Sobre1 = bar->addMenu(top[1]);
     Sobre2 = Sobre1->addAction(sobre1[0]);
+    // The opened menus in the same font as the bar.
+    Opes1->setFont(bar->font());
+    Sobre1->setFont(bar->font());
 
     Arquivo1->setCheckable(true);
     Manual1->setCheckable(true);
