@@ -11,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMenu>
