@@ -7,13 +7,23 @@ namespace geodatum {
 
 namespace {
 
-// The program file's name; the title is derived from it as the class library derives it.
-constexpr std::string_view ProgramFileName = "geodatum";
+// The program file's name, set once at start-up; the title is derived from it.
+std::string& ProgramFileName() {
+    static std::string name = "geodatum";
+    return name;
+}
 
 } // namespace
 
+void SetProgramFileName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    ProgramFileName() =
+        std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 std::string ApplicationTitle() {
-    std::string title(ProgramFileName.substr(0, ProgramFileName.find('.')));
+    const std::string& fileName = ProgramFileName();
+    std::string title = fileName.substr(0, fileName.find('.'));
     for (std::size_t i = 1; i < title.size(); ++i) {
         title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
     }

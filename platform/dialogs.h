@@ -58,8 +58,11 @@ public:
 };
 
 // The application's title: the program file's name up to its first ".", every character after
-// the first in lower case ("geodatum").
+// the first in lower case ("geodatum"; "GeoDatum.bin" gives "Geodatum").
 std::string ApplicationTitle();
+
+// Sets the program file's name from its path; until then it is "geodatum".
+void SetProgramFileName(std::string_view path);
 
 // The text of the default error box for an error message: a full stop is appended when the last
 // character sorts after ".".

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 #include <QStylePainter>
 
 #include <array>
@@ -120,6 +121,34 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// Draws a check mark beside a checked menu item and nothing beside an unchecked one, as the
+// desktop's menus do; the default style would draw an empty box there.
+class TMenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item != nullptr &&
+            item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+            QStyleOptionMenuItem unchecked(*item);
+            unchecked.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &unchecked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// The style of the menus, owned by the application like the lists' style.
+QStyle* MenuStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new TMenuStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style.data();
+}
 
 // One style for every list, owned by the application so that it outlives the widgets.
 QStyle* DropDownStyle() {
@@ -295,6 +324,7 @@ void TForm1::BuildMenu() {
     // The opened menus in the same font as the bar.
     Opes1->setFont(bar->font());
     Sobre1->setFont(bar->font());
+    Opes1->setStyle(MenuStyle());
 
     Arquivo1->setCheckable(true);
     Manual1->setCheckable(true);

@@ -4,9 +4,12 @@
 #include "ui/icons.h"
 
 #include <QApplication>
+#include <QFile>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    geodatum::SetProgramFileName(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     QApplication::setApplicationName(QStringLiteral("geodatum"));
     QApplication::setDesktopFileName(QStringLiteral("geodatum"));
     QApplication::setWindowIcon(geodatum::MainIcon());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace geodatum {
 namespace {
@@ -20,6 +21,17 @@ TEST(DefaultErrorBox, AppendsAFullStopAfterCharactersThatSortAfterThePoint) {
 
 TEST(DefaultErrorBox, CaptionIsTheApplicationTitle) {
     EXPECT_EQ(ApplicationTitle(), "geodatum");
+    // The title follows the program file's name: up to its first ".", the rest in lower case.
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/local/bin/GEODATUM.EXE", "Geodatum"},
+        {"geo.datum.bin", "geo"},
+        {"/opt/GeoDatum", "Geodatum"},
+        {"geodatum", "geodatum"},
+    };
+    for (const auto& [path, title] : cases) {
+        SetProgramFileName(path);
+        EXPECT_EQ(ApplicationTitle(), title) << path;
+    }
 }
 
 TEST(HandlerBoundary, ShowsAnEscapingErrorAndGoesOn) {
