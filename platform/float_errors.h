@@ -30,15 +30,16 @@ public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
-// Gives a computation clear error flags and round-to-nearest with every exception masked, and
-// leaves the caller's floating-point environment as it was found when it goes out of scope.
+// Gives a computation the default floating-point environment (every exception masked, round to
+// nearest, extended precision on the x87 unit) with clear error flags, and leaves the caller's
+// environment as it was found when it goes out of scope.
 //
 // Saving and loading the whole x87 environment (fnstenv/fldenv) costs about as much as the rest
 // of a point's transformation, so the usual case takes a shorter road: when the caller's
-// environment is the default one (all exceptions masked, round to nearest) and no error flag is
-// raised, the computation runs as it is, and at the end every flag is cleared and the caller's
-// inexact and underflow flags are put back in the SSE status register, where fetestexcept sees
-// them as before. Any other environment is saved and restored whole.
+// environment is the default one and no error flag is raised, the computation runs as it is, and at
+// the end every flag is cleared and the caller's inexact and underflow flags are put back in the
+// SSE status register, where fetestexcept sees them as before. Any other environment is saved and
+// restored whole.
 class TFloatGuard {
 public:
     TFloatGuard() noexcept {
@@ -51,7 +52,8 @@ public:
         if (m_fast) {
             m_callerFlags = static_cast<unsigned>(callerFlags);
         } else {
-            feholdexcept(&m_saved);
+            fegetenv(&m_saved);
+            fesetenv(FE_DFL_ENV);
         }
     }
     ~TFloatGuard() {
@@ -66,9 +68,10 @@ public:
     TFloatGuard& operator=(const TFloatGuard&) = delete;
 
 private:
-    // x87 control word: the six exception masks set, rounding control 00 (to nearest).
-    static constexpr unsigned short X87DefaultMask = 0x0C3F;
-    static constexpr unsigned short X87Default = 0x003F;
+    // x87 control word: the six exception masks set, precision control 11 (64-bit significand),
+    // rounding control 00 (to nearest).
+    static constexpr unsigned short X87DefaultMask = 0x0F3F;
+    static constexpr unsigned short X87Default = 0x033F;
     // MXCSR: the six exception masks set (bits 7-12), rounding 00 (bits 13-14).
     static constexpr unsigned SseDefaultMask = 0x7F80;
     static constexpr unsigned SseDefault = 0x1F80;

@@ -185,7 +185,7 @@ TEST(Molodensky, CallersFloatingPointEnvironmentIsLeftAsFound) {
     std::fesetround(FE_TONEAREST);
 }
 
-TEST(Molodensky, ResultDoesNotDependOnTheCallersFlags) {
+TEST(Molodensky, ResultDoesNotDependOnTheCallersEnvironment) {
     // The short road (no error flag raised before) and the full save of the environment give
     // the same bits.
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -197,6 +197,14 @@ TEST(Molodensky, ResultDoesNotDependOnTheCallersFlags) {
     EXPECT_EQ(quiet->Latitude, flagged->Latitude);
     EXPECT_EQ(quiet->Longitude, flagged->Longitude);
     EXPECT_EQ(quiet->Height, flagged->Height);
+
+    // A caller's other rounding mode does not reach the computation.
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    const auto upward = TransformPoint(4, {-15.7L, -47.9L, 1100.0L}, true);
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(quiet->Latitude, upward->Latitude);
+    EXPECT_EQ(quiet->Longitude, upward->Longitude);
+    EXPECT_EQ(quiet->Height, upward->Height);
 }
 
 } // namespace
