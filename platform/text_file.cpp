@@ -363,62 +363,69 @@ const std::string& TTextFile::StandardStreamName() noexcept {
     return name;
 }
 
-void TTextFile::Reset() {
-    if (IsOpen()) {
-        Close();
+namespace {
+
+// Opens the bound file for one use: standard input or output for their special name, otherwise
+// the named file with the given flags, prepared by `prepare` (which returns an input/output error
+// code, 0 when the file may be used); the descriptor is closed again when opening fails.
+template <typename Prepare>
+int OpenBoundFile(const std::string& fileName, int standardFd, int flags, Prepare prepare,
+                  bool& ownsFd) {
+    ownsFd = fileName != TTextFile::StandardStreamName();
+    if (!ownsFd) {
+        return standardFd;
     }
-    if (m_impl->m_fileName == StandardStreamName()) {
-        m_impl->Open(STDIN_FILENO, false, TImpl::TMode::Input);
-        return;
-    }
-    const int fd = open(m_impl->m_fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(fileName.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd == -1) {
         ThrowErrno(errno);
     }
     struct stat info {};
-    int error = 0;
-    if (fstat(fd, &info) == -1) {
-        error = InOutErrorCode(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        error = IoAccessDenied;
-    } else if (!LockWholeFile(fd, F_RDLCK)) {
-        error = IoAccessDenied;
-    }
+    const int error = fstat(fd, &info) == -1 ? InOutErrorCode(errno) : prepare(fd, info);
     if (error != 0) {
         close(fd);
         throw EInOutError(error);
     }
-    m_impl->Open(fd, true, TImpl::TMode::Input);
+    return fd;
+}
+
+} // namespace
+
+void TTextFile::Reset() {
+    if (IsOpen()) {
+        Close();
+    }
+    bool ownsFd = false;
+    const int fd = OpenBoundFile(
+        m_impl->m_fileName, STDIN_FILENO, O_RDONLY,
+        [](int opened, const struct stat& info) {
+            if (S_ISDIR(info.st_mode)) {
+                return IoAccessDenied; // a folder is not a file
+            }
+            return LockWholeFile(opened, F_RDLCK) ? 0 : IoAccessDenied;
+        },
+        ownsFd);
+    m_impl->Open(fd, ownsFd, TImpl::TMode::Input);
 }
 
 void TTextFile::Rewrite() {
     if (IsOpen()) {
         Close();
     }
-    if (m_impl->m_fileName == StandardStreamName()) {
-        m_impl->Open(STDOUT_FILENO, false, TImpl::TMode::Output);
-        return;
-    }
+    bool ownsFd = false;
     // Not O_TRUNC: the old content may only go once the write lock shows nobody is reading it.
-    const int fd =
-        open(m_impl->m_fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd == -1) {
-        ThrowErrno(errno);
-    }
-    struct stat info {};
-    int error = 0;
-    if (fstat(fd, &info) == -1) {
-        error = InOutErrorCode(errno);
-    } else if (!LockWholeFile(fd, F_WRLCK)) {
-        error = IoAccessDenied;
-    } else if (S_ISREG(info.st_mode) && ftruncate(fd, 0) == -1) {
-        error = InOutErrorCode(errno);
-    }
-    if (error != 0) {
-        close(fd);
-        throw EInOutError(error);
-    }
-    m_impl->Open(fd, true, TImpl::TMode::Output);
+    const int fd = OpenBoundFile(
+        m_impl->m_fileName, STDOUT_FILENO, O_WRONLY | O_CREAT,
+        [](int opened, const struct stat& info) {
+            if (!LockWholeFile(opened, F_WRLCK)) {
+                return IoAccessDenied;
+            }
+            if (S_ISREG(info.st_mode) && ftruncate(opened, 0) == -1) {
+                return InOutErrorCode(errno);
+            }
+            return 0;
+        },
+        ownsFd);
+    m_impl->Open(fd, ownsFd, TImpl::TMode::Output);
 }
 
 bool TTextFile::IsOpen() const noexcept {

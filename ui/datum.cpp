@@ -140,21 +140,12 @@ public:
     }
 };
 
-// The style of the menus, owned by the application like the lists' style.
-QStyle* MenuStyle() {
+// One style of each kind for every widget that uses it, owned by the application so that it
+// outlives the widgets.
+template <typename TStyle> QStyle* SharedStyle() {
     static QPointer<QStyle> style;
     if (style.isNull()) {
-        style = new TMenuStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style.data();
-}
-
-// One style for every list, owned by the application so that it outlives the widgets.
-QStyle* DropDownStyle() {
-    static QPointer<QStyle> style;
-    if (style.isNull()) {
-        style = new TDropDownStyle;
+        style = new TStyle;
         style->setParent(QCoreApplication::instance());
     }
     return style.data();
@@ -217,7 +208,7 @@ QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option,
 }
 
 TOwnerDrawComboBox::TOwnerDrawComboBox(QWidget* parent) : QComboBox(parent) {
-    setStyle(DropDownStyle());
+    setStyle(SharedStyle<TDropDownStyle>());
     setEditable(false);
 }
 
@@ -324,7 +315,7 @@ void TForm1::BuildMenu() {
     // The opened menus in the same font as the bar.
     Opes1->setFont(bar->font());
     Sobre1->setFont(bar->font());
-    Opes1->setStyle(MenuStyle());
+    Opes1->setStyle(SharedStyle<TMenuStyle>());
 
     Arquivo1->setCheckable(true);
     Manual1->setCheckable(true);
