@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/text_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -52,12 +53,14 @@ int UsageError(std::string_view problem) {
     return ExitUsage;
 }
 
-// A failed conversion: the error box's text, after the failing record's line when there is one.
-int ConversionError(std::string_view message, std::int64_t line) {
+// A failed conversion: the error box's text, after where it happened (the file that could not be
+// opened, or the failing record's line) when that is known.
+int ConversionError(std::string_view message, std::string_view where = {}) {
     std::string text(ProgramName);
     text += ": ";
-    if (line > 0) {
-        text += "line " + std::to_string(line) + ": ";
+    if (!where.empty()) {
+        text += where;
+        text += ": ";
     }
     text += DefaultErrorText(message);
     text += '\n';
@@ -110,17 +113,22 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
     try {
         input.AssignFile(StreamOrFile(inputName));
         input.Reset();
+    } catch (const std::exception& error) {
+        return ConversionError(error.what(), inputName);
+    }
+    try {
         output.AssignFile(StreamOrFile(outputName));
         output.Rewrite();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), 0);
+        return ConversionError(error.what(), outputName);
     }
     std::int64_t failingLine = 0;
     try {
         ConvertFile(
             input, output, [index] { return index; }, failingLine);
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), failingLine);
+        return ConversionError(error.what(),
+                               failingLine > 0 ? "line " + std::to_string(failingLine) : "");
     }
     return ExitSuccess;
 }
@@ -167,9 +175,16 @@ int Run(const std::vector<std::string>& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    int status = ExitSuccess;
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        status = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), 0);
+        status = ConversionError(error.what());
     }
+    // What went through stdio (the list, the help, the version) must have reached its reader.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int code = InOutErrorCode(errno != 0 ? errno : EIO);
+        return status == ExitSuccess ? ConversionError(InOutErrorMessage(code)) : status;
+    }
+    return status;
 }

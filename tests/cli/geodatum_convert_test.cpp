@@ -29,10 +29,11 @@ struct TRunResult {
 class GeodatumConvert : public testing::TScratchFolderTest {
 protected:
     // Runs the command with the given arguments, standard input read from stdinPath, and
-    // standard output and error caught in files.
+    // standard output and error caught in files (standard output sent to stdoutPath instead
+    // when one is given).
     TRunResult Run(const std::vector<std::string>& arguments,
-                   const std::string& stdinPath = "/dev/null") {
-        const std::string outPath = Path("stdout");
+                   const std::string& stdinPath = "/dev/null", const std::string& stdoutPath = "") {
+        const std::string outPath = stdoutPath.empty() ? Path("stdout") : stdoutPath;
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -55,7 +56,8 @@ protected:
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status));
-        return {WEXITSTATUS(status), ReadBytes(outPath), ReadBytes(errPath)};
+        return {WEXITSTATUS(status), stdoutPath.empty() ? ReadBytes(outPath) : "",
+                ReadBytes(errPath)};
     }
 };
 
@@ -115,12 +117,16 @@ TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
         std::string Err;
     };
     const TCase cases[] = {
-        {Path("missing.txt"), Path("out.txt"), "geodatum-convert: File not found.\n"},
-        {Path(""), Path("out.txt"), "geodatum-convert: File access denied.\n"},
-        {input, Path(""), "geodatum-convert: File access denied.\n"},
+        // A file that cannot be opened or created is named.
+        {Path("missing.txt"), Path("out.txt"),
+         "geodatum-convert: " + Path("missing.txt") + ": File not found.\n"},
+        {Path(""), Path("out.txt"), "geodatum-convert: " + Path("") + ": File access denied.\n"},
+        {input, Path(""), "geodatum-convert: " + Path("") + ": File access denied.\n"},
         // The input as the output, under its own name and another: refused, input intact.
-        {input, input, "geodatum-convert: File access denied.\n"},
-        {input, Path("./in.txt"), "geodatum-convert: File access denied.\n"},
+        {input, input, "geodatum-convert: " + input + ": File access denied.\n"},
+        {input, Path("./in.txt"),
+         "geodatum-convert: " + Path("./in.txt") + ": File access denied.\n"},
+        // A failed write belongs to no file name or line.
         {input, "/dev/full", "geodatum-convert: I/O error 112.\n"},
     };
     for (const TCase& failing : cases) {
@@ -209,6 +215,14 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
         EXPECT_EQ(result.Status, 0);
         EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 21);
         EXPECT_EQ(result.Out, ReadBytes(windowOutput));
+    }
+}
+
+TEST_F(GeodatumConvert, InformationThatCannotBeWrittenIsAFailure) {
+    for (const char* option : {"--list", "--help", "--version"}) {
+        const TRunResult result = Run({option}, "/dev/null", "/dev/full");
+        EXPECT_EQ(result.Status, 1) << option;
+        EXPECT_EQ(result.Err, "geodatum-convert: I/O error 112.\n") << option;
     }
 }
 
