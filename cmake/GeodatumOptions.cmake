@@ -20,8 +20,9 @@ function(geodatum_target_options target)
     target_compile_options(${target} PRIVATE -ffp-contract=off)
 endfunction()
 
-# A GoogleTest executable registered with CTest; discovery runs at test time, with the test's
-# environment, not at build time.
+# A GoogleTest executable registered with CTest. Discovery runs at test time, not at build time
+# (a sanitizer or Qt binary need not run while building); it runs in ctest's environment, so the
+# Qt test main sets the offscreen platform itself when none is set.
 function(geodatum_add_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})

@@ -14,6 +14,10 @@ namespace {
 // computation takes both as 0 there.
 constexpr long double HugeAngle = 0x1p63L;
 
+bool IsHugeAngle(long double x) noexcept {
+    return std::isfinite(x) && std::fabs(x) >= HugeAngle;
+}
+
 // Rounds an extended value to double where the formulas store a double. Only the conversions
 // of the angles can overflow here; every other rounding is of a bounded value, and each step
 // tests the flags once at its end.
@@ -41,7 +45,7 @@ struct TSinCos {
 TSinCos SinCosChecked(double x) {
     TSinCos result{0.0L, 0.0L};
     const long double angle = x;
-    if (!(std::isfinite(angle) && std::fabs(angle) >= HugeAngle)) {
+    if (!IsHugeAngle(angle)) {
         sincosl(angle, &result.Sin, &result.Cos);
     }
     result.Sin = Settle(result.Sin);
@@ -143,14 +147,14 @@ double DeltaHeight(const TWork& w) {
 } // namespace
 
 long double SinExtended(long double x) noexcept {
-    if (std::isfinite(x) && std::fabs(x) >= HugeAngle) {
+    if (IsHugeAngle(x)) {
         return 0.0L;
     }
     return std::sin(x);
 }
 
 long double CosExtended(long double x) noexcept {
-    if (std::isfinite(x) && std::fabs(x) >= HugeAngle) {
+    if (IsHugeAngle(x)) {
         return 0.0L;
     }
     return std::cos(x);
@@ -185,6 +189,8 @@ TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
     return ComputeChange(row, Settle(latitude), Settle(longitude), withHeight);
 }
 
+// Computes the changes as MolodenskyTransform does and adds them under the same guard, so that
+// the environment is saved and restored once a point.
 std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight) {
     const TTransformation* row = FindTransformation(index);
     if (row == nullptr) {

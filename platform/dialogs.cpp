@@ -1,8 +1,6 @@
 // The dialog helpers that need no toolkit: the application title and the default error box.
 #include "platform/dialogs.h"
 
-#include <cctype>
-
 namespace geodatum {
 
 namespace {
@@ -24,8 +22,11 @@ void SetProgramFileName(std::string_view path) {
 std::string ApplicationTitle() {
     const std::string& fileName = ProgramFileName();
     std::string title = fileName.substr(0, fileName.find('.'));
+    // Only A to Z change: the title is Windows-1252 text, whatever the process locale.
     for (std::size_t i = 1; i < title.size(); ++i) {
-        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+        if (title[i] >= 'A' && title[i] <= 'Z') {
+            title[i] = static_cast<char>(title[i] - 'A' + 'a');
+        }
     }
     return title;
 }

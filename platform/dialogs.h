@@ -61,7 +61,7 @@ public:
 // the first in lower case ("geodatum"; "GeoDatum.bin" gives "Geodatum").
 std::string ApplicationTitle();
 
-// Sets the program file's name from its path; until then it is "geodatum".
+// Sets the program file's name (Windows-1252) from its path; until then it is "geodatum".
 void SetProgramFileName(std::string_view path);
 
 // The text of the default error box for an error message: a full stop is appended when the last
@@ -82,7 +82,9 @@ template <typename Handler> void RunHandler(TDialogs& dialogs, Handler&& handler
             ShowDefaultErrorBox(dialogs, error.what());
         }
     } catch (...) {
-        // The error box itself failed; there is nothing left to show it with.
+        // Reached when the error box itself failed, or when something that is not a
+        // std::exception escaped the handler (nothing of the program throws one); neither may
+        // cross the event loop, and there is no message to show.
     }
 }
 

@@ -22,9 +22,6 @@ constexpr unsigned char CtrlZ = 26;
 constexpr unsigned char Cr = 13;
 constexpr unsigned char Lf = 10;
 
-// Longest run of non-blank bytes that can be a number.
-constexpr std::size_t MaxTokenLength = 64;
-
 // Large enough that a read or write syscall costs little per record, small enough to stay in
 // the first-level caches' neighbourhood; files of any size stream through it.
 constexpr std::size_t BufferSize = 64 * 1024;
@@ -225,7 +222,7 @@ struct TTextFile::TImpl {
         m_afterCr = false;
         // The run is kept up to one byte past the limit; the rest of a longer run is consumed
         // unseen, so the next number starts after the whole run.
-        std::array<char, MaxTokenLength + 1> token;
+        std::array<char, FileNumberMaxLength + 1> token;
         std::size_t length = 0;
         for (;;) {
             while (m_pos < m_end && m_buffer[m_pos] > 32) {
@@ -238,7 +235,7 @@ struct TTextFile::TImpl {
                 break;
             }
         }
-        if (length > MaxTokenLength) {
+        if (length > FileNumberMaxLength) {
             throw EInOutError(IoInvalidNumericInput);
         }
         const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));

@@ -2,7 +2,7 @@
 # configures a build. Source it from the project's root.
 
 GEODATUM_PACKAGES=(
-    cmake make g++ clang libclang-rt-14-dev clang-format
+    git cmake make g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     fontconfig fonts-dejavu-core fonts-liberation2

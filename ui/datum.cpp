@@ -5,6 +5,7 @@
 #include "fileconv/choose_file.h"
 #include "manual/manual_entry.h"
 #include "platform/cp1252.h"
+#include "platform/qt/qt_dialogs.h"
 #include "ui/accelerators.h"
 #include "ui/icons.h"
 
@@ -59,10 +60,6 @@ constexpr int ComboBox1ItemHeight = 13;
 constexpr int ItemTextIndent = 2;
 // Character height of the 8-point fonts at 96 pixels per inch.
 constexpr int EightPointPixels = 11;
-
-QString ToQString(std::string_view cp1252) {
-    return QString::fromStdString(Cp1252ToUtf8(cp1252));
-}
 
 std::string Hint(std::string_view line) {
     return std::string(HintIndent, ' ').append(line);
@@ -234,7 +231,7 @@ void TOwnerDrawComboBox::paintEvent(QPaintEvent*) {
 
 TForm1::TForm1(TDialogs& dialogs, std::function<void()> quit)
     : m_dialogs(dialogs), m_quit(std::move(quit)) {
-    setWindowTitle(ToQString(FormCaption));
+    setWindowTitle(FromCp1252(FormCaption));
     setWindowIcon(WindowIcon());
 
     ClientArea = new QWidget(this);
@@ -243,7 +240,7 @@ TForm1::TForm1(TDialogs& dialogs, std::function<void()> quit)
     ClientArea->setAutoFillBackground(true);
     setCentralWidget(ClientArea);
 
-    const QString label1Caption = ToQString(Label1Caption);
+    const QString label1Caption = FromCp1252(Label1Caption);
     ClientArea->setFont(FittingFont({"MS Sans Serif", "Liberation Sans", "Arial"}, QFont::SansSerif,
                                     {label1Caption}, Label1Rect.width(), Label1Rect.height()));
 
@@ -262,10 +259,10 @@ TForm1::TForm1(TDialogs& dialogs, std::function<void()> quit)
     ComboBox1->setFixedSize(ComboBox1Rect.size());
     ComboBox1->setFocusPolicy(Qt::StrongFocus);
     ComboBox1->setItemDelegate(new TOwnerDrawDelegate(ComboBox1ItemHeight, ComboBox1));
-    ComboBox1->setToolTip(ToQString(ComboBox1Tip));
+    ComboBox1->setToolTip(FromCp1252(ComboBox1Tip));
     QStringList captions;
     for (std::string_view caption : TransformationCaptions()) {
-        captions.append(ToQString(caption));
+        captions.append(FromCp1252(caption));
     }
     ComboBox1->addItems(captions);
     ComboBox1->setFont(FittingFont({"Times New Roman", "Liberation Serif"}, QFont::Serif, captions,
@@ -293,7 +290,7 @@ void TForm1::BuildMenu() {
         const std::vector<std::size_t> positions = ChooseAccelerators(captions);
         std::vector<QString> texts;
         for (std::size_t i = 0; i < captions.size(); ++i) {
-            texts.push_back(ToQString(MarkAccelerator(captions[i], positions[i])));
+            texts.push_back(FromCp1252(MarkAccelerator(captions[i], positions[i])));
         }
         return texts;
     };
@@ -347,18 +344,8 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        CenterOnScreen();
+        CentreOnScreen(*this);
     }
-}
-
-void TForm1::CenterOnScreen() {
-    const QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
 }
 
 void TForm1::FormActivate() {
@@ -367,6 +354,8 @@ void TForm1::FormActivate() {
         // The decimal separator needs no setting here: every conversion between text and
         // numbers (platform/conversions.h) uses "." whatever the locale of the process.
         {
+            // Selecting from code fires no user pick; blocked all the same, so that no signal
+            // of the list can start a conversion here.
             const QSignalBlocker quiet(ComboBox1);
             ComboBox1->setCurrentIndex(0);
         }
@@ -414,7 +403,7 @@ void TForm1::Sobre2Click() {
         // Back to the two-line seed of FormActivate.
         const std::size_t seed =
             HintLine(m_hints.Opes1).size() + 1 + HintLine(m_hints.Arquivo1).size();
-        about = about.substr(0, seed);
+        about.resize(seed);
     });
 }
 

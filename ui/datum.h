@@ -18,7 +18,6 @@
 
 class QAction;
 class QMenu;
-class QProxyStyle;
 
 namespace geodatum {
 
@@ -142,12 +141,10 @@ protected:
 
 private:
     void BuildMenu();
-    void CenterOnScreen();
 
     TDialogs& m_dialogs;
     std::function<void()> m_quit;
     TMenuHints m_hints;
-    QProxyStyle* m_comboStyle;
     bool m_activated = false;
     bool m_shown = false;
 };

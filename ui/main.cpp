@@ -1,15 +1,15 @@
 // The program's entry: the application, the dialogs with the main window as owner, the window.
+#include "platform/cp1252.h"
 #include "platform/qt/qt_dialogs.h"
 #include "ui/datum.h"
 #include "ui/icons.h"
 
 #include <QApplication>
-#include <QFile>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     geodatum::SetProgramFileName(
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+        geodatum::Utf8ToCp1252(QCoreApplication::applicationFilePath().toStdString()));
     QApplication::setApplicationName(QStringLiteral("geodatum"));
     QApplication::setDesktopFileName(QStringLiteral("geodatum"));
     QApplication::setWindowIcon(geodatum::MainIcon());

@@ -25,10 +25,6 @@ constexpr const char* FileFilterLabel = "Todos os arquivos(*.*)";
 // The longest text the input box's edit takes.
 constexpr int InputBoxMaxLength = 255;
 
-QString FromCp1252(std::string_view text) {
-    return QString::fromStdString(Cp1252ToUtf8(text));
-}
-
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & MB_ICONMASK) {
     case MB_ICONERROR:
@@ -57,24 +53,33 @@ int IdOf(QMessageBox::StandardButton button) {
     }
 }
 
-// Centres a dialog on the screen of its parent (or the primary screen) at its natural size.
-void CentreOnScreen(QWidget& dialog) {
+// Centres a dialog at its natural size.
+void CentreDialogOnScreen(QWidget& dialog) {
     // Polished now, the dialog has the size it will show with.
     dialog.ensurePolished();
     dialog.adjustSize();
-    QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen() : nullptr;
+    CentreOnScreen(dialog);
+}
+
+} // namespace
+
+QString FromCp1252(std::string_view text) {
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+void CentreOnScreen(QWidget& widget) {
+    QScreen* screen =
+        widget.parentWidget() != nullptr ? widget.parentWidget()->screen() : widget.screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen == nullptr) {
         return;
     }
-    QRect frame = dialog.frameGeometry();
+    QRect frame = widget.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
-    dialog.move(frame.topLeft());
+    widget.move(frame.topLeft());
 }
-
-} // namespace
 
 TQtDialogs::TQtDialogs(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
 
@@ -157,7 +162,7 @@ std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prom
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
     layout->activate();
 
-    CentreOnScreen(dialog);
+    CentreDialogOnScreen(dialog);
     edit->setFocus();
     if (dialog.exec() != QDialog::Accepted) {
         return std::string(defaultText);

@@ -9,6 +9,13 @@
 
 namespace geodatum {
 
+// Windows-1252 text for display.
+QString FromCp1252(std::string_view text);
+
+// Moves a window, at its present size, to the centre of the available area of its parent's
+// screen (its own screen when it has no parent).
+void CentreOnScreen(QWidget& widget);
+
 class TQtDialogs : public TDialogs {
 public:
     // mainWindow owns the boxes of TBoxOwner::MainWindow and is the parent of the other modal
