@@ -349,6 +349,22 @@ std::uint64_t RoundDigitsAway(std::uint64_t digits, int kept) {
     return digits % divisor >= divisor / 2 ? quotient + 1 : quotient;
 }
 
+// The first `count` significant digits of a decimal, rounded halves away from zero; a carry into
+// a new digit (9.99 to 10.0) moves the exponent up.
+struct TSignificant {
+    std::uint64_t Digits;
+    int Exponent;
+};
+
+TSignificant RoundSignificant(const TDecimal18& decimal, int count) {
+    TSignificant result{RoundDigitsAway(decimal.Digits, count), decimal.Exponent};
+    if (result.Digits == PowerOf10U64(count)) {
+        result.Digits /= 10;
+        ++result.Exponent;
+    }
+    return result;
+}
+
 // Writes value in decimal at p and returns the end.
 char* WriteUnsigned(char* p, std::uint64_t value) {
     return std::to_chars(p, p + 20, value).ptr;
@@ -490,12 +506,7 @@ std::string FloatToStrF(long double value, int precision, int digits) {
     }
 
     // General format: at most `precision` significant digits, "E" and the exponent.
-    std::uint64_t kept = RoundDigitsAway(decimal.Digits, precision);
-    int exponent = decimal.Exponent;
-    if (kept == PowerOf10U64(precision)) {
-        kept /= 10;
-        ++exponent;
-    }
+    auto [kept, exponent] = RoundSignificant(decimal, precision);
     while (kept % 10 == 0 && kept >= 10) {
         kept /= 10;
     }
@@ -589,19 +600,14 @@ void AppendFileFixed(std::string& out, long double value, int width, int decimal
     }
     if (bits.BiasedExponent >= 16383 + 120) { // magnitude >= 2^120
         // Exponent form: " d.dE+dddd", two significant digits.
-        std::uint64_t kept = RoundDigitsAway(decimal.Digits, 2);
-        int exponent = decimal.Exponent;
-        if (kept == 100) {
-            kept = 10;
-            ++exponent;
-        }
+        const auto [kept, exponent] = RoundSignificant(decimal, 2);
         *p++ = negative ? '-' : ' ';
         *p++ = static_cast<char>('0' + kept / 10);
         *p++ = '.';
         *p++ = static_cast<char>('0' + kept % 10);
         *p++ = 'E';
-        *p++ = exponent < 0 ? '-' : '+';
-        const int absExponent = exponent < 0 ? -exponent : exponent; // at most 4951
+        *p++ = '+';                       // 2^120 and up: the exponent is 36 or more
+        const int absExponent = exponent; // at most 4932
         *p++ = static_cast<char>('0' + absExponent / 1000);
         *p++ = static_cast<char>('0' + absExponent / 100 % 10);
         *p++ = static_cast<char>('0' + absExponent / 10 % 10);

@@ -398,7 +398,7 @@ void TTextFile::Reset() {
             if (S_ISDIR(info.st_mode)) {
                 return IoAccessDenied; // a folder is not a file
             }
-            return LockWholeFile(opened, F_RDLCK) ? 0 : IoAccessDenied;
+            return !S_ISREG(info.st_mode) || LockWholeFile(opened, F_RDLCK) ? 0 : IoAccessDenied;
         },
         ownsFd);
     m_impl->Open(fd, ownsFd, TImpl::TMode::Input);
@@ -413,13 +413,13 @@ void TTextFile::Rewrite() {
     const int fd = OpenBoundFile(
         m_impl->m_fileName, STDOUT_FILENO, O_WRONLY | O_CREAT,
         [](int opened, const struct stat& info) {
+            if (!S_ISREG(info.st_mode)) {
+                return 0; // a device or a pipe is shared as it is and has nothing to empty
+            }
             if (!LockWholeFile(opened, F_WRLCK)) {
                 return IoAccessDenied;
             }
-            if (S_ISREG(info.st_mode) && ftruncate(opened, 0) == -1) {
-                return InOutErrorCode(errno);
-            }
-            return 0;
+            return ftruncate(opened, 0) == -1 ? InOutErrorCode(errno) : 0;
         },
         ownsFd);
     m_impl->Open(fd, ownsFd, TImpl::TMode::Output);

@@ -379,6 +379,24 @@ TEST_F(TextFileTest, WriteToAFullDeviceFailsWithCode112) {
     file.Close(); // the failed buffer is not written twice
 }
 
+TEST_F(TextFileTest, DevicesAreNotLocked) {
+    // Sharing rules are for files: two writers of one device (another program's, or a test run
+    // beside this one) both get it, and a device is read while it is written.
+    TTextFile first;
+    TTextFile second;
+    TTextFile reader;
+    first.AssignFile("/dev/full");
+    second.AssignFile("/dev/full");
+    reader.AssignFile("/dev/null");
+    TTextFile writer;
+    writer.AssignFile("/dev/null");
+    EXPECT_NO_THROW(first.Rewrite());
+    EXPECT_NO_THROW(second.Rewrite());
+    EXPECT_NO_THROW(writer.Rewrite());
+    EXPECT_NO_THROW(reader.Reset());
+    EXPECT_TRUE(reader.SeekEof());
+}
+
 TEST_F(TextFileTest, InputChosenAsOutputIsRefusedAndKept) {
     const std::string content = "1 2 3\r\n";
     const std::string path = WriteBytes("both.txt", content);
