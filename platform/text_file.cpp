@@ -263,22 +263,20 @@ struct TTextFile::TImpl {
                 }
                 ++m_pos;
                 if (c == Lf) {
-                    // A LF right after a CR that a blank skip consumed belongs to that line end.
-                    const bool ownLineEnd = !m_afterCr;
+                    // A blank skip never stops between a CR and its LF, so this LF is a line end
+                    // of its own.
                     CountLineEnd(c);
-                    if (ownLineEnd) {
-                        return;
-                    }
-                } else if (c == Cr) {
+                    return;
+                }
+                if (c == Cr) {
                     CountLineEnd(c);
                     if (Peek() == Lf) {
                         ++m_pos;
                     }
                     m_afterCr = false;
                     return;
-                } else {
-                    m_afterCr = false;
                 }
+                m_afterCr = false;
             }
         }
     }
