@@ -1,17 +1,12 @@
-// Number text in both directions: one decimal-to-extended core behind the typed-input and
-// file-token grammars, and one 18-significant-digit decimal form behind both fixed formats.
-#include "platform/conversions.h"
-
-#include <locale.h> // newlocale, locale_t (POSIX)
+// Extended to number text: one 18-significant-digit decimal form, taken by exact integer
+// arithmetic where it can and by the C library elsewhere, behind both fixed formats.
+#include "platform/number_writing.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -23,15 +18,10 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 using UInt128 = unsigned __int128;
 
-// 10^0 .. 10^27 are exact in extended (5^27 < 2^64), so one multiplication or division by them
-// is correctly rounded.
-constexpr long double ExtendedPowersOf10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                              1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-constexpr int MaxExactPowerOf10 = 27;
+// 5^27 is the largest power of five below 2^63: a 64-bit significand times it fits 127 bits.
+constexpr int MaxPowerOf5 = 27;
 
-// 10^0 .. 10^38 (all below 2^127) and 5^0 .. 5^27 (below 2^63), looked up, not computed.
+// 10^0 .. 10^38 (all below 2^127) and 5^0 .. 5^27, looked up, not computed.
 constexpr auto PowersOf10 = [] {
     std::array<UInt128, 39> powers{};
     UInt128 p = 1;
@@ -43,7 +33,7 @@ constexpr auto PowersOf10 = [] {
 }();
 
 constexpr auto PowersOf5 = [] {
-    std::array<std::uint64_t, MaxExactPowerOf10 + 1> powers{};
+    std::array<std::uint64_t, MaxPowerOf5 + 1> powers{};
     std::uint64_t p = 1;
     for (std::uint64_t& power : powers) {
         power = p;
@@ -64,140 +54,28 @@ constexpr UInt128 PowerOf5(int n) {
     return PowersOf5[static_cast<std::size_t>(n)];
 }
 
-// The bounds that decide a decimal number without converting it. A number whose leading digit
-// stands at 10^E with E >= 4933 is at least 10^4933, beyond the largest extended (about
-// 1.19e4932); with E <= -4952 it is below 10^-4951, less than half the smallest denormal
-// (about 3.65e-4951), and rounds to zero.
-constexpr std::int64_t FirstOverflowExponent = 4933;
-constexpr std::int64_t LastUnderflowExponent = -4952;
-// Coordinate files read a number whose leading digit stands at 10^5120 or beyond as an infinity.
-constexpr std::int64_t FileInfinityExponent = 5120;
-// Explicit exponents are saturated here; every decision above is taken far below it.
-constexpr std::int64_t ExponentCap = 1'000'000'000;
+// floor(log10(2^x)), from log10(2) ~ 78913 / 2^18; exact for |x| <= MaxLog10Argument, as the
+// check below proves, which covers every magnitude the integer path takes.
+constexpr int MaxLog10Argument = 126;
 
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
+constexpr int FloorLog10OfPowerOf2(int x) {
+    return (x * 78913) >> 18;
 }
 
-bool IsDigit(char c) noexcept {
-    return c >= '0' && c <= '9';
-}
-
-// What the decimal core makes of a number.
-enum class TDecimalOutcome {
-    Finite,   // Value is the correctly rounded extended
-    Overflow, // rounds beyond the extended range
-    Huge,     // leading digit at 10^5120 or beyond
-};
-
-struct TDecimalResult {
-    TDecimalOutcome Outcome;
-    long double Value;
-};
-
-// Converts sign, integer digits, fraction digits and a (saturated) decimal exponent to the
-// correctly rounded extended, with the process locale, errno and the floating-point flags
-// other than inexact left as they were.
-TDecimalResult ConvertDecimal(bool negative, std::string_view intDigits,
-                              std::string_view fracDigits, std::int64_t exponent) {
-    // value = head digits followed by tail digits, times 10^scale
-    std::int64_t scale = exponent - static_cast<std::int64_t>(fracDigits.size());
-    std::string_view head = intDigits;
-    std::string_view tail = fracDigits;
-    const std::size_t firstInt = head.find_first_not_of('0');
-    if (firstInt == std::string_view::npos) {
-        head = {};
-        const std::size_t firstFrac = tail.find_first_not_of('0');
-        tail = firstFrac == std::string_view::npos ? std::string_view{} : tail.substr(firstFrac);
-    } else {
-        head.remove_prefix(firstInt);
-    }
-    // Trailing zeros only scale.
-    const std::size_t lastTail = tail.find_last_not_of('0');
-    if (lastTail == std::string_view::npos) {
-        scale += static_cast<std::int64_t>(tail.size());
-        tail = {};
-        const std::size_t lastHead = head.find_last_not_of('0');
-        const std::size_t keep = lastHead == std::string_view::npos ? 0 : lastHead + 1;
-        scale += static_cast<std::int64_t>(head.size() - keep);
-        head = head.substr(0, keep);
-    } else {
-        scale += static_cast<std::int64_t>(tail.size() - lastTail - 1);
-        tail = tail.substr(0, lastTail + 1);
-    }
-
-    const long double zero = negative ? -0.0L : 0.0L;
-    const std::size_t count = head.size() + tail.size();
-    if (count == 0) {
-        return {TDecimalOutcome::Finite, zero};
-    }
-    const std::int64_t leadingExponent = scale + static_cast<std::int64_t>(count) - 1;
-    const long double infinity = negative ? -std::numeric_limits<long double>::infinity()
-                                          : std::numeric_limits<long double>::infinity();
-    if (leadingExponent >= FileInfinityExponent) {
-        return {TDecimalOutcome::Huge, infinity};
-    }
-    if (leadingExponent >= FirstOverflowExponent) {
-        return {TDecimalOutcome::Overflow, infinity};
-    }
-    if (leadingExponent <= LastUnderflowExponent) {
-        return {TDecimalOutcome::Finite, zero};
-    }
-
-    // Up to 19 digits are exact in the 64-bit significand; with an exact power of ten the one
-    // operation below is the only rounding.
-    if (count <= 19 && scale >= -MaxExactPowerOf10 && scale <= MaxExactPowerOf10) {
-        std::uint64_t mantissa = 0;
-        for (const char c : head) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+constexpr bool FloorLog10OfPowerOf2IsExact() {
+    for (int x = -MaxLog10Argument; x <= MaxLog10Argument; ++x) {
+        const int e = FloorLog10OfPowerOf2(x);
+        // 10^e <= 2^x < 10^(e+1), in integers: for x < 0 compare 2^-x with 10^-e.
+        const UInt128 power = UInt128{1} << (x >= 0 ? x : -x);
+        const bool exact = x >= 0 ? PowerOf10(e) <= power && power < PowerOf10(e + 1)
+                                  : PowerOf10(-e - 1) < power && power <= PowerOf10(-e);
+        if (!exact) {
+            return false;
         }
-        for (const char c : tail) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        const long double m = static_cast<long double>(mantissa);
-        const long double value =
-            scale >= 0 ? m * ExtendedPowersOf10[scale] : m / ExtendedPowersOf10[-scale];
-        return {TDecimalOutcome::Finite, negative ? -value : value};
     }
-
-    // Otherwise glibc's correctly rounded reading, in the C locale, of the digits alone.
-    char local[128];
-    std::string heap;
-    char* text = local;
-    const std::size_t needed = count + 24;
-    if (needed > sizeof local) {
-        heap.resize(needed);
-        text = heap.data();
-    }
-    char* p = text;
-    p = std::copy(head.begin(), head.end(), p);
-    p = std::copy(tail.begin(), tail.end(), p);
-    *p++ = 'e';
-    p = std::to_chars(p, text + needed - 1, scale).ptr;
-    *p = '\0';
-
-    const int savedErrno = errno;
-    std::fexcept_t savedFlags;
-    std::fegetexceptflag(&savedFlags, FE_ALL_EXCEPT);
-    const long double value = strtold_l(text, nullptr, CLocale());
-    std::fesetexceptflag(&savedFlags, FE_ALL_EXCEPT);
-    errno = savedErrno;
-
-    if (std::isinf(value)) {
-        return {TDecimalOutcome::Overflow, infinity};
-    }
-    return {TDecimalOutcome::Finite, negative ? -value : value};
+    return true;
 }
-
-[[noreturn]] void ThrowNotAFloat(std::string_view text) {
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' is not a valid floating point value";
-    throw EConvertError(message);
-}
+static_assert(FloorLog10OfPowerOf2IsExact());
 
 // A finite positive value as d.ddddddddddddddddd * 10^Exponent: Digits holds the 18 significant
 // digits of its correctly rounded (ties to even) decimal form, 10^17 <= Digits < 10^18.
@@ -206,7 +84,6 @@ struct TDecimal18 {
     int Exponent;
 };
 
-constexpr std::uint64_t Decimal18Low = PowerOf10U64(17);
 constexpr std::uint64_t Decimal18High = PowerOf10U64(18);
 
 // round(a / 2^shift) to even, for 0 < shift < 128.
@@ -234,7 +111,7 @@ UInt128 DivideRoundEven(UInt128 a, UInt128 d) {
 // when the operands do not fit the 128-bit path.
 bool ScaleRoundEven(std::uint64_t significand, int binaryExponent, int k, UInt128& result) {
     if (k >= 0) {
-        if (k > MaxExactPowerOf10) {
+        if (k > MaxPowerOf5) {
             return false;
         }
         const UInt128 product = UInt128{significand} * PowerOf5(k); // < 2^127
@@ -312,27 +189,33 @@ TExtendedBits BitsOf(long double value) {
 // The 18-digit form of a finite non-zero value's magnitude.
 TDecimal18 ToDecimal18(long double value, TExtendedBits bits) {
     const std::uint64_t significand = bits.Significand;
-    const int biasedExponent = bits.BiasedExponent;
     const long double magnitude = bits.Negative ? -value : value;
-    if (biasedExponent == 0 || (significand >> 63) == 0) {
+    if (bits.BiasedExponent == 0 || (significand >> 63) == 0) {
         return Decimal18Slow(magnitude); // denormal
     }
-    const int binaryExponent = biasedExponent - 16383 - 63; // magnitude = significand * 2^this
-    // floor(log10(2^(binaryExponent + 63))): the decimal exponent or one below it.
-    int exponent = ((binaryExponent + 63) * 78913) >> 18;
-    for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
-        UInt128 scaled;
+    const int binaryExponent = bits.BiasedExponent - 16383 - 63; // magnitude = significand * 2^this
+    // 2^leading <= magnitude < 2^(leading + 1). ScaleRoundEven refuses every magnitude beyond
+    // 2^±126 anyway; the bound keeps the estimate below within its proven range.
+    const int leading = binaryExponent + 63;
+    if (leading < -MaxLog10Argument || leading > MaxLog10Argument) {
+        return Decimal18Slow(magnitude);
+    }
+    // 10^exponent <= magnitude < 2 * 10^(exponent + 1), so magnitude * 10^(17 - exponent) lies
+    // in [10^17, 2 * 10^18) and so does its rounding.
+    int exponent = FloorLog10OfPowerOf2(leading);
+    UInt128 scaled;
+    if (!ScaleRoundEven(significand, binaryExponent, 17 - exponent, scaled)) {
+        return Decimal18Slow(magnitude);
+    }
+    if (scaled >= Decimal18High) {
+        // A tenth of the product above, at least 10^17 - 1/20 and below 2 * 10^17, rounds into
+        // [10^17, 2 * 10^17].
+        ++exponent;
         if (!ScaleRoundEven(significand, binaryExponent, 17 - exponent, scaled)) {
             return Decimal18Slow(magnitude);
         }
-        if (scaled < Decimal18High) {
-            if (scaled < Decimal18Low) {
-                break; // cannot happen with a correct estimate; be safe
-            }
-            return {static_cast<std::uint64_t>(scaled), exponent};
-        }
     }
-    return Decimal18Slow(magnitude);
+    return {static_cast<std::uint64_t>(scaled), exponent};
 }
 
 // The 18 digits rounded to keep `kept` significant digits, halves away from zero: the kept
@@ -404,66 +287,6 @@ void AppendRightAligned(std::string& out, const char* text, std::size_t length, 
 
 } // namespace
 
-long double StrToFloat(std::string_view text) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t intStart = i;
-    while (i < n && IsDigit(text[i])) {
-        ++i;
-    }
-    const std::string_view intDigits = text.substr(intStart, i - intStart);
-    std::string_view fracDigits;
-    bool point = false;
-    if (i < n && text[i] == '.') {
-        point = true;
-        const std::size_t fracStart = ++i;
-        while (i < n && IsDigit(text[i])) {
-            ++i;
-        }
-        fracDigits = text.substr(fracStart, i - fracStart);
-    }
-    if (intDigits.empty() && !point) {
-        ThrowNotAFloat(text);
-    }
-    std::int64_t exponent = 0;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        // Exponent digits are taken while the exponent so far is below 500; a digit left over
-        // fails the blank test below.
-        while (i < n && IsDigit(text[i]) && exponent < 500) {
-            exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
-        if (negativeExponent) {
-            exponent = -exponent;
-        }
-    }
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
-    if (i != n) {
-        ThrowNotAFloat(text);
-    }
-    const TDecimalResult result = ConvertDecimal(negative, intDigits, fracDigits, exponent);
-    if (result.Outcome != TDecimalOutcome::Finite) {
-        ThrowNotAFloat(text);
-    }
-    return result.Value;
-}
-
 std::string FloatToStrF(long double value, int precision, int digits) {
     if (std::isnan(value)) {
         return "NAN";
@@ -525,64 +348,6 @@ std::string FloatToStrF(long double value, int precision, int digits) {
     return std::string(text, p);
 }
 
-TFileNumber ReadFileNumber(std::string_view token) noexcept {
-    constexpr TFileNumber invalid{TFileNumberStatus::Invalid, 0.0L};
-    const std::size_t n = token.size();
-    if (n == 0 || n > FileNumberMaxLength) {
-        return invalid;
-    }
-    std::size_t i = 0;
-    bool negative = false;
-    if (token[0] == '+' || token[0] == '-') {
-        negative = token[0] == '-';
-        ++i;
-    }
-    const std::size_t intStart = i;
-    while (i < n && IsDigit(token[i])) {
-        ++i;
-    }
-    const std::string_view intDigits = token.substr(intStart, i - intStart);
-    std::string_view fracDigits;
-    if (i < n && token[i] == '.') {
-        const std::size_t fracStart = ++i;
-        while (i < n && IsDigit(token[i])) {
-            ++i;
-        }
-        fracDigits = token.substr(fracStart, i - fracStart);
-    }
-    // A point alone, or an exponent with nothing before it, is no number.
-    if (intDigits.empty() && fracDigits.empty()) {
-        return invalid;
-    }
-    std::int64_t exponent = 0;
-    if (i < n && (token[i] == 'E' || token[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (token[i] == '+' || token[i] == '-')) {
-            negativeExponent = token[i] == '-';
-            ++i;
-        }
-        if (i == n || !IsDigit(token[i])) {
-            return invalid;
-        }
-        while (i < n && IsDigit(token[i])) {
-            exponent = std::min(exponent * 10 + (token[i] - '0'), ExponentCap);
-            ++i;
-        }
-        if (negativeExponent) {
-            exponent = -exponent;
-        }
-    }
-    if (i != n) {
-        return invalid;
-    }
-    const TDecimalResult result = ConvertDecimal(negative, intDigits, fracDigits, exponent);
-    if (result.Outcome == TDecimalOutcome::Overflow) {
-        return {TFileNumberStatus::Overflow, result.Value};
-    }
-    return {TFileNumberStatus::Ok, result.Value};
-}
-
 void AppendFileFixed(std::string& out, long double value, int width, int decimals) {
     decimals = std::clamp(decimals, 0, FileFixedMaxDecimals);
     char text[160];
@@ -606,12 +371,13 @@ void AppendFileFixed(std::string& out, long double value, int width, int decimal
         *p++ = '.';
         *p++ = static_cast<char>('0' + kept % 10);
         *p++ = 'E';
-        *p++ = '+';                       // 2^120 and up: the exponent is 36 or more
-        const int absExponent = exponent; // at most 4932
-        *p++ = static_cast<char>('0' + absExponent / 1000);
-        *p++ = static_cast<char>('0' + absExponent / 100 % 10);
-        *p++ = static_cast<char>('0' + absExponent / 10 % 10);
-        *p++ = static_cast<char>('0' + absExponent % 10);
+        // From 2^120 to the largest extended the exponent runs from 36 to 4932: a plus sign
+        // and four digits.
+        *p++ = '+';
+        *p++ = static_cast<char>('0' + exponent / 1000);
+        *p++ = static_cast<char>('0' + exponent / 100 % 10);
+        *p++ = static_cast<char>('0' + exponent / 10 % 10);
+        *p++ = static_cast<char>('0' + exponent % 10);
         AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
         return;
     }
