@@ -5,12 +5,14 @@
 #include <locale.h> // newlocale, locale_t (POSIX)
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -40,6 +42,16 @@ constexpr std::int64_t FileInfinityExponent = 5120;
 // Explicit exponents are saturated here; every decision above is taken far below it.
 constexpr std::int64_t ExponentCap = 1'000'000'000;
 
+// Whether the x87 unit rounds its results to the full 64-bit significand and to nearest: the
+// process default, and what the engine's floating-point guard sets.
+bool X87ExtendedToNearest() noexcept {
+    constexpr unsigned short PrecisionAndRounding = 0x0F00; // bits 8-9 and 10-11
+    constexpr unsigned short ExtendedToNearest = 0x0300;    // precision 11, rounding 00
+    unsigned short control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    return (control & PrecisionAndRounding) == ExtendedToNearest;
+}
+
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return c;
@@ -47,6 +59,28 @@ locale_t CLocale() {
 
 bool IsDigit(char c) noexcept {
     return c >= '0' && c <= '9';
+}
+
+// Eight bytes of text as one little-endian word, the first byte lowest: whether they are all
+// digits, and the number they write. A byte is a digit when its high nibble is 3 and adding 6
+// leaves it so; once every high nibble is 3 the additions carry into no neighbour.
+static_assert(std::endian::native == std::endian::little);
+
+bool AreEightDigits(std::uint64_t eight) noexcept {
+    constexpr std::uint64_t HighNibbles = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t Threes = 0x3030303030303030;
+    return (eight & HighNibbles) == Threes &&
+           ((eight + 0x0606060606060606) & HighNibbles) == Threes;
+}
+
+// Each step joins neighbouring groups, the earlier one times a power of ten plus the later one:
+// digits to pairs in 16-bit lanes, pairs to fours in 32-bit lanes, fours to the eight. No group
+// outgrows its lane (99, 9999, 99999999), so nothing carries between lanes.
+std::uint64_t EightDigitsValue(std::uint64_t eight) noexcept {
+    eight -= 0x3030303030303030;
+    eight = (eight * 10 + (eight >> 8)) & 0x00FF00FF00FF00FF;
+    eight = (eight * 100 + (eight >> 16)) & 0x0000FFFF0000FFFF;
+    return (eight * 10000 + (eight >> 32)) & 0xFFFFFFFF;
 }
 
 // Where the typed-input and the file-token grammars differ.
@@ -244,6 +278,83 @@ TDecimalResult ConvertDecimal(const TScannedNumber& number) {
     throw EConvertError(message);
 }
 
+// The fast road of ReadFileNumber: a plain decimal of at most 19 significant digits and 27
+// decimals, read in one pass with one rounding; nothing for any other token.
+std::optional<long double> ReadPlainDecimal(std::string_view token) noexcept {
+    if (token.empty() || token.size() > FileNumberMaxLength) {
+        return std::nullopt;
+    }
+    const char* p = token.data();
+    const char* const end = p + token.size();
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') {
+        ++p;
+    }
+    // Leading zeros, before the point and after it, are no significant digits.
+    const auto skipZeros = [&] {
+        while (p != end && *p == '0') {
+            ++p;
+        }
+    };
+    std::uint64_t digits = 0;
+    const auto readDigits = [&] {
+        const char* const start = p;
+        std::uint64_t eight = 0;
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), AreEightDigits(eight))) {
+            digits = digits * 100'000'000 + EightDigitsValue(eight);
+            p += 8;
+        }
+        while (p != end && IsDigit(*p)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        return p - start;
+    };
+    const char* const integerStart = p;
+    skipZeros();
+    std::ptrdiff_t significant = readDigits();
+    bool anyDigit = p != integerStart;
+    std::ptrdiff_t decimals = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        const char* const fractionStart = p;
+        if (digits == 0) {
+            skipZeros();
+        }
+        significant += readDigits();
+        decimals = p - fractionStart;
+        anyDigit = anyDigit || decimals > 0;
+    }
+    // More than 19 significant digits may have wrapped around; they are refused here.
+    if (p != end || !anyDigit || significant > 19 || decimals > MaxExactPowerOf10 ||
+        !X87ExtendedToNearest()) {
+        return std::nullopt;
+    }
+    // digits < 10^19 < 2^64 and 10^decimals are exact in extended: the division is the one
+    // rounding, to 64 bits and to nearest as the control word says, of a result between 10^-27
+    // and 2^64 that needs no denormal and cannot overflow.
+    const long double m = static_cast<long double>(digits);
+    const long double magnitude = decimals == 0 ? m : m / ExtendedPowersOf10[decimals];
+    return negative ? -magnitude : magnitude;
+}
+
+// The general road: the file grammar through the scanner and the decimal core.
+TFileNumber ReadAnyFileNumber(std::string_view token) noexcept {
+    constexpr TFileNumber invalid{TFileNumberStatus::Invalid, 0.0L};
+    if (token.empty() || token.size() > FileNumberMaxLength) {
+        return invalid;
+    }
+    const std::optional<TScannedNumber> number = ScanNumber(token, FileRules);
+    if (!number) {
+        return invalid;
+    }
+    const TDecimalResult result = ConvertDecimal(*number);
+    if (result.Outcome == TDecimalOutcome::Overflow) {
+        return {TFileNumberStatus::Overflow, result.Value};
+    }
+    return {TFileNumberStatus::Ok, result.Value};
+}
+
 } // namespace
 
 long double StrToFloat(std::string_view text) {
@@ -259,19 +370,18 @@ long double StrToFloat(std::string_view text) {
 }
 
 TFileNumber ReadFileNumber(std::string_view token) noexcept {
-    constexpr TFileNumber invalid{TFileNumberStatus::Invalid, 0.0L};
-    if (token.empty() || token.size() > FileNumberMaxLength) {
-        return invalid;
+    if (const std::optional<long double> value = ReadPlainDecimal(token)) {
+        return {TFileNumberStatus::Ok, *value};
     }
-    const std::optional<TScannedNumber> number = ScanNumber(token, FileRules);
-    if (!number) {
-        return invalid;
-    }
-    const TDecimalResult result = ConvertDecimal(*number);
-    if (result.Outcome == TDecimalOutcome::Overflow) {
-        return {TFileNumberStatus::Overflow, result.Value};
-    }
-    return {TFileNumberStatus::Ok, result.Value};
+    return ReadAnyFileNumber(token);
+}
+
+std::optional<long double> ReadFileNumberFast(std::string_view token) noexcept {
+    return ReadPlainDecimal(token);
+}
+
+TFileNumber ReadFileNumberGeneral(std::string_view token) noexcept {
+    return ReadAnyFileNumber(token);
 }
 
 } // namespace geodatum

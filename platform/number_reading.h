@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -45,5 +46,13 @@ inline constexpr std::size_t FileNumberMaxLength = 64;
 // beyond is Ok with an infinity; any other number beyond the extended range is Overflow (with
 // the infinity of its sign in Value).
 TFileNumber ReadFileNumber(std::string_view token) noexcept;
+
+// The two roads of ReadFileNumber, apart so that tests and a fuzzer can hold one against the
+// other. The fast one reads the common shape, a token of at most 64 bytes with an optional sign
+// and at most 19 significant digits, an optional point and at most 27 decimals, when the x87 unit
+// rounds to 64 bits and to nearest, and gives the same value as the general one; for anything
+// else it gives nothing.
+std::optional<long double> ReadFileNumberFast(std::string_view token) noexcept;
+TFileNumber ReadFileNumberGeneral(std::string_view token) noexcept;
 
 } // namespace geodatum

@@ -278,11 +278,149 @@ char* WriteFixedDigits(char* p, std::uint64_t scaledDigits, int zeros, int decim
     return p;
 }
 
+// "00" to "99".
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, two at
+// a time, takes them off value and returns where they start.
+char* WriteLowDigits(char* p, std::uint64_t& value, int count) {
+    for (; count >= 2; count -= 2) {
+        p -= 2;
+        std::memcpy(p, &DigitPairs[static_cast<std::size_t>(value % 100) * 2], 2);
+        value /= 100;
+    }
+    if (count == 1) {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return p;
+}
+
+// The fast fixed format takes values whose magnitude times 10^decimals stays below this: below
+// 10^16, so that at most 16 digits stand before the last decimal and all of them are among the
+// 18 significant digits of the value.
+constexpr UInt128 FastIntegerLimit = UInt128{1} << 53;
+
 void AppendRightAligned(std::string& out, const char* text, std::size_t length, int width) {
     if (width > 0 && static_cast<std::size_t>(width) > length) {
         out.append(static_cast<std::size_t>(width) - length, ' ');
     }
     out.append(text, length);
+}
+
+// The fast road of AppendFileFixed. The general road rounds at the last decimal, halves away
+// from zero, the value taken to 18 significant digits; with the value scaled (magnitude times
+// 10^decimals) below FastIntegerLimit every digit written stands among those 18, so it writes
+// that value scaled, rounded to an integer. The fast road rounds the exact value scaled instead,
+// and answers only where the two roundings cannot differ.
+bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
+    if (decimals < 0 || decimals > MaxPowerOf5) {
+        return false;
+    }
+    std::uint64_t rounded = 0;
+    if (bits.BiasedExponent != 0 || bits.Significand != 0) {
+        // A normal value only: magnitude = significand * 2^binaryExponent.
+        if (bits.BiasedExponent == 0 || bits.BiasedExponent == 0x7FFF ||
+            (bits.Significand >> 63) == 0) {
+            return false;
+        }
+        const int binaryExponent = bits.BiasedExponent - 16383 - 63;
+        // magnitude * 10^decimals = significand * 5^decimals / 2^shift, exactly: the product
+        // is below 2^127, its integer part and fraction are cut apart by the shift.
+        const int shift = -(binaryExponent + decimals);
+        if (shift < 1 || shift > 127) {
+            return false;
+        }
+        const UInt128 product = UInt128{bits.Significand} * PowerOf5(decimals);
+        const UInt128 integer = product >> shift;
+        if (integer >= FastIntegerLimit) {
+            return false;
+        }
+        const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
+        const UInt128 half = UInt128{1} << (shift - 1);
+        const UInt128 distance = fraction >= half ? fraction - half : half - fraction;
+        // Taking the value to 18 significant digits moves the value scaled by at most half a
+        // unit of its 18th digit, below 5 * 10^-18 of it and so below (integer + 1) * 2^-57: a
+        // fraction farther than that from a half rounds the same way before and after.
+        const UInt128 nearHalf =
+            shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
+        if (distance <= nearHalf) {
+            return false;
+        }
+        rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
+    }
+    // From the right: the decimals, the point, the integer digits (at least one), the sign.
+    char text[48]; // "-", 16 digits, ".", 27 decimals
+    char* const end = text + sizeof text;
+    char* p = WriteLowDigits(end, rounded, decimals);
+    if (decimals > 0) {
+        *--p = '.';
+    }
+    do {
+        p = WriteLowDigits(p, rounded, rounded >= 10 ? 2 : 1);
+    } while (rounded != 0);
+    if (bits.Negative) {
+        *--p = '-';
+    }
+    AppendRightAligned(out, p, static_cast<std::size_t>(end - p), width);
+    return true;
+}
+
+// The general road: the 18-digit form of any value, rounded at the last decimal or written in
+// the exponent form.
+void AppendGeneral(std::string& out, long double value, TExtendedBits bits, int width,
+                   int decimals) {
+    decimals = std::clamp(decimals, 0, FileFixedMaxDecimals);
+    char text[160];
+    char* p = text;
+    const bool negative = bits.Negative;
+    if (bits.BiasedExponent == 0x7FFF) {
+        const bool isNaN = (bits.Significand << 1) != 0;
+        AppendRightAligned(out, isNaN ? " NAN" : negative ? "-INF" : " INF", 4, width);
+        return;
+    }
+    TDecimal18 decimal{0, 0};
+    if (bits.BiasedExponent != 0 || bits.Significand != 0) {
+        decimal = ToDecimal18(value, bits);
+    }
+    if (bits.BiasedExponent >= 16383 + 120) { // magnitude >= 2^120
+        // Exponent form: " d.dE+dddd", two significant digits.
+        const auto [kept, exponent] = RoundSignificant(decimal, 2);
+        *p++ = negative ? '-' : ' ';
+        *p++ = static_cast<char>('0' + kept / 10);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + kept % 10);
+        *p++ = 'E';
+        // From 2^120 to the largest extended the exponent runs from 36 to 4932: a plus sign
+        // and four digits.
+        *p++ = '+';
+        *p++ = static_cast<char>('0' + exponent / 1000);
+        *p++ = static_cast<char>('0' + exponent / 100 % 10);
+        *p++ = static_cast<char>('0' + exponent / 10 % 10);
+        *p++ = static_cast<char>('0' + exponent % 10);
+        AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
+        return;
+    }
+    if (negative) {
+        *p++ = '-';
+    }
+    // All 18 digits kept when the last decimal lies at or beyond the 18th, zeros after them.
+    const int kept = decimal.Exponent + 1 + decimals;
+    if (decimal.Digits == 0) {
+        p = WriteFixedDigits(p, 0, 0, decimals);
+    } else if (kept >= 18) {
+        p = WriteFixedDigits(p, decimal.Digits, kept - 18, decimals);
+    } else {
+        p = WriteFixedDigits(p, RoundDigitsAway(decimal.Digits, kept), 0, decimals);
+    }
+    AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
 }
 
 } // namespace
@@ -349,51 +487,20 @@ std::string FloatToStrF(long double value, int precision, int digits) {
 }
 
 void AppendFileFixed(std::string& out, long double value, int width, int decimals) {
-    decimals = std::clamp(decimals, 0, FileFixedMaxDecimals);
-    char text[160];
-    char* p = text;
+    // The fields are read once for both roads: integer loads of an extended just stored by the
+    // x87 unit wait for the store, and a second copy would wait again.
     const TExtendedBits bits = BitsOf(value);
-    const bool negative = bits.Negative;
-    if (bits.BiasedExponent == 0x7FFF) {
-        const bool isNaN = (bits.Significand << 1) != 0;
-        AppendRightAligned(out, isNaN ? " NAN" : negative ? "-INF" : " INF", 4, width);
-        return;
+    if (!AppendFast(out, bits, width, decimals)) {
+        AppendGeneral(out, value, bits, width, decimals);
     }
-    TDecimal18 decimal{0, 0};
-    if (bits.BiasedExponent != 0 || bits.Significand != 0) {
-        decimal = ToDecimal18(value, bits);
-    }
-    if (bits.BiasedExponent >= 16383 + 120) { // magnitude >= 2^120
-        // Exponent form: " d.dE+dddd", two significant digits.
-        const auto [kept, exponent] = RoundSignificant(decimal, 2);
-        *p++ = negative ? '-' : ' ';
-        *p++ = static_cast<char>('0' + kept / 10);
-        *p++ = '.';
-        *p++ = static_cast<char>('0' + kept % 10);
-        *p++ = 'E';
-        // From 2^120 to the largest extended the exponent runs from 36 to 4932: a plus sign
-        // and four digits.
-        *p++ = '+';
-        *p++ = static_cast<char>('0' + exponent / 1000);
-        *p++ = static_cast<char>('0' + exponent / 100 % 10);
-        *p++ = static_cast<char>('0' + exponent / 10 % 10);
-        *p++ = static_cast<char>('0' + exponent % 10);
-        AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
-        return;
-    }
-    if (negative) {
-        *p++ = '-';
-    }
-    // All 18 digits kept when the last decimal lies at or beyond the 18th, zeros after them.
-    const int kept = decimal.Exponent + 1 + decimals;
-    if (decimal.Digits == 0) {
-        p = WriteFixedDigits(p, 0, 0, decimals);
-    } else if (kept >= 18) {
-        p = WriteFixedDigits(p, decimal.Digits, kept - 18, decimals);
-    } else {
-        p = WriteFixedDigits(p, RoundDigitsAway(decimal.Digits, kept), 0, decimals);
-    }
-    AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
+}
+
+bool AppendFileFixedFast(std::string& out, long double value, int width, int decimals) {
+    return AppendFast(out, BitsOf(value), width, decimals);
+}
+
+void AppendFileFixedGeneral(std::string& out, long double value, int width, int decimals) {
+    AppendGeneral(out, value, BitsOf(value), width, decimals);
 }
 
 } // namespace geodatum

@@ -27,4 +27,11 @@ inline constexpr int FileFixedMaxDecimals = 64;
 // Infinities and NaN are written " INF", "-INF" and " NAN", right-aligned likewise.
 void AppendFileFixed(std::string& out, long double value, int width, int decimals);
 
+// The two roads of AppendFileFixed, apart so that tests and a fuzzer can hold one against the
+// other. The fast one takes zeros and normal values whose magnitude times 10^decimals is below
+// 2^53, with 0 to 27 decimals, when their rounding is not near a half, and appends the same
+// bytes as the general one; for anything else it appends nothing and returns false.
+bool AppendFileFixedFast(std::string& out, long double value, int width, int decimals);
+void AppendFileFixedGeneral(std::string& out, long double value, int width, int decimals);
+
 } // namespace geodatum
