@@ -1,12 +1,17 @@
 // Reading and writing 1,000,000 coordinate records (three numbers and CR LF a line) through the
-// text files, the work of converting a large file less the transformation itself.
+// text files, the work of converting a large file less the transformation itself; and the
+// number reader and writer alone, in nanoseconds a number.
+#include "platform/conversions.h"
 #include "platform/text_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -88,5 +93,54 @@ void BM_ReadRecords(benchmark::State& state) {
     state.counters["peak_rss_KiB"] = PeakMemoryKiB();
 }
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+// Latitudes, longitudes and heights in turn, from the ranges bench/make_points.py draws from.
+std::vector<long double> SamplePoints(std::size_t count) {
+    constexpr std::array<std::array<long double, 2>, 3> ranges = {
+        {{-33.75L, 5.27L}, {-73.99L, -34.79L}, {-50.0L, 3000.0L}}};
+    std::mt19937_64 random(20240601);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<long double> values(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& range = ranges[i % 3];
+        values[i] = range[0] + (range[1] - range[0]) * static_cast<long double>(unit(random));
+    }
+    return values;
+}
+
+constexpr std::size_t SampleCount = 3 * 4096;
+
+// Input tokens as bench/make_points.py writes them: nine decimals.
+void BM_ReadFileNumber(benchmark::State& state) {
+    std::vector<std::string> tokens;
+    for (const long double value : SamplePoints(SampleCount)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.9Lf", value);
+        tokens.emplace_back(text);
+    }
+    for (auto _ : state) {
+        for (const std::string& token : tokens) {
+            benchmark::DoNotOptimize(geodatum::ReadFileNumber(token));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tokens.size()));
+}
+BENCHMARK(BM_ReadFileNumber);
+
+// Output numbers as a conversion writes them: four decimals, four, three.
+void BM_AppendFileFixed(benchmark::State& state) {
+    const std::vector<long double> values = SamplePoints(SampleCount);
+    std::string line;
+    line.reserve(64);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            line.clear();
+            geodatum::AppendFileFixed(line, values[i], 4, i % 3 == 2 ? 3 : 4);
+            benchmark::DoNotOptimize(line.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_AppendFileFixed);
 
 } // namespace

@@ -19,20 +19,23 @@
 namespace geodatum {
 namespace {
 
-using ::geodatum::testing::DescribeExtended;
+using geodatum::testing::DescribeExtended;
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
 
 constexpr long double Infinity = std::numeric_limits<long double>::infinity();
 constexpr long double LargestExtended = 0xF.FFFFFFFFFFFFFFFp+16380L;
 constexpr long double SmallestDenormal = 0x1p-16445L;
 
 // Same value and same sign of zero; bits of the significand included.
-::testing::AssertionResult SameExtended(long double actual, long double expected) {
+AssertionResult SameExtended(long double actual, long double expected) {
     if ((actual == expected && std::signbit(actual) == std::signbit(expected)) ||
         (std::isnan(actual) && std::isnan(expected))) {
-        return ::testing::AssertionSuccess();
+        return AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << DescribeExtended(actual) << ", expected " << DescribeExtended(expected);
+    return AssertionFailure() << DescribeExtended(actual) << ", expected "
+                              << DescribeExtended(expected);
 }
 
 // The message of the EConvertError that StrToFloat throws, or a note that it threw none.
@@ -51,13 +54,13 @@ std::string FileFixed(long double value, int width, int decimals) {
     return out;
 }
 
-struct TReadCase {
+struct ReadCase {
     const char* Text;
     long double Expected;
 };
 
 TEST(StrToFloat, ReadsEveryFormOfTypedNumber) {
-    const TReadCase cases[] = {
+    const ReadCase cases[] = {
         {"1", 1.0L},
         {"-30", -30.0L},
         {"+15", 15.0L},
@@ -92,7 +95,7 @@ TEST(StrToFloat, ReadsEveryFormOfTypedNumber) {
         {"1.8225997659412373012e-4951", 0.0L},
         {"-1e-4999", -0.0L},
     };
-    for (const TReadCase& c : cases) {
+    for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.Text);
         EXPECT_TRUE(SameExtended(StrToFloat(c.Text), c.Expected));
     }
@@ -118,7 +121,7 @@ TEST(StrToFloat, ThrowsAStandardException) {
 }
 
 TEST(ReadFileNumber, ReadsFileNumbers) {
-    const TReadCase cases[] = {
+    const ReadCase cases[] = {
         {"5", 5.0L},
         {"-30.5005", -0xF.4010624DD2F1AAp+1L},
         {"+100", 100.0L},
@@ -144,7 +147,7 @@ TEST(ReadFileNumber, ReadsFileNumbers) {
         {"0.01e5122", Infinity},
         {"1e99999999999999999999999999", Infinity},
     };
-    for (const TReadCase& c : cases) {
+    for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.Text);
         const TFileNumber number = ReadFileNumber(c.Text);
         EXPECT_EQ(number.Status, TFileNumberStatus::Ok);
@@ -204,13 +207,13 @@ TEST(Conversions, TheTwoReadersDifferWhereTheirRulesDo) {
     EXPECT_TRUE(SameExtended(ReadFileNumber("1e00000000000000000000000001").Value, 10.0L));
 }
 
-struct TFormatCase {
+struct FormatCase {
     long double Value;
     const char* Expected;
 };
 
 TEST(FloatToStrF, FormatsTheResultBoxNumbers) {
-    const TFormatCase cases[] = {
+    const FormatCase cases[] = {
         {-30.0005L, "-30.0005"},
         {-51.00049L, "-51.0005"},
         {0.0L, "0.0000"},
@@ -246,7 +249,7 @@ TEST(FloatToStrF, FormatsTheResultBoxNumbers) {
         {-Infinity, "-INF"},
         {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
     };
-    for (const TFormatCase& c : cases) {
+    for (const FormatCase& c : cases) {
         SCOPED_TRACE(DescribeExtended(c.Value));
         EXPECT_EQ(FloatToStrF(c.Value, 8, 4), c.Expected);
     }
@@ -260,7 +263,7 @@ TEST(FloatToStrF, FollowsOtherPrecisionsAndDigits) {
     EXPECT_EQ(FloatToStrF(0.0001L, 8, 2), "0.00");
 }
 
-struct TFileFormatCase {
+struct FileFormatCase {
     long double Value;
     int Width;
     int Decimals;
@@ -268,7 +271,7 @@ struct TFileFormatCase {
 };
 
 TEST(AppendFileFixed, WritesCoordinateFileNumbers) {
-    const TFileFormatCase cases[] = {
+    const FileFormatCase cases[] = {
         {-30.50051L, 4, 4, "-30.5005"},
         {2.725L, 4, 3, "2.725"},
         {3.0L, 8, 3, "   3.000"},
@@ -304,7 +307,7 @@ TEST(AppendFileFixed, WritesCoordinateFileNumbers) {
         {-Infinity, 6, 4, "  -INF"},
         {std::numeric_limits<long double>::quiet_NaN(), 4, 4, " NAN"},
     };
-    for (const TFileFormatCase& c : cases) {
+    for (const FileFormatCase& c : cases) {
         SCOPED_TRACE(DescribeExtended(c.Value));
         EXPECT_EQ(FileFixed(c.Value, c.Width, c.Decimals), c.Expected);
     }

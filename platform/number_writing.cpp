@@ -1,0 +1,506 @@
+// Extended to number text: one 18-significant-digit decimal form, taken by exact integer
+// arithmetic where it can and by the C library elsewhere, behind both fixed formats.
+#include "platform/number_writing.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace geodatum {
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the conversions are defined on the x87 80-bit extended format");
+
+using UInt128 = unsigned __int128;
+
+// 5^27 is the largest power of five below 2^63: a 64-bit significand times it fits 127 bits.
+constexpr int MaxPowerOf5 = 27;
+
+// 10^0 .. 10^38 (all below 2^127) and 5^0 .. 5^27, looked up, not computed.
+constexpr auto PowersOf10 = [] {
+    std::array<UInt128, 39> powers{};
+    UInt128 p = 1;
+    for (UInt128& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+constexpr auto PowersOf5 = [] {
+    std::array<std::uint64_t, MaxPowerOf5 + 1> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+        power = p;
+        p *= 5;
+    }
+    return powers;
+}();
+
+constexpr UInt128 PowerOf10(int n) {
+    return PowersOf10[static_cast<std::size_t>(n)];
+}
+
+constexpr std::uint64_t PowerOf10U64(int n) {
+    return static_cast<std::uint64_t>(PowerOf10(n));
+}
+
+constexpr UInt128 PowerOf5(int n) {
+    return PowersOf5[static_cast<std::size_t>(n)];
+}
+
+// floor(log10(2^x)), from log10(2) ~ 78913 / 2^18; exact for |x| <= MaxLog10Argument, as the
+// check below proves, which covers every magnitude the integer path takes.
+constexpr int MaxLog10Argument = 126;
+
+constexpr int FloorLog10OfPowerOf2(int x) {
+    return (x * 78913) >> 18;
+}
+
+constexpr bool FloorLog10OfPowerOf2IsExact() {
+    for (int x = -MaxLog10Argument; x <= MaxLog10Argument; ++x) {
+        const int e = FloorLog10OfPowerOf2(x);
+        // 10^e <= 2^x < 10^(e+1), in integers: for x < 0 compare 2^-x with 10^-e.
+        const UInt128 power = UInt128{1} << (x >= 0 ? x : -x);
+        const bool exact = x >= 0 ? PowerOf10(e) <= power && power < PowerOf10(e + 1)
+                                  : PowerOf10(-e - 1) < power && power <= PowerOf10(-e);
+        if (!exact) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(FloorLog10OfPowerOf2IsExact());
+
+// A finite positive value as d.ddddddddddddddddd * 10^Exponent: Digits holds the 18 significant
+// digits of its correctly rounded (ties to even) decimal form, 10^17 <= Digits < 10^18.
+struct TDecimal18 {
+    std::uint64_t Digits;
+    int Exponent;
+};
+
+constexpr std::uint64_t Decimal18High = PowerOf10U64(18);
+
+// round(a / 2^shift) to even, for 0 < shift < 128.
+UInt128 ShiftRoundEven(UInt128 a, int shift) {
+    const UInt128 quotient = a >> shift;
+    const UInt128 remainder = a & ((UInt128{1} << shift) - 1);
+    const UInt128 half = UInt128{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0)) {
+        return quotient + 1;
+    }
+    return quotient;
+}
+
+// round(a / d) to even, for d < 2^127.
+UInt128 DivideRoundEven(UInt128 a, UInt128 d) {
+    const UInt128 quotient = a / d;
+    const UInt128 twiceRemainder = (a % d) * 2;
+    if (twiceRemainder > d || (twiceRemainder == d && (quotient & 1) != 0)) {
+        return quotient + 1;
+    }
+    return quotient;
+}
+
+// round(significand * 2^binaryExponent * 10^k) to even, in exact integer arithmetic; false
+// when the operands do not fit the 128-bit path.
+bool ScaleRoundEven(std::uint64_t significand, int binaryExponent, int k, UInt128& result) {
+    if (k >= 0) {
+        if (k > MaxPowerOf5) {
+            return false;
+        }
+        const UInt128 product = UInt128{significand} * PowerOf5(k); // < 2^127
+        const int shift = binaryExponent + k;
+        if (shift >= 0) {
+            if (shift >= 64) {
+                return false;
+            }
+            result = product << shift; // exact; refused if bits would be shifted out
+            return (product >> (127 - shift)) == 0;
+        }
+        if (shift <= -128) {
+            result = 0;
+            return true;
+        }
+        result = ShiftRoundEven(product, -shift);
+        return true;
+    }
+    if (-k > 38) {
+        return false;
+    }
+    UInt128 dividend = significand;
+    UInt128 divisor = PowerOf10(-k);
+    if (binaryExponent >= 0) {
+        if (binaryExponent > 63) {
+            return false;
+        }
+        dividend <<= binaryExponent;
+    } else {
+        if (-binaryExponent > 60 || (divisor >> (126 + binaryExponent)) != 0) {
+            return false;
+        }
+        divisor <<= -binaryExponent;
+    }
+    result = DivideRoundEven(dividend, divisor);
+    return true;
+}
+
+// The 18-digit form by to_chars (exact, but slow on extended): for denormals and the
+// magnitudes the integer path does not cover.
+TDecimal18 Decimal18Slow(long double magnitude) {
+    char text[48];
+    const auto end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
+    // "d.ddddddddddddddddde+X"
+    std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
+    for (int i = 2; i < 19; ++i) {
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    int exponent = 0;
+    const char* exponentStart = text + 20; // after 'e'
+    if (*exponentStart == '+') {
+        ++exponentStart;
+    }
+    std::from_chars(exponentStart, end, exponent);
+    return {digits, exponent};
+}
+
+// The fields of an extended, read without going through the x87 unit.
+struct TExtendedBits {
+    std::uint64_t Significand; // with its explicit leading bit
+    int BiasedExponent;        // 0 for zeros and denormals, 0x7FFF for infinities and NaN
+    bool Negative;
+};
+
+TExtendedBits BitsOf(long double value) {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
+                sizeof signAndExponent);
+    return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
+}
+
+// The 18-digit form of a finite non-zero value's magnitude.
+TDecimal18 ToDecimal18(long double value, TExtendedBits bits) {
+    const std::uint64_t significand = bits.Significand;
+    const long double magnitude = bits.Negative ? -value : value;
+    if (bits.BiasedExponent == 0 || (significand >> 63) == 0) {
+        return Decimal18Slow(magnitude); // denormal
+    }
+    const int binaryExponent = bits.BiasedExponent - 16383 - 63; // magnitude = significand * 2^this
+    // 2^leading <= magnitude < 2^(leading + 1). ScaleRoundEven refuses every magnitude beyond
+    // 2^±126 anyway; the bound keeps the estimate below within its proven range.
+    const int leading = binaryExponent + 63;
+    if (leading < -MaxLog10Argument || leading > MaxLog10Argument) {
+        return Decimal18Slow(magnitude);
+    }
+    // 10^exponent <= magnitude < 2 * 10^(exponent + 1), so magnitude * 10^(17 - exponent) lies
+    // in [10^17, 2 * 10^18) and so does its rounding.
+    int exponent = FloorLog10OfPowerOf2(leading);
+    UInt128 scaled;
+    if (!ScaleRoundEven(significand, binaryExponent, 17 - exponent, scaled)) {
+        return Decimal18Slow(magnitude);
+    }
+    if (scaled >= Decimal18High) {
+        // A tenth of the product above, at least 10^17 - 1/20 and below 2 * 10^17, rounds into
+        // [10^17, 2 * 10^17].
+        ++exponent;
+        if (!ScaleRoundEven(significand, binaryExponent, 17 - exponent, scaled)) {
+            return Decimal18Slow(magnitude);
+        }
+    }
+    return {static_cast<std::uint64_t>(scaled), exponent};
+}
+
+// The 18 digits rounded to keep `kept` significant digits, halves away from zero: the kept
+// digits as an integer (10^kept after a carry); kept < 0 gives 0, kept >= 18 all 18 digits.
+std::uint64_t RoundDigitsAway(std::uint64_t digits, int kept) {
+    if (kept < 0) {
+        return 0;
+    }
+    if (kept >= 18) {
+        return digits;
+    }
+    const std::uint64_t divisor = PowerOf10U64(18 - kept);
+    const std::uint64_t quotient = digits / divisor;
+    return digits % divisor >= divisor / 2 ? quotient + 1 : quotient;
+}
+
+// The first `count` significant digits of a decimal, rounded halves away from zero; a carry into
+// a new digit (9.99 to 10.0) moves the exponent up.
+struct TSignificant {
+    std::uint64_t Digits;
+    int Exponent;
+};
+
+TSignificant RoundSignificant(const TDecimal18& decimal, int count) {
+    TSignificant result{RoundDigitsAway(decimal.Digits, count), decimal.Exponent};
+    if (result.Digits == PowerOf10U64(count)) {
+        result.Digits /= 10;
+        ++result.Exponent;
+    }
+    return result;
+}
+
+// Writes value in decimal at p and returns the end.
+char* WriteUnsigned(char* p, std::uint64_t value) {
+    return std::to_chars(p, p + 20, value).ptr;
+}
+
+// Writes the integer `scaledDigits` followed by `zeros` zeros, read as a number with
+// `decimals` decimals ("0.dd" when it has no integer digit; no point when decimals is 0).
+char* WriteFixedDigits(char* p, std::uint64_t scaledDigits, int zeros, int decimals) {
+    char digits[24];
+    char* digitsEnd = WriteUnsigned(digits, scaledDigits);
+    const int digitCount = static_cast<int>(digitsEnd - digits);
+    const int length = digitCount + zeros;
+    if (length <= decimals) {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, decimals - length, '0');
+        p = std::copy(digits, digitsEnd, p);
+        return std::fill_n(p, zeros, '0');
+    }
+    // Integer digits, then the point before the last `decimals` of the digits and zeros.
+    const int integerLength = length - decimals;
+    for (int i = 0; i < length; ++i) {
+        if (i == integerLength) {
+            *p++ = '.';
+        }
+        *p++ = i < digitCount ? digits[i] : '0';
+    }
+    return p;
+}
+
+// "00" to "99".
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, two at
+// a time, takes them off value and returns where they start.
+char* WriteLowDigits(char* p, std::uint64_t& value, int count) {
+    for (; count >= 2; count -= 2) {
+        p -= 2;
+        std::memcpy(p, &DigitPairs[static_cast<std::size_t>(value % 100) * 2], 2);
+        value /= 100;
+    }
+    if (count == 1) {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return p;
+}
+
+// The fast fixed format takes values whose magnitude times 10^decimals stays below this: below
+// 10^16, so that at most 16 digits stand before the last decimal and all of them are among the
+// 18 significant digits of the value.
+constexpr UInt128 FastIntegerLimit = UInt128{1} << 53;
+
+void AppendRightAligned(std::string& out, const char* text, std::size_t length, int width) {
+    if (width > 0 && static_cast<std::size_t>(width) > length) {
+        out.append(static_cast<std::size_t>(width) - length, ' ');
+    }
+    out.append(text, length);
+}
+
+// The fast road of AppendFileFixed. The general road rounds at the last decimal, halves away
+// from zero, the value taken to 18 significant digits; with the value scaled (magnitude times
+// 10^decimals) below FastIntegerLimit every digit written stands among those 18, so it writes
+// that value scaled, rounded to an integer. The fast road rounds the exact value scaled instead,
+// and answers only where the two roundings cannot differ.
+bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
+    if (decimals < 0 || decimals > MaxPowerOf5) {
+        return false;
+    }
+    std::uint64_t rounded = 0;
+    if (bits.BiasedExponent != 0 || bits.Significand != 0) {
+        // A normal value only: magnitude = significand * 2^binaryExponent.
+        if (bits.BiasedExponent == 0 || bits.BiasedExponent == 0x7FFF ||
+            (bits.Significand >> 63) == 0) {
+            return false;
+        }
+        const int binaryExponent = bits.BiasedExponent - 16383 - 63;
+        // magnitude * 10^decimals = significand * 5^decimals / 2^shift, exactly: the product
+        // is below 2^127, its integer part and fraction are cut apart by the shift.
+        const int shift = -(binaryExponent + decimals);
+        if (shift < 1 || shift > 127) {
+            return false;
+        }
+        const UInt128 product = UInt128{bits.Significand} * PowerOf5(decimals);
+        const UInt128 integer = product >> shift;
+        if (integer >= FastIntegerLimit) {
+            return false;
+        }
+        const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
+        const UInt128 half = UInt128{1} << (shift - 1);
+        const UInt128 distance = fraction >= half ? fraction - half : half - fraction;
+        // Taking the value to 18 significant digits moves the value scaled by at most half a
+        // unit of its 18th digit, below 5 * 10^-18 of it and so below (integer + 1) * 2^-57: a
+        // fraction farther than that from a half rounds the same way before and after.
+        const UInt128 nearHalf =
+            shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
+        if (distance <= nearHalf) {
+            return false;
+        }
+        rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
+    }
+    // From the right: the decimals, the point, the integer digits (at least one), the sign.
+    char text[48]; // "-", 16 digits, ".", 27 decimals
+    char* const end = text + sizeof text;
+    char* p = WriteLowDigits(end, rounded, decimals);
+    if (decimals > 0) {
+        *--p = '.';
+    }
+    do {
+        p = WriteLowDigits(p, rounded, rounded >= 10 ? 2 : 1);
+    } while (rounded != 0);
+    if (bits.Negative) {
+        *--p = '-';
+    }
+    AppendRightAligned(out, p, static_cast<std::size_t>(end - p), width);
+    return true;
+}
+
+// The general road: the 18-digit form of any value, rounded at the last decimal or written in
+// the exponent form.
+void AppendGeneral(std::string& out, long double value, TExtendedBits bits, int width,
+                   int decimals) {
+    decimals = std::clamp(decimals, 0, FileFixedMaxDecimals);
+    char text[160];
+    char* p = text;
+    const bool negative = bits.Negative;
+    if (bits.BiasedExponent == 0x7FFF) {
+        const bool isNaN = (bits.Significand << 1) != 0;
+        AppendRightAligned(out, isNaN ? " NAN" : negative ? "-INF" : " INF", 4, width);
+        return;
+    }
+    TDecimal18 decimal{0, 0};
+    if (bits.BiasedExponent != 0 || bits.Significand != 0) {
+        decimal = ToDecimal18(value, bits);
+    }
+    if (bits.BiasedExponent >= 16383 + 120) { // magnitude >= 2^120
+        // Exponent form: " d.dE+dddd", two significant digits.
+        const auto [kept, exponent] = RoundSignificant(decimal, 2);
+        *p++ = negative ? '-' : ' ';
+        *p++ = static_cast<char>('0' + kept / 10);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + kept % 10);
+        *p++ = 'E';
+        // From 2^120 to the largest extended the exponent runs from 36 to 4932: a plus sign
+        // and four digits.
+        *p++ = '+';
+        *p++ = static_cast<char>('0' + exponent / 1000);
+        *p++ = static_cast<char>('0' + exponent / 100 % 10);
+        *p++ = static_cast<char>('0' + exponent / 10 % 10);
+        *p++ = static_cast<char>('0' + exponent % 10);
+        AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
+        return;
+    }
+    if (negative) {
+        *p++ = '-';
+    }
+    // All 18 digits kept when the last decimal lies at or beyond the 18th, zeros after them.
+    const int kept = decimal.Exponent + 1 + decimals;
+    if (decimal.Digits == 0) {
+        p = WriteFixedDigits(p, 0, 0, decimals);
+    } else if (kept >= 18) {
+        p = WriteFixedDigits(p, decimal.Digits, kept - 18, decimals);
+    } else {
+        p = WriteFixedDigits(p, RoundDigitsAway(decimal.Digits, kept), 0, decimals);
+    }
+    AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
+}
+
+} // namespace
+
+std::string FloatToStrF(long double value, int precision, int digits) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    precision = std::clamp(precision, 1, 18);
+    digits = std::clamp(digits, 0, 18);
+
+    const bool negative = value < 0;
+    TDecimal18 decimal{0, 0};
+    if (value != 0) {
+        decimal = ToDecimal18(value, BitsOf(value));
+    }
+    char text[64];
+    char* p = text;
+    // Rounded at `digits` decimals, or at `precision` significant digits when fewer decimals
+    // are left (-1 or fewer when the integer digits alone exceed it).
+    const int integerDigits = decimal.Exponent + 1;
+    const int decimals = std::min(digits, precision - integerDigits);
+    if (decimals >= 0) {
+        const std::uint64_t scaled =
+            decimal.Digits == 0 ? 0 : RoundDigitsAway(decimal.Digits, integerDigits + decimals);
+        // Only a value with `precision` integer digits (and no decimal) can round up to
+        // 10^precision.
+        if (integerDigits < precision || scaled < PowerOf10U64(precision)) {
+            if (negative && scaled != 0) {
+                *p++ = '-';
+            }
+            p = WriteFixedDigits(p, scaled, 0, decimals);
+            if (digits > decimals) {
+                if (decimals == 0) {
+                    *p++ = '.';
+                }
+                p = std::fill_n(p, digits - decimals, '0');
+            }
+            return std::string(text, p);
+        }
+    }
+
+    // General format: at most `precision` significant digits, "E" and the exponent.
+    auto [kept, exponent] = RoundSignificant(decimal, precision);
+    while (kept % 10 == 0 && kept >= 10) {
+        kept /= 10;
+    }
+    if (negative) {
+        *p++ = '-';
+    }
+    char keptText[24];
+    char* keptEnd = WriteUnsigned(keptText, kept);
+    *p++ = keptText[0];
+    if (keptEnd - keptText > 1) {
+        *p++ = '.';
+        p = std::copy(keptText + 1, keptEnd, p);
+    }
+    *p++ = 'E';
+    p = std::to_chars(p, text + sizeof text, exponent).ptr;
+    return std::string(text, p);
+}
+
+void AppendFileFixed(std::string& out, long double value, int width, int decimals) {
+    // The fields are read once for both roads: integer loads of an extended just stored by the
+    // x87 unit wait for the store, and a second copy would wait again.
+    const TExtendedBits bits = BitsOf(value);
+    if (!AppendFast(out, bits, width, decimals)) {
+        AppendGeneral(out, value, bits, width, decimals);
+    }
+}
+
+bool AppendFileFixedFast(std::string& out, long double value, int width, int decimals) {
+    return AppendFast(out, BitsOf(value), width, decimals);
+}
+
+void AppendFileFixedGeneral(std::string& out, long double value, int width, int decimals) {
+    AppendGeneral(out, value, BitsOf(value), width, decimals);
+}
+
+} // namespace geodatum

@@ -1,0 +1,37 @@
+// Writing extended numbers as text, with "." as the decimal separator whatever the process
+// locale: the fixed-point formats of the result box and of coordinate files.
+#pragma once
+
+#include <string>
+
+namespace geodatum {
+
+// Fixed format with the given precision (significant digits, 1 to 18) and digits (decimals, 0 to
+// 18): the value taken to its first 18 significant digits (correctly rounded) is rounded once,
+// halves away from zero, at `digits` decimals or at `precision` significant digits when that
+// comes first, and written with its integer digits (a single "0" when none), "." and exactly
+// `digits` decimals (no "." when digits is 0); "-" only when the value is negative and does not
+// round to zero. When the rounded magnitude reaches 10^precision, the general format: at most
+// `precision` significant digits, trailing zeros and a bare point dropped, "E" and the exponent
+// ("1.2345678E9"). Infinities and NaN read "INF", "-INF" and "NAN".
+std::string FloatToStrF(long double value, int precision, int digits);
+
+// The most decimals AppendFileFixed writes; more are taken as this many.
+inline constexpr int FileFixedMaxDecimals = 64;
+
+// Appends value as a coordinate file writes it: right-aligned in at least `width` characters,
+// `decimals` decimals, rounded halves away from zero on the first 18 significant digits, "-"
+// for every negative value (negative zero included) even when all digits are zero, "." before
+// the decimals (none when decimals is 0); from 2^120 up the exponent form " d.dE+dddd" ("-" in
+// place of the blank for a negative value), two significant digits rounded the same way.
+// Infinities and NaN are written " INF", "-INF" and " NAN", right-aligned likewise.
+void AppendFileFixed(std::string& out, long double value, int width, int decimals);
+
+// The two roads of AppendFileFixed, apart so that tests and a fuzzer can hold one against the
+// other. The fast one takes zeros and normal values whose magnitude times 10^decimals is below
+// 2^53, with 0 to 27 decimals, when their rounding is not near a half, and appends the same
+// bytes as the general one; for anything else it appends nothing and returns false.
+bool AppendFileFixedFast(std::string& out, long double value, int width, int decimals);
+void AppendFileFixedGeneral(std::string& out, long double value, int width, int decimals);
+
+} // namespace geodatum
