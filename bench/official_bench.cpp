@@ -56,7 +56,7 @@ void BM_OfficialConvert(benchmark::State& state) {
         converted = converter.Convert(points, used);
         benchmark::DoNotOptimize(points.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
     state.SetLabel(std::string(scenario.label) + ", " + std::to_string(converted) + "/" +
                    std::to_string(source.size()) + " converted");
 }

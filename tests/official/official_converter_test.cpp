@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace geodatum {
@@ -205,6 +206,46 @@ TEST(OfficialConverter, BatchEqualsOnePointAtATime) {
                   2)
             << from;
         EXPECT_GT(operationsSeen.back(), 0) << from;
+    }
+}
+
+// One converter per thread, as the workers of the batch command have: nothing is shared, so
+// converting side by side gives exactly what one thread gives.
+TEST(OfficialConverter, ConvertersOnSeveralThreadsAgreeWithOne) {
+    std::vector<TOfficialPoint> points;
+    for (int i = 0; i < 20000; ++i) {
+        points.push_back({-33.0 + 0.0017 * i, -74.0 + 0.0025 * i, 0.5 * i});
+    }
+    std::vector<TOfficialPoint> expected = points;
+    std::vector<std::uint16_t> expectedUsed(points.size());
+    MakeConverter("SAD69", "WGS84").Convert(expected, expectedUsed);
+
+    constexpr int Threads = 4;
+    std::vector<std::vector<TOfficialPoint>> results(Threads, points);
+    std::vector<std::vector<std::uint16_t>> used(Threads,
+                                                 std::vector<std::uint16_t>(points.size()));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t) {
+        workers.emplace_back([&, t] {
+            TOfficialConverter converter = MakeConverter("SAD69", "WGS84");
+            // In small batches, so that the threads interleave.
+            for (std::size_t start = 0; start < points.size(); start += 500) {
+                const std::size_t count = std::min<std::size_t>(500, points.size() - start);
+                converter.Convert(std::span(results[t]).subspan(start, count),
+                                  std::span(used[t]).subspan(start, count));
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_EQ(used[t], expectedUsed) << "thread " << t;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            ASSERT_TRUE(SameBits(results[t][i].First, expected[i].First) &&
+                        SameBits(results[t][i].Second, expected[i].Second))
+                << "thread " << t << ", point " << i;
+        }
     }
 }
 
