@@ -3,7 +3,7 @@
 
 GEODATUM_PACKAGES=(
     git cmake make g++ clang libclang-rt-14-dev clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libproj-dev proj-data pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth locales

@@ -1,0 +1,524 @@
+// The candidate operations between two systems, ordered and bounded once, and the batch
+// conversion that picks one for each point.
+#include "official/official_converter.h"
+
+#include "official/number_text.h"
+#include "official/official_error.h"
+#include "official/proj_handles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace geodatum {
+
+namespace {
+
+// A rectangle of the source system's east and north coordinates (degrees or metres).
+struct TBox {
+    double MinEast;
+    double MinNorth;
+    double MaxEast;
+    double MaxNorth;
+};
+
+// A usable operation, normalised so that it reads and writes east before north.
+struct TCandidate {
+    proj::TPj Operation;
+    bool Everywhere = false; // a conversion: no area of use restricts it
+    std::vector<TBox> Boxes; // the area of use in the source's coordinates
+
+    bool Covers(double east, double north) const noexcept {
+        if (Everywhere) {
+            return true;
+        }
+        for (const TBox& box : Boxes) {
+            if (east >= box.MinEast && east <= box.MaxEast && north >= box.MinNorth &&
+                north <= box.MaxNorth) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Every operation PROJ lists between two systems: the usable ones first, in the order tried
+// (Candidates[i] goes with Infos[i]), then the others.
+struct TOperations {
+    std::vector<TOperationInfo> Infos;
+    std::vector<TCandidate> Candidates;
+};
+
+std::string IdOf(const PJ* object) {
+    const char* authority = proj_get_id_auth_name(object, 0);
+    const char* code = proj_get_id_code(object, 0);
+    if (authority == nullptr || code == nullptr) {
+        return {};
+    }
+    return std::string(authority) + ":" + code;
+}
+
+std::string NameOf(const PJ* object) {
+    const char* name = proj_get_name(object);
+    return name != nullptr ? name : "";
+}
+
+std::string MethodOf(PJ_CONTEXT* context, const PJ* operation) {
+    const char* method = nullptr;
+    if (!proj_coordoperation_get_method_info(context, operation, &method, nullptr, nullptr) ||
+        method == nullptr) {
+        return "unknown method";
+    }
+    return method;
+}
+
+// "X-axis translation = -67.35 metre, ..."; a file parameter shows the file's name.
+std::string ParametersOf(PJ_CONTEXT* context, const PJ* operation) {
+    std::string text;
+    const int count = proj_coordoperation_get_param_count(context, operation);
+    for (int index = 0; index < count; ++index) {
+        const char* name = nullptr;
+        const char* valueText = nullptr;
+        const char* unit = nullptr;
+        double value = 0.0;
+        if (!proj_coordoperation_get_param(context, operation, index, &name, nullptr, nullptr,
+                                           &value, &valueText, nullptr, &unit, nullptr, nullptr,
+                                           nullptr)) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += name != nullptr ? name : "?";
+        text += " = ";
+        if (valueText != nullptr) {
+            text += valueText;
+        } else {
+            text += ShortestText(value);
+            if (unit != nullptr && *unit != '\0') {
+                text += " ";
+                text += unit;
+            }
+        }
+    }
+    return text;
+}
+
+void Append(std::string& text, std::string_view separator, std::string_view part) {
+    if (part.empty()) {
+        return;
+    }
+    if (!text.empty()) {
+        text += separator;
+    }
+    text += part;
+}
+
+TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
+    TOperationInfo info;
+    info.Name = NameOf(operation);
+    info.Accuracy = proj_coordoperation_get_accuracy(context, operation);
+
+    if (proj_get_type(operation) == PJ_TYPE_CONCATENATED_OPERATION) {
+        // A chain such as inverse UTM + datum transformation + UTM: its code is that of the
+        // datum transformations in it; a chain of conversions alone keeps every code.
+        std::string transformationCodes;
+        std::string allCodes;
+        info.IsConversion = true;
+        const int count = proj_concatoperation_get_step_count(context, operation);
+        for (int index = 0; index < count; ++index) {
+            const proj::TPj step(proj_concatoperation_get_step(context, operation, index));
+            if (!step) {
+                continue;
+            }
+            const bool isConversion = proj_get_type(step.get()) == PJ_TYPE_CONVERSION;
+            info.IsConversion = info.IsConversion && isConversion;
+            const std::string id = IdOf(step.get());
+            Append(allCodes, " + ", id);
+            if (!isConversion) {
+                Append(transformationCodes, " + ", id);
+            }
+            Append(info.Method, " + ", MethodOf(context, step.get()));
+            const std::string parameters = ParametersOf(context, step.get());
+            Append(info.Parameters, "; ", NameOf(step.get()) + ": " + parameters);
+        }
+        info.Code = info.IsConversion ? allCodes : transformationCodes;
+    } else {
+        info.IsConversion = proj_get_type(operation) == PJ_TYPE_CONVERSION;
+        info.Code = IdOf(operation);
+        info.Method = MethodOf(context, operation);
+        info.Parameters = ParametersOf(context, operation);
+    }
+
+    const char* area = nullptr;
+    if (proj_get_area_of_use(context, operation, &info.West, &info.South, &info.East, &info.North,
+                             &area)) {
+        info.Area = area != nullptr ? area : "";
+    } else if (!info.IsConversion) {
+        info.Unusable = "has no area of use";
+    }
+
+    const int grids = proj_coordoperation_get_grid_used_count(context, operation);
+    for (int index = 0; index < grids; ++index) {
+        const char* shortName = nullptr;
+        int available = 0;
+        if (proj_coordoperation_get_grid_used(context, operation, index, &shortName, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr, &available) &&
+            !available) {
+            info.Unusable = "needs grid " + std::string(shortName ? shortName : "?") +
+                            ", which is not installed";
+        }
+    }
+    return info;
+}
+
+// The operation from a projected system's own geographic system to it, east before north on
+// both sides, for carrying areas of use into projected coordinates.
+proj::TPj GeographicToProjected(const TProjContext& context, const PJ* crs) {
+    PJ_CONTEXT* native = proj::Native(context);
+    const proj::TPj base(proj_crs_get_geodetic_crs(native, crs));
+    const proj::TFactoryContext factory(proj_create_operation_factory_context(native, nullptr));
+    if (!base || !factory) {
+        return {};
+    }
+    const proj::TPjList list(proj_create_operations(native, base.get(), crs, factory.get()));
+    if (!list || proj_list_get_count(list.get()) == 0) {
+        return {};
+    }
+    const proj::TPj operation(proj_list_get(native, list.get(), 0));
+    return proj::TPj(operation ? proj_normalize_for_visualization(native, operation.get())
+                               : nullptr);
+}
+
+// The box around a geographic rectangle carried into projected coordinates: its edges sampled
+// at 21 points each, as PROJ bounds its own areas of use.
+std::optional<TBox> ProjectBox(PJ* geographicToProjected, double west, double south, double east,
+                               double north) {
+    constexpr int Steps = 20;
+    std::vector<double> x;
+    std::vector<double> y;
+    for (int step = 0; step <= Steps; ++step) {
+        const double longitude = west + (east - west) * step / Steps;
+        const double latitude = south + (north - south) * step / Steps;
+        x.insert(x.end(), {longitude, longitude, west, east});
+        y.insert(y.end(), {south, north, latitude, latitude});
+    }
+    proj_trans_generic(geographicToProjected, PJ_FWD, x.data(), sizeof(double), x.size(), y.data(),
+                       sizeof(double), y.size(), nullptr, 0, 0, nullptr, 0, 0);
+    proj_errno_reset(geographicToProjected);
+    TBox box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+             -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    bool any = false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) {
+            box = {std::min(box.MinEast, x[i]), std::min(box.MinNorth, y[i]),
+                   std::max(box.MaxEast, x[i]), std::max(box.MaxNorth, y[i])};
+            any = true;
+        }
+    }
+    return any ? std::optional<TBox>(box) : std::nullopt;
+}
+
+// The area of use in the source's coordinates; an area crossing the antimeridian (west greater
+// than east) is two rectangles.
+std::vector<TBox> AreaBoxes(const TOperationInfo& info, PJ* geographicToProjected) {
+    std::vector<std::array<double, 4>> rectangles;
+    if (info.West <= info.East) {
+        rectangles.push_back({info.West, info.South, info.East, info.North});
+    } else {
+        rectangles.push_back({info.West, info.South, 180.0, info.North});
+        rectangles.push_back({-180.0, info.South, info.East, info.North});
+    }
+    std::vector<TBox> boxes;
+    for (const auto& [west, south, east, north] : rectangles) {
+        if (geographicToProjected == nullptr) {
+            boxes.push_back({west, south, east, north});
+        } else if (const auto box = ProjectBox(geographicToProjected, west, south, east, north)) {
+            boxes.push_back(*box);
+        }
+    }
+    return boxes;
+}
+
+// The order of trial: most accurate first (a conversion is exact, an unknown accuracy last);
+// among equally accurate operations an onshore area before an offshore one, then the smaller
+// area, then PROJ's own order.
+struct TRank {
+    double Accuracy;
+    bool Offshore;
+    double AreaSize;
+    int ProjIndex;
+
+    auto operator<=>(const TRank&) const = default;
+};
+
+TRank RankOf(const TOperationInfo& info, int projIndex) {
+    const double accuracy = info.IsConversion      ? 0.0
+                            : info.Accuracy >= 0.0 ? info.Accuracy
+                                                   : std::numeric_limits<double>::infinity();
+    const double width =
+        info.West <= info.East ? info.East - info.West : info.East - info.West + 360.0;
+    return {accuracy, info.Area.find("- offshore") != std::string::npos,
+            width * (info.North - info.South), projIndex};
+}
+
+TOperations FindOperations(const TProjContext& context, const TSystemInfo& source,
+                           const TSystemInfo& target) {
+    PJ_CONTEXT* native = proj::Native(context);
+    const proj::TPj sourceCrs = proj::CreateCrs(context, source.EpsgCode);
+    const proj::TPj targetCrs = proj::CreateCrs(context, target.EpsgCode);
+    const proj::TFactoryContext factory(proj_create_operation_factory_context(native, nullptr));
+    if (!sourceCrs || !targetCrs || !factory) {
+        throw EOfficialError("cannot look up operations from " + source.Label + " to " +
+                             target.Label + ": " + context.TakeLastProjError());
+    }
+    proj_operation_factory_context_set_allow_ballpark_transformations(native, factory.get(), 0);
+    proj_operation_factory_context_set_spatial_criterion(
+        native, factory.get(), PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+    // Operations whose grid is missing stay in the list, to be shown as never used.
+    proj_operation_factory_context_set_grid_availability_use(
+        native, factory.get(), PROJ_GRID_AVAILABILITY_USED_FOR_SORTING);
+    const proj::TPjList list(
+        proj_create_operations(native, sourceCrs.get(), targetCrs.get(), factory.get()));
+    if (!list) {
+        throw EOfficialError("cannot look up operations from " + source.Label + " to " +
+                             target.Label + ": " + context.TakeLastProjError());
+    }
+
+    proj::TPj geographicToProjected;
+    if (source.Kind == TSystemKind::Projected) {
+        geographicToProjected = GeographicToProjected(context, sourceCrs.get());
+        if (!geographicToProjected) {
+            throw EOfficialError("cannot bound the areas of use in " + source.Label + ": " +
+                                 context.TakeLastProjError());
+        }
+    }
+
+    struct TEntry {
+        TRank Rank;
+        TOperationInfo Info;
+        TCandidate Candidate;
+    };
+    std::vector<TEntry> usable;
+    std::vector<TOperationInfo> unusable;
+    const int count = proj_list_get_count(list.get());
+    for (int index = 0; index < count; ++index) {
+        const proj::TPj operation(proj_list_get(native, list.get(), index));
+        if (!operation) {
+            continue;
+        }
+        TOperationInfo info = Describe(native, operation.get());
+        TCandidate candidate;
+        if (info.Unusable.empty()) {
+            candidate.Everywhere = info.IsConversion;
+            if (!candidate.Everywhere) {
+                candidate.Boxes = AreaBoxes(info, geographicToProjected.get());
+                if (candidate.Boxes.empty()) {
+                    info.Unusable = "has an area of use outside " + source.Label;
+                }
+            }
+        }
+        if (!info.Unusable.empty()) {
+            unusable.push_back(std::move(info));
+            continue;
+        }
+        candidate.Operation.reset(proj_normalize_for_visualization(native, operation.get()));
+        if (!candidate.Operation) {
+            throw EOfficialError("cannot set up " + info.Name + ": " + context.TakeLastProjError());
+        }
+        const TRank rank = RankOf(info, index);
+        usable.push_back({rank, std::move(info), std::move(candidate)});
+    }
+    context.TakeLastProjError();
+
+    std::stable_sort(usable.begin(), usable.end(),
+                     [](const TEntry& a, const TEntry& b) { return a.Rank < b.Rank; });
+    TOperations operations;
+    for (TEntry& entry : usable) {
+        operations.Infos.push_back(std::move(entry.Info));
+        operations.Candidates.push_back(std::move(entry.Candidate));
+    }
+    for (TOperationInfo& info : unusable) {
+        operations.Infos.push_back(std::move(info));
+    }
+    return operations;
+}
+
+} // namespace
+
+struct TOfficialConverter::TImpl {
+    // Declared first so that it outlives the PROJ objects made with it.
+    TProjContext Context;
+    TSystemInfo Source;
+    TSystemInfo Target;
+    std::vector<TOperationInfo> Infos;
+    std::vector<TCandidate> Candidates;
+    // A geographic source reads latitude first, where PROJ's east-north order wants it second.
+    bool SourceLatitudeFirst = false;
+    // The target's order differs from the source's: the results are swapped.
+    bool SwapResults = false;
+    // Working storage of Convert, kept to spare allocations.
+    std::vector<std::size_t> Counts;
+    std::vector<std::size_t> Indices;
+    std::vector<TOfficialPoint> Batch;
+
+    explicit TImpl(TProjContext context) : Context(std::move(context)) {}
+
+    std::uint16_t FirstCovering(const TOfficialPoint& point, std::size_t start) const noexcept {
+        const double east = SourceLatitudeFirst ? point.Second : point.First;
+        const double north = SourceLatitudeFirst ? point.First : point.Second;
+        for (std::size_t index = start; index < Candidates.size(); ++index) {
+            if (Candidates[index].Covers(east, north)) {
+                return static_cast<std::uint16_t>(index);
+            }
+        }
+        return NoOperation;
+    }
+
+    // Applies one operation to Batch in place.
+    void TransformBatch(std::size_t candidate) {
+        PJ* operation = Candidates[candidate].Operation.get();
+        TOfficialPoint* base = Batch.data();
+        double* east = SourceLatitudeFirst ? &base->Second : &base->First;
+        double* north = SourceLatitudeFirst ? &base->First : &base->Second;
+        constexpr std::size_t stride = sizeof(TOfficialPoint);
+        const std::size_t count = Batch.size();
+        proj_trans_generic(operation, PJ_FWD, east, stride, count, north, stride, count,
+                           &base->Height, stride, count, nullptr, 0, 0);
+    }
+};
+
+TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view from,
+                                       std::string_view to)
+    : m_impl(std::make_unique<TImpl>(std::move(context))) {
+    TImpl& impl = *m_impl;
+    impl.Source = DescribeSystem(impl.Context, from);
+    impl.Target = DescribeSystem(impl.Context, to);
+    TOperations operations = FindOperations(impl.Context, impl.Source, impl.Target);
+    if (operations.Candidates.empty()) {
+        std::string message = "no operation from " + impl.Source.Label + " to " + impl.Target.Label;
+        if (operations.Infos.empty()) {
+            message += " other than a ballpark one";
+        } else {
+            message += " can be used: " + operations.Infos.front().Name + " " +
+                       operations.Infos.front().Unusable;
+        }
+        throw EOfficialError(message);
+    }
+    if (operations.Candidates.size() >= NoOperation) {
+        throw EOfficialError("too many operations from " + impl.Source.Label + " to " +
+                             impl.Target.Label);
+    }
+    impl.Infos = std::move(operations.Infos);
+    impl.Candidates = std::move(operations.Candidates);
+    impl.SourceLatitudeFirst = impl.Source.Kind == TSystemKind::Geographic;
+    impl.SwapResults = impl.Source.Kind != impl.Target.Kind;
+    impl.Counts.resize(impl.Candidates.size());
+}
+
+TOfficialConverter::~TOfficialConverter() = default;
+TOfficialConverter::TOfficialConverter(TOfficialConverter&&) noexcept = default;
+TOfficialConverter& TOfficialConverter::operator=(TOfficialConverter&&) noexcept = default;
+
+const TSystemInfo& TOfficialConverter::Source() const noexcept {
+    return m_impl->Source;
+}
+
+const TSystemInfo& TOfficialConverter::Target() const noexcept {
+    return m_impl->Target;
+}
+
+const std::vector<TOperationInfo>& TOfficialConverter::Operations() const noexcept {
+    return m_impl->Infos;
+}
+
+// Each point starts with the first operation covering it. Operation by operation, in the order
+// of trial, its points are gathered, converted in one call and put back; a point the operation
+// cannot convert (outside the grid, though inside the area's box) moves on to the next
+// operation covering it, which comes later in the same sweep.
+std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
+                                        std::span<std::uint16_t> used) {
+    if (used.size() != points.size()) {
+        throw std::invalid_argument("TOfficialConverter::Convert: used and points differ in size");
+    }
+    TImpl& impl = *m_impl;
+    std::fill(impl.Counts.begin(), impl.Counts.end(), 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        used[i] = impl.FirstCovering(points[i], 0);
+        if (used[i] != NoOperation) {
+            ++impl.Counts[used[i]];
+        }
+    }
+
+    std::size_t converted = 0;
+    for (std::size_t candidate = 0; candidate < impl.Candidates.size(); ++candidate) {
+        if (impl.Counts[candidate] == 0) {
+            continue;
+        }
+        impl.Indices.clear();
+        impl.Batch.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (used[i] == candidate) {
+                impl.Indices.push_back(i);
+                impl.Batch.push_back(points[i]);
+            }
+        }
+        impl.TransformBatch(candidate);
+        bool failed = false;
+        for (std::size_t k = 0; k < impl.Indices.size(); ++k) {
+            const std::size_t i = impl.Indices[k];
+            TOfficialPoint result = impl.Batch[k];
+            if (std::isfinite(result.First) && std::isfinite(result.Second)) {
+                if (impl.SwapResults) {
+                    std::swap(result.First, result.Second);
+                }
+                points[i] = result;
+                ++converted;
+            } else {
+                failed = true;
+                used[i] = impl.FirstCovering(points[i], candidate + 1);
+                if (used[i] != NoOperation) {
+                    ++impl.Counts[used[i]];
+                }
+            }
+        }
+        if (failed) {
+            proj_errno_reset(impl.Candidates[candidate].Operation.get());
+            impl.Context.TakeLastProjError();
+        }
+    }
+    return converted;
+}
+
+TOfficialPoint TOfficialConverter::ConvertPoint(const TOfficialPoint& point, std::uint16_t* used) {
+    TOfficialPoint result = point;
+    std::uint16_t operation = NoOperation;
+    Convert(std::span(&result, 1), std::span(&operation, 1));
+    if (used != nullptr) {
+        *used = operation;
+    }
+    if (operation == NoOperation) {
+        throw EOutsideArea(OutsideMessage(point));
+    }
+    return result;
+}
+
+std::string TOfficialConverter::OutsideMessage(const TOfficialPoint& point) const {
+    const auto axes = AxisNames(m_impl->Source.Kind);
+    return "no operation from " + m_impl->Source.Label + " to " + m_impl->Target.Label +
+           " covers the point " + std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
+           std::string(axes[1]) + " " + ShortestText(point.Second);
+}
+
+std::vector<TOperationInfo> ListOperations(const TProjContext& context, std::string_view from,
+                                           std::string_view to) {
+    const TSystemInfo source = DescribeSystem(context, from);
+    const TSystemInfo target = DescribeSystem(context, to);
+    return FindOperations(context, source, target).Infos;
+}
+
+} // namespace geodatum

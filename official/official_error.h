@@ -1,0 +1,22 @@
+// The errors of the official transformations: what() is the English message the batch command
+// prints after its name.
+#pragma once
+
+#include <stdexcept>
+
+namespace geodatum {
+
+// A failure to set up an official transformation: the PROJ database or a bundled grid not
+// found, a system that is unknown or not supported, no operation between two systems.
+class EOfficialError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A point that no operation between the two systems covers.
+class EOutsideArea : public EOfficialError {
+public:
+    using EOfficialError::EOfficialError;
+};
+
+} // namespace geodatum

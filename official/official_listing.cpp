@@ -1,0 +1,91 @@
+// Texts of the systems, the operations and the report.
+#include "official/official_listing.h"
+
+#include "official/number_text.h"
+#include "official/proj_context.h"
+#include "official/systems.h"
+
+namespace geodatum {
+
+namespace {
+
+std::string PadRight(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string CodeText(const TOperationInfo& operation) {
+    return operation.Code.empty() ? "(no code)" : operation.Code;
+}
+
+} // namespace
+
+std::string AccuracyText(const TOperationInfo& operation) {
+    if (operation.IsConversion) {
+        return "exact";
+    }
+    if (operation.Accuracy < 0.0) {
+        return "unknown";
+    }
+    return ShortestText(operation.Accuracy) + " m";
+}
+
+std::string FormatSystems(const TProjContext& context) {
+    std::string text;
+    for (const TNamedSystem& system : NamedSystems) {
+        const TSystemInfo info = DescribeSystem(context, system.Name);
+        text += PadRight(std::string(system.Name), 12);
+        text += PadRight("EPSG:" + std::to_string(system.EpsgCode), 11);
+        text += info.ProjName;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string FormatOperations(const std::vector<TOperationInfo>& operations) {
+    if (operations.empty()) {
+        return "no operation other than a ballpark one\n";
+    }
+    std::string text;
+    int number = 0;
+    for (const TOperationInfo& operation : operations) {
+        text +=
+            std::to_string(++number) + ". " + CodeText(operation) + "  " + operation.Name + "\n";
+        if (!operation.Unusable.empty()) {
+            text += "   not used: " + operation.Unusable + "\n";
+        }
+        text += "   accuracy: " + AccuracyText(operation) + "\n";
+        text += "   method: " + operation.Method + "\n";
+        if (!operation.Parameters.empty()) {
+            text += "   parameters: " + operation.Parameters + "\n";
+        }
+        text += "   area of use: ";
+        text += operation.Area.empty() ? "not given" : operation.Area;
+        if (!operation.Area.empty()) {
+            text += " (west " + ShortestText(operation.West) + ", south " +
+                    ShortestText(operation.South) + ", east " + ShortestText(operation.East) +
+                    ", north " + ShortestText(operation.North) + ")";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string FormatReport(const std::vector<TOperationInfo>& operations,
+                         std::span<const std::uint64_t> counts) {
+    std::string text;
+    for (std::size_t i = 0; i < operations.size() && i < counts.size(); ++i) {
+        if (counts[i] == 0) {
+            continue;
+        }
+        const TOperationInfo& operation = operations[i];
+        text += std::to_string(counts[i]) + (counts[i] == 1 ? " point by " : " points by ") +
+                CodeText(operation) + " (" + operation.Name + "), accuracy " +
+                AccuracyText(operation) + "\n";
+    }
+    return text;
+}
+
+} // namespace geodatum

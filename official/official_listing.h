@@ -1,0 +1,32 @@
+// The texts of the official transformations for the batch command: the named systems, the
+// candidate operations between two systems and the report of the operations used.
+#pragma once
+
+#include "official/official_converter.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace geodatum {
+
+class TProjContext;
+
+// "1 m", "0.5 m", "exact" for a conversion, "unknown".
+std::string AccuracyText(const TOperationInfo& operation);
+
+// One line a named system: name, EPSG code and PROJ's name of it, in columns.
+std::string FormatSystems(const TProjContext& context);
+
+// A numbered block a candidate operation, in the order tried: code and name, accuracy, method,
+// parameters or grid, area of use with its bounding box; "not used: REASON" for the others.
+// "no operation other than a ballpark one" when the list is empty.
+std::string FormatOperations(const std::vector<TOperationInfo>& operations);
+
+// One line an operation that converted points, in the order tried: the count, the code, the
+// accuracy and the name. counts[i] goes with operations[i].
+std::string FormatReport(const std::vector<TOperationInfo>& operations,
+                         std::span<const std::uint64_t> counts);
+
+} // namespace geodatum

@@ -1,0 +1,101 @@
+#include "official/official_listing.h"
+
+#include "official/official_converter.h"
+#include "official/proj_context.h"
+#include "official_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace geodatum {
+namespace {
+
+using testing::BuildTreePaths;
+
+// PROJ's names as `projinfo EPSG:n` gives them.
+TEST(OfficialListing, SystemsWithTheirCodes) {
+    const TProjContext context(BuildTreePaths());
+    EXPECT_EQ(FormatSystems(context), "SAD69       EPSG:4618  SAD69\n"
+                                      "SAD69(96)   EPSG:5527  SAD69(96)\n"
+                                      "CA1970-72   EPSG:4225  Corrego Alegre 1970-72\n"
+                                      "CA1961      EPSG:5524  Corrego Alegre 1961\n"
+                                      "WGS84       EPSG:4326  WGS 84\n"
+                                      "SIRGAS2000  EPSG:4674  SIRGAS 2000\n");
+}
+
+// From `projinfo -s EPSG:4618 -t EPSG:4674 --spatial-test intersects -o WKT2_2019` with the
+// grids on PROJ_DATA: the grid first (1 m), then the resolution's parameters (5 m); the ballpark
+// offset it also lists is left out.
+TEST(OfficialListing, OperationsFromSad69ToSirgas) {
+    const TProjContext context(BuildTreePaths());
+    EXPECT_EQ(
+        FormatOperations(ListOperations(context, "SAD69", "SIRGAS2000")),
+        "1. DERIVED_FROM(EPSG):5528  SAD69 to SIRGAS 2000 (2)\n"
+        "   accuracy: 1 m\n"
+        "   method: HORIZONTAL_SHIFT_GTIFF\n"
+        "   parameters: Latitude and longitude difference file = br_ibge_SAD69_003.tif\n"
+        "   area of use: Brazil - onshore southeast of a line beginning at the intersection of "
+        "the 53°W meridian with the northern national boundary then running southwards to 14°S, "
+        "then westwards to the national boundary. (west -60.58, south -33.78, east -34.74, "
+        "north 4.43)\n"
+        "2. EPSG:15485  SAD69 to SIRGAS 2000 (1)\n"
+        "   accuracy: 5 m\n"
+        "   method: Geocentric translations (geog2D domain)\n"
+        "   parameters: X-axis translation = -67.35 metre, Y-axis translation = 3.88 metre, "
+        "Z-axis translation = -38.22 metre\n"
+        "   area of use: Brazil - onshore and offshore. Includes Rocas, Fernando de Noronha "
+        "archipelago, Trindade, Ihlas Martim Vaz and Sao Pedro e Sao Paulo. (west -74.01, south "
+        "-35.71, east -25.28, north 7.04)\n");
+}
+
+TEST(OfficialListing, ConversionIsExactAndListsItsParameters) {
+    const TProjContext context(BuildTreePaths());
+    EXPECT_EQ(FormatOperations(ListOperations(context, "SIRGAS2000", "EPSG:31983")),
+              "1. EPSG:16123  UTM zone 23S\n"
+              "   accuracy: exact\n"
+              "   method: Transverse Mercator\n"
+              "   parameters: Latitude of natural origin = 0 degree, Longitude of natural origin "
+              "= -45 degree, Scale factor at natural origin = 0.9996 unity, False easting = "
+              "500000 metre, False northing = 10000000 metre\n"
+              "   area of use: Between 48°W and 42°W, southern hemisphere between 80°S and "
+              "equator, onshore and offshore. (west -48, south -80, east -42, north 0)\n");
+}
+
+TEST(OfficialListing, NoOperationOtherThanABallparkOne) {
+    const TProjContext context(BuildTreePaths());
+    EXPECT_EQ(FormatOperations(ListOperations(context, "SAD69", "EPSG:4277")),
+              "no operation other than a ballpark one\n");
+}
+
+// PROJ offers twenty operations from SAD69 to WGS 84 in an order of its own; they are tried
+// and listed most accurate first.
+TEST(OfficialListing, MostAccurateFirst) {
+    const TProjContext context(BuildTreePaths());
+    const std::vector<TOperationInfo> operations = ListOperations(context, "SAD69", "WGS84");
+    ASSERT_EQ(operations.size(), 19u); // the twentieth is the ballpark offset
+    EXPECT_EQ(operations.front().Code, "DERIVED_FROM(EPSG):5542");
+    for (std::size_t i = 1; i < operations.size(); ++i) {
+        EXPECT_LE(operations[i - 1].Accuracy, operations[i].Accuracy) << operations[i].Code;
+    }
+}
+
+TEST(OfficialListing, ReportCountsThePointsOfEachOperation) {
+    TOfficialConverter converter(TProjContext(BuildTreePaths()), "SAD69", "SIRGAS2000");
+    std::vector<TOfficialPoint> points = {
+        {-23.55, -46.63, 0}, {-9.97, -67.81, 0}, {-8.8, 13.2, 0}, {-3.1, -60.0, 0}};
+    std::vector<std::uint16_t> used(points.size());
+    converter.Convert(points, used);
+    std::vector<std::uint64_t> counts(converter.Operations().size());
+    for (const std::uint16_t u : used) {
+        if (u != NoOperation) {
+            ++counts[u];
+        }
+    }
+    EXPECT_EQ(FormatReport(converter.Operations(), counts),
+              "2 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
+              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m\n");
+}
+
+} // namespace
+} // namespace geodatum

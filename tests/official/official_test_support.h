@@ -1,0 +1,81 @@
+// Shared by the tests of the official transformations: the build tree's PROJ paths and a scratch
+// folder per test.
+#pragma once
+
+#include "official/proj_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace geodatum::testing {
+
+// The grids as the build copies them, and the system's PROJ data.
+inline TProjPaths BuildTreePaths() {
+    return {std::filesystem::path(GEODATUM_BINARY_DIR) / "share/geodatum/grids",
+            DefaultProjPaths().ProjDataDirectory};
+}
+
+// A fresh empty folder, removed with everything in it at the end of the test.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        m_path = std::filesystem::temp_directory_path() /
+                 ("geodatum-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace geodatum::testing
+
+namespace geodatum::testing {
+
+// Sets an environment variable for one scope and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+            m_hadOld = true;
+        }
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (m_hadOld) {
+            ::setenv(m_name, m_old.c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+} // namespace geodatum::testing
