@@ -146,22 +146,17 @@ bool Tokenize(std::string_view text, char mark, TToken* tokens, int& count) noex
     return true;
 }
 
-// Reads one number token (digits with at most one decimal mark) correctly rounded.
+// Reads a run of digits and decimal marks (all the callers let through) as one decimal number,
+// correctly rounded, with the coordinate-file reader, which refuses a mark alone, two marks and
+// more than 64 bytes; a comma mark is first made a point.
 bool ReadNumberToken(std::string_view token, char mark, long double& value) noexcept {
-    if (token.empty() || token.size() > FileNumberMaxLength) {
-        return false;
-    }
-    std::size_t marks = 0;
-    for (const char c : token) {
-        marks += c == mark ? 1 : 0;
-    }
-    if (marks > 1 || token.size() == marks) {
-        return false;
-    }
     TFileNumber number{};
     if (mark == '.') {
         number = ReadFileNumber(token);
     } else {
+        if (token.size() > FileNumberMaxLength) {
+            return false;
+        }
         char local[FileNumberMaxLength];
         std::copy(token.begin(), token.end(), local);
         std::replace(local, local + token.size(), mark, '.');
@@ -206,14 +201,18 @@ TFieldValue Finish(long double magnitude, char sign, char letter, TAxis axis) no
     return {TFieldProblem::None, value};
 }
 
-// The common shape: an optional sign and one decimal number.
-bool IsPlainDecimal(std::string_view text, char mark) noexcept {
-    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (i == text.size()) {
+// The common shape: an optional sign, then digits and decimal marks only. Sign is the sign
+// byte or '\0', number the rest.
+bool IsPlainDecimal(std::string_view text, char mark, char& sign,
+                    std::string_view& number) noexcept {
+    const bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
+    sign = hasSign ? text[0] : '\0';
+    number = text.substr(hasSign ? 1 : 0);
+    if (number.empty()) {
         return false;
     }
-    for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i]) && text[i] != mark) {
+    for (const char c : number) {
+        if (!IsDigit(c) && c != mark) {
             return false;
         }
     }
@@ -224,13 +223,14 @@ bool IsPlainDecimal(std::string_view text, char mark) noexcept {
 
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept {
     const char mark = decimalComma ? ',' : '.';
-    if (IsPlainDecimal(text, mark)) {
-        const bool hasSign = text[0] == '+' || text[0] == '-';
+    char sign = '\0';
+    std::string_view number;
+    if (IsPlainDecimal(text, mark, sign, number)) {
         long double magnitude = 0.0L;
-        if (!ReadNumberToken(text.substr(hasSign ? 1 : 0), mark, magnitude)) {
+        if (!ReadNumberToken(number, mark, magnitude)) {
             return Refused(TFieldProblem::NotANumber);
         }
-        return Finish(magnitude, hasSign ? text[0] : '\0', '\0', axis);
+        return Finish(magnitude, sign, '\0', axis);
     }
     if (text.size() > MaxCoordinateLength) {
         return Refused(TFieldProblem::NotANumber);
@@ -243,7 +243,7 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
     int i = 0;
     const auto at = [&](int k, TTokenKind kind) { return k < count && tokens[k].Kind == kind; };
 
-    char sign = '\0';
+    sign = '\0';
     if (at(i, TTokenKind::Sign)) {
         sign = tokens[i++].Letter;
     }
@@ -347,15 +347,13 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
 
 TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept {
     const char mark = decimalComma ? ',' : '.';
-    if (!IsPlainDecimal(text, mark)) {
-        return Refused(TFieldProblem::NotANumber);
-    }
-    const bool hasSign = text[0] == '+' || text[0] == '-';
+    char sign = '\0';
+    std::string_view number;
     long double magnitude = 0.0L;
-    if (!ReadNumberToken(text.substr(hasSign ? 1 : 0), mark, magnitude)) {
+    if (!IsPlainDecimal(text, mark, sign, number) || !ReadNumberToken(number, mark, magnitude)) {
         return Refused(TFieldProblem::NotANumber);
     }
-    return {TFieldProblem::None, text[0] == '-' ? -magnitude : magnitude};
+    return {TFieldProblem::None, sign == '-' ? -magnitude : magnitude};
 }
 
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text) {

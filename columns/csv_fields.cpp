@@ -1,6 +1,9 @@
 // Line ends, CSV fields and the automatic delimiter.
 #include "columns/csv_fields.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace geodatum {
 namespace {
 
@@ -41,9 +44,21 @@ bool NextLine(std::string_view text, std::size_t start, bool atEnd, TTextLine& l
     }
     const char* begin = text.data() + start;
     const char* end = text.data() + n;
-    const char* p = begin;
-    while (p != end && *p != '\n' && *p != '\r') {
-        ++p;
+    // Most lines are short and end in LF: look for the LF with memchr over a short window,
+    // then for a CR before it; past the window (or in CR-only text) go byte by byte.
+    constexpr std::size_t Window = 256;
+    const char* p = end;
+    const auto* lf = static_cast<const char*>(
+        std::memchr(begin, '\n', std::min(Window, static_cast<std::size_t>(end - begin))));
+    if (lf != nullptr) {
+        const auto* cr = static_cast<const char*>(
+            std::memchr(begin, '\r', static_cast<std::size_t>(lf - begin)));
+        p = cr != nullptr ? cr : lf;
+    } else {
+        p = begin;
+        while (p != end && *p != '\n' && *p != '\r') {
+            ++p;
+        }
     }
     const auto length = static_cast<std::size_t>(p - begin);
     if (p == end) {
@@ -163,14 +178,17 @@ bool TFieldCursor::Next(TFieldSpan& field) noexcept {
     if (firstByte < n && m_line[firstByte] == '"') {
         i = SkipQuoted(m_line, firstByte);
     }
-    const std::size_t delimiter = m_line.find(m_delimiter, i);
-    if (delimiter == std::string_view::npos) {
+    // Fields are short: a plain loop beats a library search here.
+    while (i < n && m_line[i] != m_delimiter) {
+        ++i;
+    }
+    if (i == n) {
         field = {begin, n};
         m_done = true;
         return true;
     }
-    field = {begin, delimiter};
-    m_position = delimiter + 1;
+    field = {begin, i};
+    m_position = i + 1;
     return true;
 }
 
