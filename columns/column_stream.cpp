@@ -4,6 +4,9 @@
 
 #include "columns/csv_fields.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@ namespace {
 
 constexpr std::size_t ReadBlockSize = 64 * 1024;
 constexpr std::size_t WriteBlockSize = 64 * 1024;
+constexpr std::size_t BufferSize = MaxLineLength + ReadBlockSize;
 
 // The length of the line end starting at text[at] (a CR or an LF), 0 when a CR ends the text
 // and an LF may still follow it.
@@ -35,7 +39,11 @@ public:
 
     TColumnRun Run() {
         while (!m_atEnd) {
-            Read();
+            // Whole lines are looked for only when a line end has come in, so that a long line
+            // read in small pieces is not searched again for every piece.
+            if (!Read() && !m_atEnd && !m_skipping && m_size <= MaxLineLength) {
+                continue;
+            }
             if (!SkipLongLine() || !CopyPreamble() || !ConvertRecords() || !CheckPartialLine()) {
                 m_run.Stopped = true;
                 break;
@@ -49,12 +57,21 @@ public:
     }
 
 private:
-    void Read() {
-        const std::size_t held = m_buffer.size();
-        m_buffer.resize(held + ReadBlockSize);
-        const std::size_t got = m_source(m_buffer.data() + held, ReadBlockSize);
-        m_buffer.resize(held + got);
+    std::string_view Buffered() const { return {m_buffer.get(), m_size}; }
+
+    // Reads the next block after what is held; true when it brought a line end.
+    bool Read() {
+        char* const next = m_buffer.get() + m_size;
+        const std::size_t got = m_source(next, std::min(ReadBlockSize, BufferSize - m_size));
+        m_size += got;
         m_atEnd = got == 0;
+        return std::string_view(next, got).find_first_of("\r\n") != std::string_view::npos;
+    }
+
+    // Moves what is left from m_position to the start of the buffer.
+    void DropDealtWith() {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_position, m_size - m_position);
+        m_size -= m_position;
         m_position = 0;
     }
 
@@ -80,16 +97,17 @@ private:
         if (!m_skipping) {
             return true;
         }
-        const std::string_view text = m_buffer;
+        const std::string_view text = Buffered();
         const std::size_t end = text.find_first_of("\r\n");
         if (end == std::string_view::npos) {
-            m_buffer.clear();
+            m_size = 0;
             m_skipping = !m_atEnd;
             return true;
         }
         const std::size_t endLength = LineEndLength(text, end, m_atEnd);
         if (endLength == 0) {
-            m_buffer.erase(0, end); // keep the CR until the next byte is known
+            m_position = end; // keep the CR until the next byte is known
+            DropDealtWith();
             return true;
         }
         m_position = end + endLength;
@@ -101,7 +119,7 @@ private:
     // Feeds whole lines to the layout finder until it knows the layout.
     bool CopyPreamble() {
         TTextLine line{};
-        while (!m_converter && !m_skipping && NextLine(m_buffer, m_position, m_atEnd, line)) {
+        while (!m_converter && !m_skipping && NextLine(Buffered(), m_position, m_atEnd, line)) {
             ++m_run.Lines;
             const std::size_t lineSize = line.Text.size() + line.EndLength;
             if (line.Text.size() > MaxLineLength) {
@@ -115,7 +133,7 @@ private:
             }
             switch (m_finder.Feed(line.Text, m_lineNumber)) {
             case TLayoutFinder::TStep::Copy:
-                m_out.append(m_buffer, m_position, lineSize);
+                m_out.append(Buffered().substr(m_position, lineSize));
                 m_position += lineSize;
                 ++m_lineNumber;
                 break;
@@ -140,7 +158,7 @@ private:
         if (!m_converter || m_skipping) {
             return true;
         }
-        const std::string_view rest = std::string_view(m_buffer).substr(m_position);
+        const std::string_view rest = Buffered().substr(m_position);
         const std::size_t whole = WholeLinesLength(rest, m_atEnd);
         m_lineErrors.clear();
         const TChunkResult chunk =
@@ -160,15 +178,14 @@ private:
     // What is left is the start of a line; beyond the longest line it is an error, and the rest
     // of that line is skipped.
     bool CheckPartialLine() {
-        m_buffer.erase(0, m_position);
-        m_position = 0;
-        if (m_skipping || m_buffer.size() <= MaxLineLength) {
+        DropDealtWith();
+        if (m_skipping || m_size <= MaxLineLength) {
             return true;
         }
         ++m_run.Lines;
         ++m_run.Records;
         const TLineError error{m_lineNumber, 0, std::string(LineTooLongMessage)};
-        m_buffer.clear();
+        m_size = 0;
         m_skipping = true;
         return Fail(error);
     }
@@ -180,7 +197,10 @@ private:
     const TErrorSink& m_errors;
     TLayoutFinder m_finder;
     std::optional<TColumnConverter> m_converter;
-    std::string m_buffer; // bytes read and not yet dealt with, from m_position
+    // Bytes read: dealt with up to m_position, held up to m_size. What is held between reads is
+    // at most one line of MaxLineLength bytes, so one block more always fits.
+    std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+    std::size_t m_size = 0;
     std::size_t m_position = 0;
     bool m_atEnd = false;
     bool m_skipping = false; // inside a line reported as too long

@@ -104,16 +104,19 @@ TEST(ConvertColumnStream, CountsTheRecordsAndStopsAtTheFirstError) {
         "lat,lon\r\n-30.5,-51.25\r\n# x\r\n-30,-51\r\n-30.5,-51.25x\r\n1,2\r\n";
     TColumnOptions options;
     options.DegreeDecimals = 4;
-    const RunResult result = RunColumns(input, options, 2);
-    EXPECT_EQ(result.Out, "lat,lon\r\n-30.5005,-51.2505\r\n# x\r\n-30.0005,-51.0005\r\n");
-    EXPECT_TRUE(result.Run.Stopped);
-    EXPECT_EQ(result.Run.Lines, 5);
-    EXPECT_EQ(result.Run.Records, 3);
-    EXPECT_EQ(result.Run.LeftOut, 1);
-    ASSERT_EQ(result.Errors.size(), 1u);
-    EXPECT_EQ(result.Errors[0].Line, 5);
-    EXPECT_EQ(result.Errors[0].Column, 2);
-    EXPECT_EQ(result.Errors[0].Message, "Invalid numeric input: '-51.25x'");
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, std::size_t{64 * 1024}}) {
+        const RunResult result = RunColumns(input, options, 2, blockSize);
+        EXPECT_EQ(result.Out, "lat,lon\r\n-30.5005,-51.2505\r\n# x\r\n-30.0005,-51.0005\r\n")
+            << "blocks of " << blockSize;
+        EXPECT_TRUE(result.Run.Stopped);
+        EXPECT_EQ(result.Run.Lines, 5);
+        EXPECT_EQ(result.Run.Records, 3);
+        EXPECT_EQ(result.Run.LeftOut, 1);
+        ASSERT_EQ(result.Errors.size(), 1u);
+        EXPECT_EQ(result.Errors[0].Line, 5);
+        EXPECT_EQ(result.Errors[0].Column, 2);
+        EXPECT_EQ(result.Errors[0].Message, "Invalid numeric input: '-51.25x'");
+    }
 }
 
 TEST(ConvertColumnStream, KeepGoingReportsEveryBadLineAndCountsThem) {
@@ -178,7 +181,7 @@ TEST(ConvertColumnStream, LineBeyondTheLimitIsAnErrorForThatLine) {
     TColumnOptions options;
     options.DegreeDecimals = 4;
     options.KeepGoing = true;
-    for (const std::size_t blockSize : {std::size_t{4096}, std::size_t{3 << 20}}) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{4096}, std::size_t{3 << 20}}) {
         const RunResult result = RunColumns(input, options, 2, blockSize);
         EXPECT_EQ(result.Out, "lat,lon\n-30.5005,-51.2505\n-30.0005,-51.0005\n")
             << "blocks of " << blockSize;
