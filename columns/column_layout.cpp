@@ -47,6 +47,10 @@ bool FoldName(std::string_view text, std::array<char, 16>& folded, std::size_t& 
     return true;
 }
 
+bool BeginsLikeANumber(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',';
+}
+
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -112,12 +116,12 @@ bool TLayoutFinder::IsHeader(std::string_view line, TDelimiter delimiter) const 
             return true;
         }
         const TFieldText text = FieldText(line, field);
-        if (!text.Clean) {
-            return true;
-        }
         const std::string_view value = FieldValue(line, text, scratch);
-        if (ReadCoordinate(value, axis, m_options.DecimalComma).Problem ==
-            TFieldProblem::NotANumber) {
+        // A mistyped number ("23,5.1", "-23..5", an empty field) makes a data line that fails,
+        // not a header that would be copied without a word.
+        if (!value.empty() && !BeginsLikeANumber(value[0]) &&
+            (!text.Clean || ReadCoordinate(value, axis, m_options.DecimalComma).Problem ==
+                                TFieldProblem::NotANumber)) {
             return true;
         }
     }

@@ -40,7 +40,8 @@ THeaderName NameHeaderField(std::string_view text) noexcept;
 // - with HeaderLines N, lines 1 to N are the header, whatever they hold;
 // - blank lines and comments (first non-blank byte '#') are copied wherever they stand;
 // - without HeaderLines, the first other line is a header when its latitude or longitude field
-//   (the selected columns, else fields 1 and 2) is missing or not a number;
+//   (the selected columns, else fields 1 and 2) is missing, or is not a number and does not
+//   begin like one (a digit, a sign, a decimal mark): a mistyped number is a bad record;
 // - the next line is the first data line. An automatic delimiter is judged on it. Without
 //   selected columns the last header line that is not a comment names them (an error when it
 //   names no latitude or no longitude); with no header, fields 1, 2 and, when the first data

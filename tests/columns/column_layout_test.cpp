@@ -104,8 +104,15 @@ TEST(FindLayout, WithoutHeaderTheFirstTwoOrThreeFields) {
     ExpectLayout("23 33 1.872 S;46 38 1.5 W\n", Options(),
                  {Ready, 0, 1, TDelimiter::Semicolon, 1, 2, 0});
     ExpectLayout("-23,5 -46,6 760\n", Options(true), {Ready, 0, 1, TDelimiter::Blanks, 1, 2, 3});
-    // A latitude that is a number but out of range is data, not a header.
+    // A latitude that is a number but out of range is data, not a header; so is a mistyped
+    // number, an empty field, and a DMS value with a decimal comma left in.
     ExpectLayout("123.5,-46.6\n", Options(), {Ready, 0, 1, TDelimiter::Comma, 1, 2, 0});
+    ExpectLayout("1;23,5.1;-46,6\n", Options(true, std::nullopt, TColumnSelection{2, 3, 0}),
+                 {Ready, 0, 1, TDelimiter::Semicolon, 2, 3, 0});
+    ExpectLayout("-23..5,-46.6\n", Options(), {Ready, 0, 1, TDelimiter::Comma, 1, 2, 0});
+    ExpectLayout(",-46.6\n", Options(), {Ready, 0, 1, TDelimiter::Comma, 1, 2, 0});
+    ExpectLayout("23 33 1,8 S;46 38 1.5 W\n", Options(),
+                 {Ready, 0, 1, TDelimiter::Semicolon, 1, 2, 0});
 }
 
 TEST(FindLayout, MarkCommentsAndBlankLinesAreCopied) {
