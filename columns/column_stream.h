@@ -1,0 +1,41 @@
+// A whole column file converted on one thread, from a byte source to a byte sink: the layout
+// step on its first lines, then the data lines, in bounded memory.
+#pragma once
+
+#include "columns/column_converter.h"
+#include "columns/column_layout.h"
+#include "columns/column_options.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace geodatum {
+
+// Fills buffer with up to capacity bytes and returns how many; 0 at the end of the input.
+using TByteSource = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+// Takes the next bytes of the output.
+using TByteSink = std::function<void(std::string_view bytes)>;
+// Takes each line error, in line order.
+using TErrorSink = std::function<void(const TLineError& error)>;
+
+struct TColumnRun {
+    std::int64_t Lines = 0;   // lines read, header and comments included
+    std::int64_t Records = 0; // lines that held a record, converted or left out
+    std::int64_t LeftOut = 0; // records that failed (reported to the error sink)
+    bool Stopped = false;     // the conversion ended at an error, the rest of the input unread
+};
+
+// Converts the source into the sink: a byte-order mark, comments, blank lines and header lines
+// are copied, every record converted (TColumnConverter), each line keeping its line end. Every
+// failing record goes to the error sink and is left out; the first one stops the conversion
+// unless options.KeepGoing, with every line before it written. A header that names no
+// coordinates stops it whatever KeepGoing says. A line longer than MaxLineLength is an error for
+// that line, read past without being held. The output reaches the sink in blocks, all of it
+// before the function returns; exceptions of the source and the sinks pass through.
+TColumnRun ConvertColumnStream(const TColumnOptions& options, const TPointTransform& transform,
+                               const TByteSource& source, const TByteSink& sink,
+                               const TErrorSink& errors);
+
+} // namespace geodatum

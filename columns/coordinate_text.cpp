@@ -1,0 +1,459 @@
+// Coordinate fields: a small token grammar over decimal numbers, angle symbols and hemisphere
+// letters, with every number left to the exact coordinate-file reader; and the fixed and
+// degrees-minutes-seconds writers.
+#include "columns/coordinate_text.h"
+
+#include "manual/manual_entry.h"
+#include "platform/conversions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace geodatum {
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the degrees, minutes and seconds writer reads the x87 80-bit extended format");
+
+constexpr long double LatitudeLimit = 90.0L;
+constexpr long double LongitudeLimit = 360.0L;
+constexpr long double MinuteOrSecondLimit = 60.0L;
+
+// A coordinate longer than this is not one (and the token table below stays small).
+constexpr std::size_t MaxCoordinateLength = 160;
+constexpr int MaxTokens = 24;
+
+// How much of a field's text a message quotes.
+constexpr std::size_t MaxQuotedLength = 64;
+
+bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+enum class TTokenKind : unsigned char {
+    Number,
+    Degree, // ° or º in UTF-8 or Windows-1252, d, D
+    Minute, // ' or U+2032
+    Second, // ", U+2033 or ''
+    Colon,
+    Blank,
+    Letter, // N S E W L O, either case, stored upper-case
+    Sign,   // + or -
+};
+
+struct TToken {
+    TTokenKind Kind;
+    char Letter;         // the letter or the sign
+    std::uint16_t Begin; // the number's text
+    std::uint16_t End;
+};
+
+char HemisphereLetter(char c) noexcept {
+    switch (c) {
+    case 'N':
+    case 'n':
+        return 'N';
+    case 'S':
+    case 's':
+        return 'S';
+    case 'E':
+    case 'e':
+        return 'E';
+    case 'W':
+    case 'w':
+        return 'W';
+    case 'L':
+    case 'l':
+        return 'L';
+    case 'O':
+    case 'o':
+        return 'O';
+    default:
+        return '\0';
+    }
+}
+
+// Splits text into tokens; false for a byte that belongs to none, or too many tokens.
+bool Tokenize(std::string_view text, char mark, TToken* tokens, int& count) noexcept {
+    count = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    const auto push = [&](TTokenKind kind, char letter, std::size_t begin, std::size_t end) {
+        if (count == MaxTokens) {
+            return false;
+        }
+        tokens[count++] = {kind, letter, static_cast<std::uint16_t>(begin),
+                           static_cast<std::uint16_t>(end)};
+        return true;
+    };
+    while (i < n) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        const char next = i + 1 < n ? text[i + 1] : '\0';
+        bool pushed = true;
+        std::size_t length = 1;
+        if (IsDigit(c) || c == mark) {
+            const std::size_t begin = i;
+            while (i < n && (IsDigit(text[i]) || text[i] == mark)) {
+                ++i;
+            }
+            if (!push(TTokenKind::Number, '\0', begin, i)) {
+                return false;
+            }
+            continue;
+        }
+        if (c == '+' || c == '-') {
+            pushed = push(TTokenKind::Sign, c, i, i);
+        } else if (c == ' ') {
+            pushed = push(TTokenKind::Blank, '\0', i, i);
+        } else if (c == ':') {
+            pushed = push(TTokenKind::Colon, '\0', i, i);
+        } else if (c == '"') {
+            pushed = push(TTokenKind::Second, '\0', i, i);
+        } else if (c == '\'') {
+            if (next == '\'') {
+                length = 2;
+                pushed = push(TTokenKind::Second, '\0', i, i);
+            } else {
+                pushed = push(TTokenKind::Minute, '\0', i, i);
+            }
+        } else if (c == 'd' || c == 'D' || byte == 0xB0 || byte == 0xBA) {
+            pushed = push(TTokenKind::Degree, '\0', i, i);
+        } else if (byte == 0xC2 && (static_cast<unsigned char>(next) == 0xB0 ||
+                                    static_cast<unsigned char>(next) == 0xBA)) {
+            length = 2;
+            pushed = push(TTokenKind::Degree, '\0', i, i);
+        } else if (byte == 0xE2 && next == '\x80' && i + 2 < n &&
+                   (text[i + 2] == '\xB2' || text[i + 2] == '\xB3')) {
+            length = 3;
+            pushed =
+                push(text[i + 2] == '\xB2' ? TTokenKind::Minute : TTokenKind::Second, '\0', i, i);
+        } else if (const char letter = HemisphereLetter(c); letter != '\0') {
+            pushed = push(TTokenKind::Letter, letter, i, i);
+        } else {
+            return false;
+        }
+        if (!pushed) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Reads a run of digits and decimal marks (all the callers let through) as one decimal number,
+// correctly rounded, with the coordinate-file reader, which refuses a mark alone, two marks and
+// more than 64 bytes; a comma mark is first made a point.
+bool ReadNumberToken(std::string_view token, char mark, long double& value) noexcept {
+    TFileNumber number{};
+    if (mark == '.') {
+        number = ReadFileNumber(token);
+    } else {
+        if (token.size() > FileNumberMaxLength) {
+            return false;
+        }
+        char local[FileNumberMaxLength];
+        std::copy(token.begin(), token.end(), local);
+        std::replace(local, local + token.size(), mark, '.');
+        number = ReadFileNumber(std::string_view(local, token.size()));
+    }
+    if (number.Status != TFileNumberStatus::Ok) {
+        return false;
+    }
+    value = number.Value;
+    return true;
+}
+
+bool HasMark(std::string_view token, char mark) noexcept {
+    return token.find(mark) != std::string_view::npos;
+}
+
+bool IsSouthOrWest(char letter) noexcept {
+    return letter == 'S' || letter == 'W' || letter == 'O';
+}
+
+bool IsLatitudeLetter(char letter) noexcept {
+    return letter == 'N' || letter == 'S';
+}
+
+TFieldValue Refused(TFieldProblem problem) noexcept {
+    return {problem, 0.0L};
+}
+
+// The sign, the letter and the range applied to a magnitude read.
+TFieldValue Finish(long double magnitude, char sign, char letter, TAxis axis) noexcept {
+    if (sign != '\0' && IsSouthOrWest(letter)) {
+        return Refused(TFieldProblem::SignAndLetter);
+    }
+    if (letter != '\0' && IsLatitudeLetter(letter) != (axis == TAxis::Latitude)) {
+        return Refused(TFieldProblem::WrongLetter);
+    }
+    const long double value = sign == '-' || IsSouthOrWest(letter) ? -magnitude : magnitude;
+    const long double limit = axis == TAxis::Latitude ? LatitudeLimit : LongitudeLimit;
+    if (!(std::fabs(value) <= limit)) {
+        return Refused(TFieldProblem::OutOfRange);
+    }
+    return {TFieldProblem::None, value};
+}
+
+// The common shape: an optional sign, then digits and decimal marks only. Sign is the sign
+// byte or '\0', number the rest.
+bool IsPlainDecimal(std::string_view text, char mark, char& sign,
+                    std::string_view& number) noexcept {
+    const bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
+    sign = hasSign ? text[0] : '\0';
+    number = text.substr(hasSign ? 1 : 0);
+    if (number.empty()) {
+        return false;
+    }
+    for (const char c : number) {
+        if (!IsDigit(c) && c != mark) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept {
+    const char mark = decimalComma ? ',' : '.';
+    char sign = '\0';
+    std::string_view number;
+    if (IsPlainDecimal(text, mark, sign, number)) {
+        long double magnitude = 0.0L;
+        if (!ReadNumberToken(number, mark, magnitude)) {
+            return Refused(TFieldProblem::NotANumber);
+        }
+        return Finish(magnitude, sign, '\0', axis);
+    }
+    if (text.size() > MaxCoordinateLength) {
+        return Refused(TFieldProblem::NotANumber);
+    }
+    TToken tokens[MaxTokens];
+    int count = 0;
+    if (!Tokenize(text, mark, tokens, count)) {
+        return Refused(TFieldProblem::NotANumber);
+    }
+    int i = 0;
+    const auto at = [&](int k, TTokenKind kind) { return k < count && tokens[k].Kind == kind; };
+
+    sign = '\0';
+    if (at(i, TTokenKind::Sign)) {
+        sign = tokens[i++].Letter;
+    }
+    char letter = '\0';
+    if (at(i, TTokenKind::Letter)) {
+        letter = tokens[i++].Letter;
+        if (at(i, TTokenKind::Blank)) {
+            ++i;
+        }
+    }
+
+    // Up to three numbers; the separators after the degrees fix the style of the rest.
+    std::string_view parts[3];
+    int partCount = 0;
+    enum class TStyle { None, Symbols, Colons, Blanks } style = TStyle::None;
+    const auto takeNumber = [&] {
+        const TToken& token = tokens[i++];
+        parts[partCount++] = text.substr(token.Begin, token.End - token.Begin);
+    };
+    if (!at(i, TTokenKind::Number)) {
+        return Refused(TFieldProblem::NotANumber);
+    }
+    takeNumber();
+    if (at(i, TTokenKind::Degree)) {
+        style = TStyle::Symbols;
+        ++i;
+        if (at(i, TTokenKind::Blank) && at(i + 1, TTokenKind::Number)) {
+            ++i;
+        }
+    } else if (at(i, TTokenKind::Colon) && at(i + 1, TTokenKind::Number)) {
+        style = TStyle::Colons;
+        ++i;
+    } else if (at(i, TTokenKind::Blank) && at(i + 1, TTokenKind::Number)) {
+        style = TStyle::Blanks;
+        ++i;
+    }
+    if (style != TStyle::None && at(i, TTokenKind::Number)) {
+        takeNumber(); // minutes
+        bool more = false;
+        if (style == TStyle::Symbols) {
+            if (at(i, TTokenKind::Minute)) {
+                ++i;
+            }
+            if (at(i, TTokenKind::Blank) && at(i + 1, TTokenKind::Number)) {
+                ++i;
+            }
+            more = at(i, TTokenKind::Number);
+        } else {
+            const TTokenKind separator =
+                style == TStyle::Colons ? TTokenKind::Colon : TTokenKind::Blank;
+            more = at(i, separator) && at(i + 1, TTokenKind::Number);
+            i += more ? 1 : 0;
+        }
+        if (more) {
+            takeNumber(); // seconds
+            if (style == TStyle::Symbols && at(i, TTokenKind::Second)) {
+                ++i;
+            }
+        }
+    }
+    if (letter == '\0') {
+        if (at(i, TTokenKind::Blank) && at(i + 1, TTokenKind::Letter)) {
+            ++i;
+        }
+        if (at(i, TTokenKind::Letter)) {
+            letter = tokens[i++].Letter;
+        }
+    }
+    if (i != count) {
+        return Refused(TFieldProblem::NotANumber);
+    }
+
+    // Only the last part may carry decimals.
+    for (int k = 0; k + 1 < partCount; ++k) {
+        if (HasMark(parts[k], mark)) {
+            return Refused(TFieldProblem::NotANumber);
+        }
+    }
+    long double values[3] = {0.0L, 0.0L, 0.0L};
+    for (int k = 0; k < partCount; ++k) {
+        if (!ReadNumberToken(parts[k], mark, values[k])) {
+            return Refused(TFieldProblem::NotANumber);
+        }
+    }
+    if (partCount >= 2 && !(values[1] < MinuteOrSecondLimit)) {
+        return Refused(TFieldProblem::MinutesOutOfRange);
+    }
+    if (partCount == 3 && !(values[2] < MinuteOrSecondLimit)) {
+        return Refused(TFieldProblem::SecondsOutOfRange);
+    }
+    long double magnitude = values[0];
+    if (partCount >= 2) {
+        try {
+            magnitude = DmsToDegrees(values[0], values[1], values[2]);
+        } catch (const std::exception&) {
+            return Refused(TFieldProblem::OutOfRange); // beyond the extended range
+        }
+    }
+    return Finish(magnitude, sign, letter, axis);
+}
+
+TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept {
+    const char mark = decimalComma ? ',' : '.';
+    char sign = '\0';
+    std::string_view number;
+    long double magnitude = 0.0L;
+    if (!IsPlainDecimal(text, mark, sign, number) || !ReadNumberToken(number, mark, magnitude)) {
+        return Refused(TFieldProblem::NotANumber);
+    }
+    return {TFieldProblem::None, sign == '-' ? -magnitude : magnitude};
+}
+
+std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text) {
+    std::string quoted(text.substr(0, MaxQuotedLength));
+    if (text.size() > MaxQuotedLength) {
+        quoted += "...";
+    }
+    const bool latitude = axis == TAxis::Latitude;
+    switch (problem) {
+    case TFieldProblem::None:
+        return {};
+    case TFieldProblem::NotANumber:
+        return "Invalid numeric input: '" + quoted + "'";
+    case TFieldProblem::MinutesOutOfRange:
+        return "minutes must be below 60: " + quoted;
+    case TFieldProblem::SecondsOutOfRange:
+        return "seconds must be below 60: " + quoted;
+    case TFieldProblem::SignAndLetter:
+        return "sign and southern or western letter together: " + quoted;
+    case TFieldProblem::WrongLetter:
+        return (latitude ? "longitude letter in a latitude: "
+                         : "latitude letter in a longitude: ") +
+               quoted;
+    case TFieldProblem::OutOfRange:
+        return (latitude ? "latitude out of range: " : "longitude out of range: ") + quoted;
+    }
+    return {};
+}
+
+void AppendDecimal(std::string& out, long double value, int decimals, bool decimalComma) {
+    const std::size_t start = out.size();
+    AppendFileFixed(out, value, 0, decimals);
+    if (decimalComma) {
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
+    }
+}
+
+bool AppendDms(std::string& out, long double value, TAxis axis, int secondsDecimals,
+               bool decimalComma) {
+    using UInt128 = unsigned __int128;
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
+                sizeof signAndExponent);
+    const int biasedExponent = signAndExponent & 0x7FFF;
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    // value = significand * 2^binaryExponent (denormals have the smallest exponent's scale).
+    const int binaryExponent = std::max(biasedExponent, 1) - 16383 - 63;
+    if (biasedExponent == 0x7FFF || binaryExponent >= 32 - 63) {
+        return false;
+    }
+    secondsDecimals = std::clamp(secondsDecimals, 0, 15);
+
+    // The value in units of the last printed decimal of a second: value * 3600 * 10^S, exact
+    // in 128 bits (below 2^64 * 2^62), then shifted right with the half rounded up.
+    std::uint64_t secondUnit = 1;
+    for (int k = 0; k < secondsDecimals; ++k) {
+        secondUnit *= 10;
+    }
+    const std::uint64_t minuteUnits = 60 * secondUnit;
+    const std::uint64_t degreeUnits = 60 * minuteUnits;
+    const UInt128 scaled = UInt128{significand} * degreeUnits;
+    const int shift = -binaryExponent; // at least 32
+    UInt128 units = 0;
+    if (shift < 128) {
+        units = (scaled >> shift) + ((scaled >> (shift - 1)) & 1);
+    }
+    const auto degrees = static_cast<std::uint64_t>(units / degreeUnits);
+    const auto rest = static_cast<std::uint64_t>(units % degreeUnits);
+    const std::uint64_t minutes = rest / minuteUnits;
+    const std::uint64_t secondsUnits = rest % minuteUnits;
+
+    char text[80];
+    char* p = std::to_chars(text, text + 24, degrees).ptr;
+    *p++ = '\xC2';
+    *p++ = '\xB0';
+    *p++ = static_cast<char>('0' + minutes / 10);
+    *p++ = static_cast<char>('0' + minutes % 10);
+    *p++ = '\'';
+    const std::uint64_t wholeSeconds = secondsUnits / secondUnit;
+    *p++ = static_cast<char>('0' + wholeSeconds / 10);
+    *p++ = static_cast<char>('0' + wholeSeconds % 10);
+    if (secondsDecimals > 0) {
+        *p++ = decimalComma ? ',' : '.';
+        std::uint64_t fraction = secondsUnits % secondUnit;
+        for (int k = secondsDecimals - 1; k >= 0; --k) {
+            p[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += secondsDecimals;
+    }
+    *p++ = '"';
+    if (axis == TAxis::Latitude) {
+        *p++ = negative ? 'S' : 'N';
+    } else {
+        *p++ = negative ? 'W' : 'E';
+    }
+    out.append(text, p);
+    return true;
+}
+
+} // namespace geodatum

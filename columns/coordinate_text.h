@@ -1,0 +1,66 @@
+// Coordinates as people write them in columns: decimal degrees or degrees, minutes and seconds
+// with hemisphere letters, and heights in metres; and the two ways of writing them back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace geodatum {
+
+enum class TAxis { Latitude, Longitude };
+
+// Why a field was refused.
+enum class TFieldProblem {
+    None,
+    NotANumber,        // no reading of the grammar fits
+    MinutesOutOfRange, // minutes of 60 or more
+    SecondsOutOfRange, // seconds of 60 or more
+    SignAndLetter,     // a sign together with S, W or O
+    WrongLetter,       // E, W, L or O on a latitude; N or S on a longitude
+    OutOfRange,        // latitude beyond +-90 degrees, longitude beyond +-360
+};
+
+struct TFieldValue {
+    TFieldProblem Problem;
+    long double Value; // degrees or metres; 0 unless Problem is None
+};
+
+// Reads one coordinate field (blanks around it already trimmed, quotes already removed):
+// - decimal degrees with an optional sign: "-23.55052", "+23.5", ".5", "23." ("," in place of
+//   "." under a decimal comma, and then "." is refused);
+// - degrees and minutes, or degrees, minutes and seconds, separated by symbols (degrees "°"
+//   in UTF-8 or Windows-1252, "º" likewise, "d" or "D"; minutes "'" or U+2032; seconds "\"",
+//   U+2033 or "''"), each symbol optionally followed by one blank; or by ":"; or by single
+//   blanks. Only the last part may have decimals; the symbols after the minutes and after the
+//   seconds may be left out;
+// - a hemisphere letter N, S, E, W, L (east) or O (west), either case, before the value (one
+//   blank may follow it) or after it (one blank may precede it). S, W and O negate.
+// Minutes and seconds are combined with the degrees as DmsToDegrees does (manual entry), on the
+// magnitude, and the sign applied last. Latitudes must lie within +-90, longitudes +-360.
+// Every decimal number is read correctly rounded with the coordinate-file reader.
+TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept;
+
+// Reads a height in metres: an optional sign, digits, and decimals after "." (or ",").
+TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
+
+// The message of a refused field, quoting its text (cut after 64 bytes, "..." appended):
+// "Invalid numeric input: '<text>'", "latitude out of range: <text>", "minutes must be below 60:
+// <text>", "seconds must be below 60: <text>", "sign and southern or western letter together:
+// <text>", "longitude letter in a latitude: <text>", "latitude letter in a longitude: <text>".
+std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);
+
+// Appends value in fixed notation with `decimals` decimals (0 to 18), rounded as coordinate
+// files are (AppendFileFixed: halves away from zero on the first 18 significant digits, "-"
+// for any negative value), with "," in place of "." under a decimal comma.
+void AppendDecimal(std::string& out, long double value, int decimals, bool decimalComma);
+
+// Appends value in degrees as degrees, minutes and seconds: "23°33'01.8720\"S" (UTF-8 degree
+// sign, two-digit minutes and seconds, secondsDecimals decimals of seconds (0 to 15, no
+// decimal mark when 0), N or S for a latitude, E or W for a longitude, chosen by the sign bit,
+// no sign). The seconds are the exact value rounded once at the last decimal, halves away from
+// zero, the carry going on into minutes and degrees. False, with nothing appended, for a value
+// that is not finite or not below 2^32 degrees.
+bool AppendDms(std::string& out, long double value, TAxis axis, int secondsDecimals,
+               bool decimalComma);
+
+} // namespace geodatum

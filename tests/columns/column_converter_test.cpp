@@ -1,0 +1,344 @@
+// Records converted in place: fields and line ends kept byte for byte, located errors, chunks
+// with and without --keep-going, several threads at once, and the exact engine's values in
+// fixed and DMS form.
+#include "columns/column_converter.h"
+
+#include "columns/csv_fields.h"
+#include "columns/exact_decimal.h"
+#include "platform/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace geodatum {
+namespace {
+
+using testing::ExpectedDms;
+using testing::ExpectedFixed;
+using testing::ExtendedFromBits;
+
+// A transform whose results are read at a glance: one degree north, two degrees west, half a
+// metre up; a latitude of exactly 45 fails as the engine's errors do.
+TGeoPoint Shift(const TGeoPoint& point, bool withHeight) {
+    if (point.Latitude == 45.0L) {
+        throw std::runtime_error("Floating point overflow");
+    }
+    return {point.Latitude + 1.0L, point.Longitude - 2.0L,
+            withHeight ? point.Height + 0.5L : point.Height};
+}
+
+TColumnLayout LayoutOf(TDelimiter delimiter, int latitude, int longitude, int height) {
+    TColumnLayout layout;
+    layout.Delimiter = delimiter;
+    layout.Columns = {latitude, longitude, height};
+    return layout;
+}
+
+TColumnOptions Decimals(int degrees, int metres, bool decimalComma = false) {
+    TColumnOptions options;
+    options.DegreeDecimals = degrees;
+    options.MetreDecimals = metres;
+    options.DecimalComma = decimalComma;
+    return options;
+}
+
+struct Converted {
+    TLineOutcome Outcome;
+    std::string Out;
+    TLineError Error;
+};
+
+Converted Convert(const TColumnConverter& converter, std::string_view line,
+                  std::int64_t lineNumber = 1) {
+    Converted result{TLineOutcome::Failed, "<", {}};
+    result.Outcome = converter.ConvertLine(line, lineNumber, result.Out, result.Error);
+    return result;
+}
+
+TEST(ConvertLine, ReplacesTheCoordinateFieldsInPlace) {
+    struct Case {
+        TColumnLayout Layout;
+        TColumnOptions Options;
+        const char* Line;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // IDs before, attributes after, quoting of untouched fields kept.
+        {LayoutOf(TDelimiter::Comma, 2, 3, 4), Decimals(2, 1),
+         "P1,-23.5,-46.25,760,\"Sé, \"\"centro\"\"\",,x",
+         "<P1,-22.50,-48.25,760.5,\"Sé, \"\"centro\"\"\",,x"},
+        // Longitude before latitude, no height.
+        {LayoutOf(TDelimiter::Semicolon, 3, 1, 0), Decimals(3, 3), "-46.25;a;-23.5;b",
+         "<-48.250;a;-22.500;b"},
+        // Blanks around fields and runs of blanks kept.
+        {LayoutOf(TDelimiter::Blanks, 1, 2, 3), Decimals(1, 0), "  -23.5 \t -46.25   10  ",
+         "<  -22.5 \t -48.3   11  "},
+        {LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(1, 0), " -23.5 , -46.25 ",
+         "< -22.5 , -48.3 "},
+        // Quoted coordinates stay quoted.
+        {LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(2, 0), "\"-23.5\", \"-46.25\" ,z",
+         "<\"-22.50\", \"-48.25\" ,z"},
+        // A decimal comma: under ';' as is, under ',' the new field is quoted.
+        {LayoutOf(TDelimiter::Semicolon, 1, 2, 3), Decimals(2, 2, true), "-23,5;-46,25;1,25",
+         "<-22,50;-48,25;1,75"},
+        {LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(2, 2, true), "\"-23,5\",\"-46,25\",9",
+         "<\"-22,50\",\"-48,25\",9"},
+        {LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(2, 2, true), "-23,-46,9",
+         "<\"-22,00\",\"-48,00\",9"},
+        // Windows-1252 bytes and tabs pass through.
+        {LayoutOf(TDelimiter::Tab, 2, 3, 0), Decimals(0, 0), "S\xE3o Paulo\t-23.5\t-46.5\t\xB0",
+         "<S\xE3o Paulo\t-23\t-49\t\xB0"},
+        // Blank lines and comments are copied.
+        {LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(2, 0), "  # -23.5,-46.25",
+         "<  # -23.5,-46.25"},
+        {LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(2, 0), " \t ", "< \t "},
+    };
+    for (const Case& c : cases) {
+        const TColumnConverter converter(c.Layout, c.Options, Shift);
+        const Converted result = Convert(converter, c.Line);
+        EXPECT_NE(result.Outcome, TLineOutcome::Failed) << c.Line << ": " << result.Error.Message;
+        EXPECT_EQ(result.Out, c.Expected) << c.Line;
+    }
+}
+
+TEST(ConvertLine, DmsOutputInQuotedAndPlainFields) {
+    TColumnOptions options = Decimals(8, 3);
+    options.SecondsDecimals = 2;
+    const TColumnConverter converter(LayoutOf(TDelimiter::Comma, 1, 2, 0), options, Shift);
+    EXPECT_EQ(Convert(converter, "-23.5,-46.25").Out, "<22\xC2\xB0"
+                                                      "30'00.00\"S,48\xC2\xB0"
+                                                      "15'00.00\"W");
+    // Inside quotes a quote is doubled.
+    EXPECT_EQ(Convert(converter, "\"23 30 0 S\",\"46 15 0 W\"").Out, "<\"22\xC2\xB0"
+                                                                     "30'00.00\"\"S\",\"48\xC2\xB0"
+                                                                     "15'00.00\"\"W\"");
+    options.KeepHeightText = true;
+    options.DecimalComma = true;
+    const TColumnConverter keeping(LayoutOf(TDelimiter::Semicolon, 1, 2, 3), options, Shift);
+    EXPECT_EQ(Convert(keeping, "-23,5;-46,25; 760,10 ").Out, "<22\xC2\xB0"
+                                                             "30'00,00\"S;48\xC2\xB0"
+                                                             "15'00,00\"W; 760,10 ");
+}
+
+TEST(ConvertLine, ErrorsNameTheLineAndTheColumn) {
+    struct Case {
+        const char* Line;
+        int Column;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"a;23,5.1;-46,6;1", 2, "Invalid numeric input: '23,5.1'"},
+        {"a;123,5;-46,6;1", 2, "latitude out of range: 123,5"},
+        {"a;-23,5;-361;1", 3, "longitude out of range: -361"},
+        {"a;23 60 0 S;-46,6;1", 2, "minutes must be below 60: 23 60 0 S"},
+        {"a;-23,5;46:38:60W;1", 3, "seconds must be below 60: 46:38:60W"},
+        {"a;-23,5S;-46,6;1", 2, "sign and southern or western letter together: -23,5S"},
+        {"a;23,5E;-46,6;1", 2, "longitude letter in a latitude: 23,5E"},
+        {"a;-23,5;-46,6;1,2,3", 4, "Invalid numeric input: '1,2,3'"},
+        {"a;-23,5;-46,6;", 4, "Invalid numeric input: ''"},
+        {"a;\"-23,5;-46,6;1", 2, "Invalid numeric input: '\"-23,5;-46,6;1'"},
+        {"a;\"-23,5\"x;-46,6;1", 2, "Invalid numeric input: '\"-23,5\"x'"},
+        {"a;-23,5;-46,6", 4, "the line has only 3 fields"},
+        {"a", 2, "the line has only 1 field"},
+        {"a;45;-46,6;1", 0, "Floating point overflow"},
+    };
+    const TColumnConverter converter(LayoutOf(TDelimiter::Semicolon, 2, 3, 4), Decimals(8, 3, true),
+                                     Shift);
+    for (const Case& c : cases) {
+        const Converted result = Convert(converter, c.Line, 14);
+        EXPECT_EQ(result.Outcome, TLineOutcome::Failed) << c.Line;
+        EXPECT_EQ(result.Out, "<") << c.Line; // nothing appended
+        EXPECT_EQ(result.Error.Line, 14) << c.Line;
+        EXPECT_EQ(result.Error.Column, c.Column) << c.Line;
+        EXPECT_EQ(result.Error.Message, c.Message) << c.Line;
+    }
+}
+
+TEST(ConvertLine, LineLongerThanTheLimitFails) {
+    const TColumnConverter converter(LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(1, 1), Shift);
+    std::string line = "1,2,";
+    line.resize(MaxLineLength, 'x');
+    EXPECT_EQ(Convert(converter, line).Outcome, TLineOutcome::Converted);
+    line += 'x';
+    const Converted tooLong = Convert(converter, line, 9);
+    EXPECT_EQ(tooLong.Outcome, TLineOutcome::Failed);
+    EXPECT_EQ(tooLong.Error.Line, 9);
+    EXPECT_EQ(tooLong.Error.Column, 0);
+    EXPECT_EQ(tooLong.Error.Message, "line longer than 1 MiB");
+}
+
+constexpr std::string_view MixedChunk = "# pontos\r\n"
+                                        "1,2\r\n"
+                                        "x,2\n"
+                                        "\n"
+                                        "3,4\r"
+                                        "5,y\r\n"
+                                        "7,8";
+
+TEST(ConvertChunk, StopsAtTheFirstFailure) {
+    const TColumnConverter converter(LayoutOf(TDelimiter::Comma, 1, 2, 0), Decimals(0, 0), Shift);
+    std::string out = "<";
+    std::vector<TLineError> errors;
+    const TChunkResult result = converter.ConvertChunk(MixedChunk, 10, out, errors);
+    EXPECT_EQ(out, "<# pontos\r\n2,0\r\n");
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_EQ(result.Lines, 3);
+    EXPECT_EQ(result.Records, 2);
+    EXPECT_EQ(result.Failed, 1);
+    EXPECT_EQ(result.Consumed, 15u); // the failing line's start
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Line, 12);
+    EXPECT_EQ(errors[0].Column, 1);
+}
+
+TEST(ConvertChunk, KeepGoingLeavesOutEachBadLine) {
+    TColumnOptions options = Decimals(0, 0);
+    options.KeepGoing = true;
+    const TColumnConverter converter(LayoutOf(TDelimiter::Comma, 1, 2, 0), options, Shift);
+    std::string out;
+    std::vector<TLineError> errors;
+    const TChunkResult result = converter.ConvertChunk(MixedChunk, 1, out, errors);
+    EXPECT_EQ(out, "# pontos\r\n2,0\r\n\n4,2\r8,6");
+    EXPECT_FALSE(result.Stopped);
+    EXPECT_EQ(result.Lines, 7);
+    EXPECT_EQ(result.Records, 5);
+    EXPECT_EQ(result.Failed, 2);
+    EXPECT_EQ(result.Consumed, MixedChunk.size());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].Line, 3);
+    EXPECT_EQ(errors[0].Message, "Invalid numeric input: 'x'");
+    EXPECT_EQ(errors[1].Line, 6);
+    EXPECT_EQ(errors[1].Column, 2);
+}
+
+TEST(ConvertChunk, SeveralThreadsShareOneConverter) {
+    TColumnOptions options;
+    options.KeepGoing = true;
+    const TColumnConverter converter(LayoutOf(TDelimiter::Semicolon, 2, 3, 4), options,
+                                     MakeTableTransform(2));
+    std::string chunk;
+    for (int i = 0; i < 2000; ++i) {
+        chunk += std::to_string(i) + ";-" + std::to_string(i % 89) + "." + std::to_string(i) +
+                 ";\"-4" + std::to_string(i % 10) + " 3" + std::to_string(i % 7) + " 1.5 \";" +
+                 std::to_string(i) + (i % 97 == 0 ? ";bad;" : "") + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    std::string expected;
+    std::vector<TLineError> expectedErrors;
+    converter.ConvertChunk(chunk, 1, expected, expectedErrors);
+    std::vector<std::string> outs(4);
+    std::vector<std::vector<TLineError>> errors(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < outs.size(); ++t) {
+        threads.emplace_back([&, t] { converter.ConvertChunk(chunk, 1, outs[t], errors[t]); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t t = 0; t < outs.size(); ++t) {
+        EXPECT_EQ(outs[t], expected);
+        EXPECT_EQ(errors[t].size(), expectedErrors.size());
+    }
+}
+
+// Index 2 rows of the reference vectors: the input as typed and the engine's results' bits.
+struct VectorRow {
+    const char* Latitude;
+    const char* Longitude;
+    const char* Height;
+    const char* LatitudeBits;
+    const char* LongitudeBits;
+    const char* HeightBits;
+};
+
+constexpr VectorRow Index2Rows[] = {
+    {"-19", "-40.40311", "2623.1", "C0039800FDA9C47E5711", "C004A19D2C7DDF135FD2",
+     "400AA2FC092B4E8D116A"},
+    {"-13.6026609", "-34.7", "563.8", "C002D9A6601BC6D080E5", "C0048ACD204FC05DE533",
+     "400886FE539190C25DF3"},
+    {"3", "-37.89691717", "849.8", "4000BFFAB8A0F945E74C", "C0049796CA2E01331FF1",
+     "4008CBD9F9F507BFFAB3"},
+    {"13.93285238", "-66.75862487", "6990.01", "4002DEEBD707CB2E79CD", "C0058584B2E96BBC3786",
+     "400BD9F189DD95DF3AE0"},
+    {"-25.4869", "-55.4203", "1547.6", "C003CBE622D1465A0646", "C004DDAEEC324DB00694",
+     "4009C1B1DF09674D858D"},
+    {"-0.000000711571", "0.000000176313", "0", "BFF3B703DA2EAB916C64", "3FF0A5646123EF9288AC",
+     "C004AF7AE126AC610800"},
+    {"-13.9793", "-58.4907", "412236.081", "C002DFACEEA26618C61A", "C004E9F6FED789281560",
+     "4011C948DA52E61669E1"},
+    {"0.26182245", "-44.8691133", "2193", "3FFD85E032F9ACFF8149", "C004B37A60A368BE56B4",
+     "400A8755970E43372720"},
+    {"-9.50857286", "-91.93204621", "1192.54", "C002982486EECF02AFBE", "C005B7DD851DB07A62DC",
+     "40099879B2AFB4676448"},
+    {"-35.5451", "-55.5799", "-561182.930", "C0048E2EB0493133D7E1", "C004DE5269A1FAB80846",
+     "C012890136D1559C80F7"},
+    {"-30.37391121", "33.26299550", "3970.78", "C003F2FEDFDA10252750", "4004850DBCAEABF9DAEC",
+     "400AF7EEEF6A12711DAB"},
+    {"-32.4320", "-52.650860390", "2879", "C00481BAE19FBFCFEA47", "C004D29B07ED87499EFC",
+     "400AB455079F59931CB8"},
+};
+
+TEST(ConvertLine, NineDecimalsAndDmsAreExactAgainstTheEngine) {
+    TColumnOptions nine = Decimals(9, 4);
+    TColumnOptions dms;
+    dms.SecondsDecimals = 4;
+    TColumnOptions dmsSix = dms;
+    dmsSix.SecondsDecimals = 6;
+    const TColumnLayout layout = LayoutOf(TDelimiter::Comma, 2, 3, 4);
+    const TColumnConverter decimalConverter(layout, nine, MakeTableTransform(2));
+    const TColumnConverter dmsConverter(layout, dms, MakeTableTransform(2));
+    const TColumnConverter dmsSixConverter(layout, dmsSix, MakeTableTransform(2));
+    for (const VectorRow& row : Index2Rows) {
+        const std::string line =
+            std::string("id,") + row.Latitude + "," + row.Longitude + "," + row.Height + ",end";
+        const long double latitude = ExtendedFromBits(row.LatitudeBits);
+        const long double longitude = ExtendedFromBits(row.LongitudeBits);
+        const long double height = ExtendedFromBits(row.HeightBits);
+        EXPECT_EQ(Convert(decimalConverter, line).Out, "<id," + ExpectedFixed(latitude, 9) + "," +
+                                                           ExpectedFixed(longitude, 9) + "," +
+                                                           ExpectedFixed(height, 4) + ",end");
+        EXPECT_EQ(Convert(dmsConverter, line).Out, "<id," + ExpectedDms(latitude, true, 4) + "," +
+                                                       ExpectedDms(longitude, false, 4) + "," +
+                                                       ExpectedFixed(height, 3) + ",end");
+        EXPECT_EQ(Convert(dmsSixConverter, line).Out, "<id," + ExpectedDms(latitude, true, 6) +
+                                                          "," + ExpectedDms(longitude, false, 6) +
+                                                          "," + ExpectedFixed(height, 3) + ",end");
+    }
+}
+
+TEST(ConvertLine, SameCoordinatesAsTheProgramsOwnFormat) {
+    // The worked examples of the program's own format (four and three decimals), as column
+    // lines: blank-separated, in DMS, and without a height.
+    struct Case {
+        int Index;
+        TColumnLayout Layout;
+        const char* Line;
+        const char* Expected;
+    };
+    const TColumnLayout blanks = LayoutOf(TDelimiter::Blanks, 1, 2, 3);
+    const Case cases[] = {
+        {2, blanks, "-30.5 -51.25 100", "<-30.5005 -51.2505 103.397"},
+        {0, blanks, "-30.5 -51.25 100", "<-30.5000 -51.2499 98.116"},
+        {4, blanks, "-30.5 -51.25 100", "<-30.5005 -51.2505 103.766"},
+        {2, blanks, "-30 -51 0", "<-30.0005 -51.0005 2.725"},
+        {3, blanks, "0 0 0", "<0.0003 -0.0000 43.870"},
+        {2, LayoutOf(TDelimiter::Semicolon, 1, 2, 3), "30 30 0 S;51 15 0 O;100",
+         "<-30.5005;-51.2505;103.397"},
+        {2, LayoutOf(TDelimiter::Blanks, 1, 2, 0), "-30.5 -51.25", "<-30.5005 -51.2505"},
+    };
+    for (const Case& c : cases) {
+        const TColumnConverter converter(c.Layout, Decimals(4, 3), MakeTableTransform(c.Index));
+        EXPECT_EQ(Convert(converter, c.Line).Out, c.Expected) << c.Line;
+    }
+}
+
+TEST(MakeTableTransform, RefusesAnIndexOutsideTheTable) {
+    EXPECT_THROW(MakeTableTransform(6), std::out_of_range);
+    EXPECT_THROW(MakeTableTransform(-1), std::out_of_range);
+}
+
+} // namespace
+} // namespace geodatum

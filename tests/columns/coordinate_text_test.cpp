@@ -1,0 +1,349 @@
+// Coordinates as typed in columns: every DMS form and hemisphere letter against the same point
+// in decimal degrees, the refusals, and both writers against exact long arithmetic.
+#include "columns/coordinate_text.h"
+
+#include "columns/exact_decimal.h"
+#include "platform/conversions.h"
+#include "support/extended_expect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace geodatum {
+namespace {
+
+using testing::ExpectedDms;
+using testing::ExpectedFixed;
+
+// Two readings of one point a few units in the last place apart: the sum of degrees, minutes
+// and seconds rounds three times where the decimal degrees round once.
+constexpr long double SamePointTolerance = 1e-17L;
+
+long double Read(std::string_view text, TAxis axis, bool decimalComma = false) {
+    const TFieldValue value = ReadCoordinate(text, axis, decimalComma);
+    EXPECT_EQ(value.Problem, TFieldProblem::None) << text;
+    return value.Value;
+}
+
+TEST(ReadCoordinate, DecimalDegreesAreReadExactly) {
+    struct Case {
+        const char* Text;
+        bool DecimalComma;
+        const char* Decimal; // the same number for StrToFloat
+    };
+    const Case cases[] = {
+        {"-23.55052", false, "-23.55052"},
+        {"-23,55052", true, "-23.55052"},
+        {"+46.633309", false, "46.633309"},
+        {"46,633309", true, "46.633309"},
+        {".5", false, "0.5"},
+        {"23.", false, "23"},
+        {"-0", false, "-0"},
+        {"89.99999999999999999999999999", false, "89.99999999999999999999999999"},
+        {"0.000000000000000000000000000000123456789", false, "1.23456789e-31"},
+    };
+    for (const Case& c : cases) {
+        const long double value = Read(c.Text, TAxis::Latitude, c.DecimalComma);
+        EXPECT_EQ(value, StrToFloat(c.Decimal)) << c.Text;
+        EXPECT_EQ(std::signbit(value), c.Decimal[0] == '-') << c.Text;
+    }
+}
+
+TEST(ReadCoordinate, EveryDmsFormGivesTheSamePointAsDecimalDegrees) {
+    struct Case {
+        const char* Text;
+        TAxis Axis;
+        const char* Decimal;
+    };
+    // 23°33'01.872" = 23.55052°, 46°38'01.5" = 46.63375°.
+    const Case withSeconds[] = {
+        {"23\xC2\xB0"
+         "33'01.872\"S",
+         TAxis::Latitude, "-23.55052"},
+        {"23\xB0"
+         "33'01.872\"S",
+         TAxis::Latitude, "-23.55052"}, // Windows-1252 degree
+        {"23\xC2\xBA"
+         "33'01.872\"S",
+         TAxis::Latitude, "-23.55052"}, // masculine ordinal
+        {"23\xBA"
+         "33'01.872\"S",
+         TAxis::Latitude, "-23.55052"}, // the same, Windows-1252
+        {"23d33'01.872\"S", TAxis::Latitude, "-23.55052"},
+        {"23D33'1.872\"S", TAxis::Latitude, "-23.55052"},
+        {"23\xC2\xB0"
+         "33\xE2\x80\xB2"
+         "01.872\xE2\x80\xB3S",
+         TAxis::Latitude, "-23.55052"},
+        {"23\xC2\xB0"
+         "33'01.872''S",
+         TAxis::Latitude, "-23.55052"}, // two primes for seconds
+        {"23\xC2\xB0 33' 01.872\" S", TAxis::Latitude, "-23.55052"},
+        {"23\xC2\xB0"
+         "33'01.872S",
+         TAxis::Latitude, "-23.55052"}, // seconds symbol left out
+        {"23:33:01.872S", TAxis::Latitude, "-23.55052"},
+        {"23:33:1.872 s", TAxis::Latitude, "-23.55052"},
+        {"23 33 1.872 S", TAxis::Latitude, "-23.55052"},
+        {"S23\xC2\xB0"
+         "33'01.872\"",
+         TAxis::Latitude, "-23.55052"},
+        {"S 23 33 1.872", TAxis::Latitude, "-23.55052"},
+        {"s23:33:01.872", TAxis::Latitude, "-23.55052"},
+        {"-23\xC2\xB0"
+         "33'01.872\"",
+         TAxis::Latitude, "-23.55052"},
+        {"-23 33 1.872", TAxis::Latitude, "-23.55052"},
+        {"23\xC2\xB0"
+         "33'01.872\"N",
+         TAxis::Latitude, "23.55052"},
+        {"n23 33 1.872", TAxis::Latitude, "23.55052"},
+        {"+23:33:01.872N", TAxis::Latitude, "23.55052"},
+        {"23 33 1.872", TAxis::Latitude, "23.55052"},
+        // Every longitude letter, either case, before and after.
+        {"46\xC2\xB0"
+         "38'01.5\"W",
+         TAxis::Longitude, "-46.63375"},
+        {"46\xC2\xB0"
+         "38'01.5\"w",
+         TAxis::Longitude, "-46.63375"},
+        {"46\xC2\xB0"
+         "38'01.5\"O",
+         TAxis::Longitude, "-46.63375"},
+        {"o46 38 1.5", TAxis::Longitude, "-46.63375"},
+        {"W 46:38:01.5", TAxis::Longitude, "-46.63375"},
+        {"46 38 1.5 E", TAxis::Longitude, "46.63375"},
+        {"e46 38 1.5", TAxis::Longitude, "46.63375"},
+        {"46 38 1.5 L", TAxis::Longitude, "46.63375"},
+        {"l 46 38 1.5", TAxis::Longitude, "46.63375"},
+    };
+    const Case otherForms[] = {
+        // Degrees and decimal minutes (33.0312' = 33'01.872").
+        {"23\xC2\xB0"
+         "33.0312'S",
+         TAxis::Latitude, "-23.55052"},
+        {"23:33.0312S", TAxis::Latitude, "-23.55052"},
+        {"S 23 33.0312", TAxis::Latitude, "-23.55052"},
+        // Decimal degrees with a letter or a degree sign.
+        {"23.55052S", TAxis::Latitude, "-23.55052"},
+        {"23.55052\xC2\xB0 S", TAxis::Latitude, "-23.55052"},
+        {"46.63375\xC2\xB0", TAxis::Longitude, "46.63375"},
+    };
+    // The sum of degrees, minutes and seconds is one computation, whatever the spelling.
+    const long double latitude = Read("23 33 1.872", TAxis::Latitude);
+    const long double longitude = Read("46 38 1.5", TAxis::Longitude);
+    for (const Case& c : withSeconds) {
+        const long double value = Read(c.Text, c.Axis);
+        EXPECT_NEAR_EXTENDED(value, StrToFloat(c.Decimal), SamePointTolerance) << c.Text;
+        const long double magnitude = c.Axis == TAxis::Latitude ? latitude : longitude;
+        EXPECT_EQ(value, c.Decimal[0] == '-' ? -magnitude : magnitude) << c.Text;
+    }
+    for (const Case& c : otherForms) {
+        EXPECT_NEAR_EXTENDED(Read(c.Text, c.Axis), StrToFloat(c.Decimal), SamePointTolerance)
+            << c.Text;
+    }
+}
+
+TEST(ReadCoordinate, NegativeZeroDegreesKeepTheirSign) {
+    // -0°30' is half a degree south, not north.
+    EXPECT_EQ(Read("-0 30 0", TAxis::Latitude), -0.5L);
+    EXPECT_EQ(Read("0\xC2\xB0"
+                   "30'S",
+                   TAxis::Latitude),
+              -0.5L);
+}
+
+TEST(ReadCoordinate, RangesAreInclusive) {
+    EXPECT_EQ(Read("-90", TAxis::Latitude), -90.0L);
+    EXPECT_EQ(Read("90 0 0 N", TAxis::Latitude), 90.0L);
+    EXPECT_EQ(Read("360", TAxis::Longitude), 360.0L);
+    EXPECT_EQ(Read("360:00:00W", TAxis::Longitude), -360.0L);
+    EXPECT_NEAR_EXTENDED(Read("0 59 59.9999 N", TAxis::Latitude), 1.0L, 1e-7L);
+}
+
+TEST(ReadCoordinate, RefusesWhatIsNotACoordinate) {
+    struct Case {
+        const char* Text;
+        TAxis Axis;
+        bool DecimalComma;
+        TFieldProblem Problem;
+    };
+    using enum TFieldProblem;
+    const Case cases[] = {
+        {"23,5.1", TAxis::Latitude, true, NotANumber},
+        {"23,5", TAxis::Latitude, false, NotANumber},
+        {"23.5", TAxis::Latitude, true, NotANumber},
+        {"", TAxis::Latitude, false, NotANumber},
+        {"-", TAxis::Latitude, false, NotANumber},
+        {".", TAxis::Latitude, false, NotANumber},
+        {"--23", TAxis::Latitude, false, NotANumber},
+        {"1e1", TAxis::Latitude, false, NotANumber},
+        {"N", TAxis::Latitude, false, NotANumber},
+        {"lat", TAxis::Latitude, false, NotANumber},
+        {"S23N", TAxis::Latitude, false, NotANumber},
+        {"23  33 1.8", TAxis::Latitude, false, NotANumber},       // two blanks
+        {"23.5\xC2\xB0 30'", TAxis::Latitude, false, NotANumber}, // decimals before the end
+        {"23:33.5:10", TAxis::Latitude, false, NotANumber},       // likewise
+        {"23:33 10", TAxis::Latitude, false, NotANumber},         // styles mixed
+        {"23 33 1.8 2", TAxis::Latitude, false, NotANumber},      // four parts
+        {"23\xC2\xB0 33' 1.8\" X", TAxis::Latitude, false, NotANumber},
+        {"23\xC2", TAxis::Latitude, false, NotANumber}, // a cut UTF-8 sign
+        {"23\xC2\xB0"
+         "60'00\"S",
+         TAxis::Latitude, false, MinutesOutOfRange},
+        {"23 60", TAxis::Latitude, false, MinutesOutOfRange},
+        {"23:33:60", TAxis::Latitude, false, SecondsOutOfRange},
+        {"23 33 59,9999", TAxis::Latitude, true, None},
+        {"23 33 60,0", TAxis::Latitude, true, SecondsOutOfRange},
+        {"-23S", TAxis::Latitude, false, SignAndLetter},
+        {"+23S", TAxis::Latitude, false, SignAndLetter},
+        {"-46 38 1.5 W", TAxis::Longitude, false, SignAndLetter},
+        {"+46O", TAxis::Longitude, false, SignAndLetter},
+        {"-S23", TAxis::Latitude, false, SignAndLetter},
+        {"23E", TAxis::Latitude, false, WrongLetter},
+        {"23 33 0 L", TAxis::Latitude, false, WrongLetter},
+        {"46N", TAxis::Longitude, false, WrongLetter},
+        {"S 46", TAxis::Longitude, false, WrongLetter},
+        {"123.5", TAxis::Latitude, false, OutOfRange},
+        {"90.0000001", TAxis::Latitude, false, OutOfRange},
+        {"90 0 0.001 S", TAxis::Latitude, false, OutOfRange},
+        {"-360.5", TAxis::Longitude, false, OutOfRange},
+        {"361W", TAxis::Longitude, false, OutOfRange},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadCoordinate(c.Text, c.Axis, c.DecimalComma).Problem, c.Problem) << c.Text;
+    }
+}
+
+TEST(ReadHeight, ReadsPlainDecimalsOnly) {
+    EXPECT_EQ(ReadHeight("1552,26", true).Value, StrToFloat("1552.26"));
+    EXPECT_EQ(ReadHeight("-85", false).Value, -85.0L);
+    EXPECT_EQ(ReadHeight("+10.5", false).Value, 10.5L);
+    for (const char* text : {"1.234,5", "10m", "", "1e3", "N", "--1"}) {
+        EXPECT_EQ(ReadHeight(text, true).Problem, TFieldProblem::NotANumber) << text;
+    }
+    EXPECT_EQ(ReadHeight("1552,26", false).Problem, TFieldProblem::NotANumber);
+}
+
+TEST(DescribeFieldProblem, NamesTheProblemAndQuotesTheField) {
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::NotANumber, TAxis::Latitude, "23,5.1"),
+              "Invalid numeric input: '23,5.1'");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::OutOfRange, TAxis::Latitude, "123.5"),
+              "latitude out of range: 123.5");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::OutOfRange, TAxis::Longitude, "-361"),
+              "longitude out of range: -361");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::MinutesOutOfRange, TAxis::Latitude, "23 60"),
+              "minutes must be below 60: 23 60");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SecondsOutOfRange, TAxis::Latitude, "1:2:60"),
+              "seconds must be below 60: 1:2:60");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SignAndLetter, TAxis::Latitude, "-23S"),
+              "sign and southern or western letter together: -23S");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::WrongLetter, TAxis::Latitude, "23E"),
+              "longitude letter in a latitude: 23E");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::WrongLetter, TAxis::Longitude, "46N"),
+              "latitude letter in a longitude: 46N");
+    const std::string longText(100, '7');
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::NotANumber, TAxis::Latitude, longText),
+              "Invalid numeric input: '" + longText.substr(0, 64) + "...'");
+}
+
+std::string Decimal(long double value, int decimals, bool decimalComma = false) {
+    std::string out = "[";
+    AppendDecimal(out, value, decimals, decimalComma);
+    return out;
+}
+
+TEST(AppendDecimal, RoundsAsCoordinateFilesDo) {
+    // Halves away from zero, judged on 18 significant digits: 2.675L lies below 2.675 in
+    // binary but its 18 digits are 2.67500000000000000.
+    EXPECT_EQ(Decimal(2.675L, 2), "[2.68");
+    EXPECT_EQ(Decimal(-0.125L, 2), "[-0.13");
+    EXPECT_EQ(Decimal(-0.00000000001L, 8), "[-0.00000000");
+    EXPECT_EQ(Decimal(-23.550520004L, 8, true), "[-23,55052000");
+    EXPECT_EQ(Decimal(1552.26L, 0, true), "[1552");
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> degrees(-400.0, 400.0);
+    for (int i = 0; i < 2000; ++i) {
+        const long double value =
+            static_cast<long double>(degrees(random)) + static_cast<long double>(i) * 0x1p-50L;
+        for (const int decimals : {0, 3, 8, 9, 12, 17}) {
+            EXPECT_EQ(Decimal(value, decimals), "[" + ExpectedFixed(value, decimals))
+                << testing::DescribeExtended(value);
+        }
+    }
+}
+
+std::string Dms(long double value, TAxis axis, int decimals, bool decimalComma = false) {
+    std::string out = "[";
+    EXPECT_TRUE(AppendDms(out, value, axis, decimals, decimalComma));
+    return out;
+}
+
+TEST(AppendDms, WritesDegreesMinutesAndSeconds) {
+    EXPECT_EQ(Dms(StrToFloat("-23.55052"), TAxis::Latitude, 4), "[23\xC2\xB0"
+                                                                "33'01.8720\"S");
+    EXPECT_EQ(Dms(StrToFloat("-23.55052"), TAxis::Latitude, 4, true), "[23\xC2\xB0"
+                                                                      "33'01,8720\"S");
+    EXPECT_EQ(Dms(StrToFloat("46.63375"), TAxis::Longitude, 1), "[46\xC2\xB0"
+                                                                "38'01.5\"E");
+    EXPECT_EQ(Dms(-46.5L, TAxis::Longitude, 0), "[46\xC2\xB0"
+                                                "30'00\"W");
+    EXPECT_EQ(Dms(0.0L, TAxis::Latitude, 2), "[0\xC2\xB0"
+                                             "00'00.00\"N");
+    EXPECT_EQ(Dms(-0.0L, TAxis::Longitude, 2), "[0\xC2\xB0"
+                                               "00'00.00\"W");
+    EXPECT_EQ(Dms(359.9999999L, TAxis::Longitude, 4), "[359\xC2\xB0"
+                                                      "59'59.9996\"E");
+}
+
+TEST(AppendDms, CarriesTheRoundingIntoMinutesAndDegrees) {
+    // 0.99999999999° is 59'59.99999996": four decimals of seconds round up to a whole degree.
+    EXPECT_EQ(Dms(0.99999999999L, TAxis::Latitude, 4), "[1\xC2\xB0"
+                                                       "00'00.0000\"N");
+    EXPECT_EQ(Dms(-45.999999999L, TAxis::Longitude, 2), "[46\xC2\xB0"
+                                                        "00'00.00\"W");
+    EXPECT_EQ(Dms(359.99999999L, TAxis::Longitude, 4), "[360\xC2\xB0"
+                                                       "00'00.0000\"E");
+    // 1/32° is 112.5" exactly: the half goes up.
+    EXPECT_EQ(Dms(0.03125L, TAxis::Latitude, 0), "[0\xC2\xB0"
+                                                 "01'53\"N");
+    EXPECT_EQ(Dms(-0.03125L, TAxis::Latitude, 0), "[0\xC2\xB0"
+                                                  "01'53\"S");
+}
+
+TEST(AppendDms, SecondsAreTheExactValueCorrectlyRounded) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> degrees(-360.0, 360.0);
+    std::uniform_int_distribution<int> k(0, 1 << 20);
+    for (int i = 0; i < 3000; ++i) {
+        long double value = static_cast<long double>(degrees(random));
+        value += static_cast<long double>(degrees(random)) * 0x1p-40L;
+        if (i % 3 == 0) {
+            value = static_cast<long double>(k(random)) * 0x1p-12L; // ties and exact values
+        }
+        for (const int decimals : {0, 1, 4, 7, 11, 15}) {
+            const TAxis axis = i % 2 == 0 ? TAxis::Latitude : TAxis::Longitude;
+            EXPECT_EQ(Dms(value, axis, decimals),
+                      "[" + ExpectedDms(value, axis == TAxis::Latitude, decimals))
+                << testing::DescribeExtended(value);
+        }
+    }
+}
+
+TEST(AppendDms, RefusesWhatItCannotWrite) {
+    std::string out = "x";
+    EXPECT_FALSE(
+        AppendDms(out, std::numeric_limits<long double>::infinity(), TAxis::Latitude, 4, false));
+    EXPECT_FALSE(
+        AppendDms(out, std::numeric_limits<long double>::quiet_NaN(), TAxis::Latitude, 4, false));
+    EXPECT_FALSE(AppendDms(out, 0x1p32L, TAxis::Longitude, 4, false));
+    EXPECT_EQ(out, "x");
+    EXPECT_TRUE(AppendDms(out, -0x1p32L + 1, TAxis::Longitude, 0, false));
+}
+
+} // namespace
+} // namespace geodatum
