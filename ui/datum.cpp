@@ -34,23 +34,6 @@ namespace geodatum {
 
 namespace {
 
-// Texts of the window, Windows-1252.
-constexpr std::string_view FormCaption =
-    "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos"; // Transformação entre Sistemas Geodésicos
-constexpr std::string_view Label1Caption = "Menu Principal";
-constexpr std::string_view ComboBox1Tip = "Escolha uma op\xE7\xE3o"; // Escolha uma opção
-constexpr std::string_view Opes1Caption = "Op\xE7\xF5"
-                                          "es"; // Opções
-constexpr std::string_view Arquivo1Caption = "Arquivo";
-constexpr std::string_view Manual1Caption = "Manual";
-constexpr std::string_view Sair1Caption = "Sair";
-constexpr std::string_view Sobre1Caption = "Ajuda";
-constexpr std::string_view Sobre2Caption = "Sobre";
-constexpr std::string_view HelpText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
-                                      "es"; // Escolha antes uma opção de trabalho em Opções
-constexpr std::string_view HelpCaption = "Ajuda";
-constexpr std::string_view AboutCaption = "Sobre";
-
 // Geometry of the window at 96 pixels per inch.
 constexpr QSize ClientSize(313, 153);
 constexpr QRect Label1Rect(120, 48, 70, 13);

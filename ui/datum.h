@@ -3,6 +3,7 @@
 // program and hand a picked transformation to the mode in force.
 #pragma once
 
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -21,16 +22,29 @@ class QMenu;
 
 namespace geodatum {
 
+// The texts of the window, Windows-1252.
+inline constexpr std::string_view FormCaption = "Transformação entre Sistemas Geodésicos"_cp1252;
+inline constexpr std::string_view Label1Caption = "Menu Principal"_cp1252;
+inline constexpr std::string_view ComboBox1Tip = "Escolha uma opção"_cp1252;
+inline constexpr std::string_view Opes1Caption = "Opções"_cp1252;
+inline constexpr std::string_view Arquivo1Caption = "Arquivo"_cp1252;
+inline constexpr std::string_view Manual1Caption = "Manual"_cp1252;
+inline constexpr std::string_view Sair1Caption = "Sair"_cp1252;
+inline constexpr std::string_view Sobre1Caption = "Ajuda"_cp1252;
+inline constexpr std::string_view Sobre2Caption = "Sobre"_cp1252;
+inline constexpr std::string_view HelpText = "Escolha antes uma opção de trabalho em Opções"_cp1252;
+inline constexpr std::string_view HelpCaption = "Ajuda"_cp1252;
+inline constexpr std::string_view AboutCaption = "Sobre"_cp1252;
+
 // The lines of the About text, Windows-1252.
 inline constexpr std::string_view AboutTitleLine =
-    "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de Refer\xEAncia"; // Transformação …
-                                                                         // Geodésicos de Referência
+    "Transformação entre Sistemas Geodésicos de Referência"_cp1252;
 inline constexpr std::string_view AboutCourseLine =
-    "Trabalho de Conclus\xE3o do Curso Eng. Cart. - ZOLVEK"; // Conclusão
-inline constexpr std::string_view AboutAuthorLine = "Por: Brenquil";
-inline constexpr std::string_view AboutDegreeLine = "Acad\xEAmico de Engenharia Cartogr\xE1"
-                                                    "fica - ZOLVEK"; // Acadêmico … Cartográfica
-inline constexpr std::string_view AboutContactLine = "E-mail: suporte@example.org";
+    "Trabalho de Conclusão do Curso Eng. Cart. - ZOLVEK"_cp1252;
+inline constexpr std::string_view AboutAuthorLine = "Por: Brenquil"_cp1252;
+inline constexpr std::string_view AboutDegreeLine =
+    "Acadêmico de Engenharia Cartográfica - ZOLVEK"_cp1252;
+inline constexpr std::string_view AboutContactLine = "E-mail: suporte@example.org"_cp1252;
 
 // Number of blanks before the line a menu item's hint holds.
 inline constexpr std::size_t HintIndent = 49;

@@ -20,7 +20,7 @@ namespace geodatum {
 namespace {
 
 // The text of the file dialogs' one filter, as the user sees it.
-constexpr const char* FileFilterLabel = "Todos os arquivos(*.*)";
+constexpr std::string_view FileFilterLabel = "Todos os arquivos(*.*)"_cp1252;
 
 // The longest text the input box's edit takes.
 constexpr int InputBoxMaxLength = 255;
@@ -178,7 +178,7 @@ std::optional<std::string> TQtDialogs::ExecuteFileDialog(TFileDialogKind kind) {
     // The shown label keeps "(*.*)" as the user knows it, while the pattern matched is "*": on
     // this system "*.*" would hide every file without a dot in its name.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QString::fromLatin1(FileFilterLabel) + QStringLiteral(" (*)"));
+    dialog.setNameFilter(FromCp1252(FileFilterLabel) + QStringLiteral(" (*)"));
     // AnyFile for both: the caller, not the dialog, finds out whether a file exists.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(kind == TFileDialogKind::Open ? QFileDialog::AcceptOpen

@@ -26,8 +26,8 @@ namespace {
 using testing::TScriptedDialogs;
 
 // Texts as the user sees them, Windows-1252.
-constexpr std::string_view HelpText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
-                                      "es"; // opção, Opções
+constexpr std::string_view HelpBoxText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
+                                         "es"; // opção, Opções
 constexpr std::string_view AboutText =
     "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de Refer\xEAncia\n" // Transformação,
                                                                           // Geodésicos, Referência
@@ -48,6 +48,28 @@ constexpr std::string_view MinutesPrompt = "Digite o n\xFAmero de minutos:";  //
 constexpr std::string_view SecondsPrompt = "Digite o n\xFAmero de segundos:"; // número
 constexpr unsigned InformationBox = MB_OK | MB_ICONINFORMATION;
 
+// Every text of the window against its Windows-1252 bytes.
+TEST(WindowTexts, AreStoredAsWindows1252Bytes) {
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {FormCaption, "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos"},
+        {Label1Caption, "Menu Principal"},
+        {ComboBox1Tip, "Escolha uma op\xE7\xE3o"},
+        {Opes1Caption, "Op\xE7\xF5"
+                       "es"},
+        {Arquivo1Caption, "Arquivo"},
+        {Manual1Caption, "Manual"},
+        {Sair1Caption, "Sair"},
+        {Sobre1Caption, "Ajuda"},
+        {Sobre2Caption, "Sobre"},
+        {HelpText, HelpBoxText},
+        {HelpCaption, "Ajuda"},
+        {AboutCaption, "Sobre"},
+    };
+    for (const auto& [text, bytes] : texts) {
+        EXPECT_EQ(text, bytes);
+    }
+}
+
 // A window with scripted dialogs and a counted quit; not shown.
 class TForm1Test : public ::testing::Test {
 protected:
@@ -63,7 +85,7 @@ protected:
 };
 
 TEST_F(TForm1Test, HelpBoxShowsOnlyWhileNoModeIsChosen) {
-    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpText), "Ajuda", InformationBox);
+    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpBoxText), "Ajuda", InformationBox);
     m_form.Panel1Click();
     EXPECT_TRUE(m_dialogs.Done());
 
@@ -239,7 +261,7 @@ TEST_F(TShownForm1Test, FormActivateRunsAtTheFirstActivationOnly) {
 
 TEST_F(TShownForm1Test, PanelClickShowsHelpButALabelClickDoesNot) {
     QTest::mouseClick(m_form.Label1, Qt::LeftButton, {}, QPoint(5, 5));
-    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpText), "Ajuda", InformationBox);
+    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpBoxText), "Ajuda", InformationBox);
     QTest::mouseClick(m_form.Panel1, Qt::LeftButton, {}, QPoint(10, 140));
     EXPECT_TRUE(m_dialogs.Done());
 
