@@ -6,12 +6,8 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFrame>
-#include <QLabel>
 #include <QMainWindow>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <string>
@@ -21,6 +17,10 @@ class QAction;
 class QMenu;
 
 namespace geodatum {
+
+class TLabel;
+class TOwnerDrawComboBox;
+class TPanel;
 
 // The texts of the window, Windows-1252.
 inline constexpr std::string_view FormCaption = "Transformação entre Sistemas Geodésicos"_cp1252;
@@ -63,57 +63,6 @@ struct TMenuHints {
 // The line a hint holds: the hint from its 50th character on (empty for a shorter hint).
 std::string_view HintLine(std::string_view hint) noexcept;
 
-// A panel with a raised one-pixel bevel that reports a left click (press and release on it).
-class TPanel : public QFrame {
-public:
-    explicit TPanel(QWidget* parent);
-    std::function<void()> OnClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_pressed = false;
-};
-
-// A label that takes its own clicks, so that they do not reach the panel beneath it.
-class TLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
-
-// Draws the items of the list: the text 2 pixels from the item's left edge on a filled
-// background, in the highlight colours when selected, a focus rectangle when focused, the
-// enabled colours even when the list is disabled.
-class TOwnerDrawDelegate : public QStyledItemDelegate {
-public:
-    TOwnerDrawDelegate(int itemHeight, QObject* parent);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    int m_itemHeight;
-};
-
-// A drop-down list, not editable, whose closed box shows its current item drawn like the items
-// of the opened list (selected and focused while the list has the focus).
-class TOwnerDrawComboBox : public QComboBox {
-public:
-    explicit TOwnerDrawComboBox(QWidget* parent);
-    // The rectangle the current item is drawn in within the closed box.
-    QRect ItemRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 class TForm1 : public QMainWindow {
 public:
     // dialogs shows every box of the handlers; quit tells the application to end (Sair1Click).
@@ -154,6 +103,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildClientArea();
     void BuildMenu();
 
     TDialogs& m_dialogs;

@@ -45,7 +45,7 @@ void Click(QMessageBox* box, QMessageBox::StandardButton which) {
     button->click();
 }
 
-struct TAnswerCase {
+struct AnswerCase {
     const char* Name;
     unsigned Flags;
     std::function<void(QMessageBox*)> Answer;
@@ -53,7 +53,7 @@ struct TAnswerCase {
 };
 
 TEST(QtMessageBox, ReturnsTheButtonPressedAndTheEscapeAnswer) {
-    const TAnswerCase cases[] = {
+    const AnswerCase cases[] = {
         {"Yes", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::Yes); }, IDYES},
         {"No", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::No); }, IDNO},
         {"Cancel", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::Cancel); }, IDCANCEL},
@@ -67,7 +67,7 @@ TEST(QtMessageBox, ReturnsTheButtonPressedAndTheEscapeAnswer) {
         {"Esc on OK", MB_OK, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDOK},
         {"close box on OK", MB_OK, [](QMessageBox* b) { b->close(); }, IDOK},
     };
-    for (const TAnswerCase& c : cases) {
+    for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TQtDialogs dialogs;
         QList<QAbstractButton*> buttons;
@@ -135,7 +135,7 @@ TEST(QtMessageBox, KeepsLineFeedsAndMarkupAsPlainCharacters) {
 
 // A stand-in main window with a button whose clicks are counted; the clicks are sent through
 // the window system, where a modal dialog blocks them.
-class TMainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_window = std::make_unique<QWidget>();
@@ -161,19 +161,19 @@ protected:
     TQtDialogs m_dialogs;
 };
 
-struct TOwnerSeen {
+struct OwnerSeen {
     Qt::WindowModality Modality = Qt::NonModal;
     QWidget* Parent = nullptr;
     bool WasActiveModal = false;
     int ClicksWhileShown = 0;
 };
 
-TEST_F(TMainWindowFixture, ClicksInTheMainWindowWork) {
+TEST_F(MainWindowFixture, ClicksInTheMainWindowWork) {
     ClickInMainWindow();
     EXPECT_EQ(m_clicks, 1) << "the clicks of this fixture do not reach the window";
 }
 
-TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
+TEST_F(MainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
     const std::pair<TBoxOwner, const char*> owners[] = {
         {TBoxOwner::MainWindow, "main window"},
         {TBoxOwner::Application, "application"},
@@ -181,7 +181,7 @@ TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
     };
     for (const auto& [owner, name] : owners) {
         SCOPED_TRACE(name);
-        TOwnerSeen seen;
+        OwnerSeen seen;
         const int clicksBefore = m_clicks;
         TModalCloser closer(
             [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; },
@@ -220,15 +220,15 @@ TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
 }
 
 // The parts of the input box a user sees.
-struct TInputBoxParts {
+struct InputBoxParts {
     QLineEdit* Edit = nullptr;
     QLabel* Prompt = nullptr;
     QPushButton* Ok = nullptr;
     QPushButton* Cancel = nullptr;
 };
 
-TInputBoxParts PartsOf(QWidget* dialog) {
-    TInputBoxParts parts;
+InputBoxParts PartsOf(QWidget* dialog) {
+    InputBoxParts parts;
     parts.Edit = dialog->findChild<QLineEdit*>();
     parts.Prompt = dialog->findChild<QLabel*>();
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -249,7 +249,7 @@ constexpr std::string_view DegreesPrompt = "Digite o n\xFAmero de graus:";
 TEST(QtInputBox, ShowsTheDefaultSelectedAndReturnsWhatIsTypedOnEnter) {
     TQtDialogs dialogs;
     TModalCloser closer([](QWidget* dialog) {
-        const TInputBoxParts parts = PartsOf(dialog);
+        const InputBoxParts parts = PartsOf(dialog);
         if (!parts.Edit) {
             return;
         }
@@ -276,16 +276,16 @@ TEST(QtInputBox, ShowsTheDefaultSelectedAndReturnsWhatIsTypedOnEnter) {
 }
 
 TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
-    const std::pair<const char*, std::function<void(QWidget*, const TInputBoxParts&)>> ways[] = {
-        {"Esc", [](QWidget*, const TInputBoxParts& p) { QTest::keyClick(p.Edit, Qt::Key_Escape); }},
-        {"Cancel", [](QWidget*, const TInputBoxParts& p) { p.Cancel->click(); }},
-        {"close box", [](QWidget* dialog, const TInputBoxParts&) { dialog->close(); }},
+    const std::pair<const char*, std::function<void(QWidget*, const InputBoxParts&)>> ways[] = {
+        {"Esc", [](QWidget*, const InputBoxParts& p) { QTest::keyClick(p.Edit, Qt::Key_Escape); }},
+        {"Cancel", [](QWidget*, const InputBoxParts& p) { p.Cancel->click(); }},
+        {"close box", [](QWidget* dialog, const InputBoxParts&) { dialog->close(); }},
     };
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
         TQtDialogs dialogs;
         TModalCloser closer([&cancel = cancel](QWidget* dialog) {
-            const TInputBoxParts parts = PartsOf(dialog);
+            const InputBoxParts parts = PartsOf(dialog);
             if (parts.Edit && parts.Cancel) {
                 QTest::keyClicks(parts.Edit, QStringLiteral("12"));
                 cancel(dialog, parts);
@@ -299,7 +299,7 @@ TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
 TEST(QtInputBox, TakesAtMost255Characters) {
     TQtDialogs dialogs;
     TModalCloser closer([](QWidget* dialog) {
-        const TInputBoxParts parts = PartsOf(dialog);
+        const InputBoxParts parts = PartsOf(dialog);
         if (parts.Edit) {
             QTest::keyClicks(parts.Edit, QString(300, QLatin1Char('7')));
             parts.Ok->click();
@@ -309,7 +309,7 @@ TEST(QtInputBox, TakesAtMost255Characters) {
 }
 
 // A folder with a file whose name has no dot and one whose name has one.
-class TFileDialogFixture : public ::testing::Test {
+class FileDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -360,7 +360,7 @@ QFileDialog* AsFileDialog(QWidget* widget) {
     return dialog;
 }
 
-TEST_F(TFileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenName) {
+TEST_F(FileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
         SCOPED_TRACE(kind == TFileDialogKind::Open ? "open" : "save");
         TModalCloser closer([&](QWidget* widget) {
@@ -386,7 +386,7 @@ TEST_F(TFileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenNam
     }
 }
 
-TEST_F(TFileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime) {
+TEST_F(FileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime) {
     int opened = 0;
     for (const char* name : {"inexistente.txt", "outro"}) {
         SCOPED_TRACE(name);
@@ -406,7 +406,7 @@ TEST_F(TFileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime
     }
 }
 
-TEST_F(TFileDialogFixture, CancelGivesNoName) {
+TEST_F(FileDialogFixture, CancelGivesNoName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
         TModalCloser closer([&](QWidget* widget) {
             if (QFileDialog* dialog = AsFileDialog(widget)) {

@@ -7,6 +7,9 @@
 #include "platform/qt/qt_dialogs.h"
 #include "support/modal_closer.h"
 #include "support/scripted_dialogs.h"
+#include "ui/label.h"
+#include "ui/owner_draw_combo_box.h"
+#include "ui/panel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -71,7 +74,7 @@ TEST(WindowTexts, AreStoredAsWindows1252Bytes) {
 }
 
 // A window with scripted dialogs and a counted quit; not shown.
-class TForm1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     TScriptedDialogs m_dialogs; // declared first: checks its script after the window is gone
     int m_quits = 0;
@@ -84,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(TForm1Test, HelpBoxShowsOnlyWhileNoModeIsChosen) {
+TEST_F(MainWindowTest, HelpBoxShowsOnlyWhileNoModeIsChosen) {
     m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpBoxText), "Ajuda", InformationBox);
     m_form.Panel1Click();
     EXPECT_TRUE(m_dialogs.Done());
@@ -95,7 +98,7 @@ TEST_F(TForm1Test, HelpBoxShowsOnlyWhileNoModeIsChosen) {
     m_form.Panel1Click(); // the script is used up: a box here fails the test
 }
 
-TEST_F(TForm1Test, AboutShowsTheSameSevenLinesEveryTime) {
+TEST_F(MainWindowTest, AboutShowsTheSameSevenLinesEveryTime) {
     m_form.FormActivate();
     EXPECT_EQ(m_form.Hints().Sobre2, AboutSeed);
     for (int time = 0; time < 3; ++time) {
@@ -105,7 +108,7 @@ TEST_F(TForm1Test, AboutShowsTheSameSevenLinesEveryTime) {
     }
 }
 
-TEST_F(TForm1Test, HintsAre49BlanksAndTheirLine) {
+TEST_F(MainWindowTest, HintsAre49BlanksAndTheirLine) {
     const std::string blanks(49, ' ');
     const TMenuHints& hints = m_form.Hints();
     EXPECT_EQ(hints.Opes1, blanks + "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de "
@@ -118,27 +121,27 @@ TEST_F(TForm1Test, HintsAre49BlanksAndTheirLine) {
     EXPECT_EQ(hints.Sobre2, "") << "filled at the first activation";
 }
 
-TEST_F(TForm1Test, FormActivateSelectsItemZeroWithoutAConversion) {
+TEST_F(MainWindowTest, FormActivateSelectsItemZeroWithoutAConversion) {
     m_form.Manual1Click();
     m_form.FormActivate(); // a conversion here would show an unexpected input box
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
 }
 
-TEST_F(TForm1Test, PickInManualModeRunsTheManualEntry) {
+TEST_F(MainWindowTest, PickInManualModeRunsTheManualEntry) {
     m_form.FormActivate();
     m_form.Manual1Click();
     ExpectCancelledManualEntry();
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, PickInFileModeAsksForTheInputFile) {
+TEST_F(MainWindowTest, PickInFileModeAsksForTheInputFile) {
     m_form.FormActivate();
     m_form.Arquivo1Click();
     m_dialogs.ExpectFileDialog(TFileDialogKind::Open, std::nullopt);
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, ModeReadsTheSelectionWhenItNeedsIt) {
+TEST_F(MainWindowTest, ModeReadsTheSelectionWhenItNeedsIt) {
     m_form.FormActivate();
     m_form.Manual1Click();
     m_form.ComboBox1->setCurrentIndex(0);
@@ -156,7 +159,7 @@ TEST_F(TForm1Test, ModeReadsTheSelectionWhenItNeedsIt) {
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn) {
+TEST_F(MainWindowTest, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn) {
     m_form.FormActivate();
     m_form.Arquivo1Click();
     m_form.ComboBox1->setCurrentIndex(4);
@@ -188,7 +191,7 @@ TEST_F(TForm1Test, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn) {
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, ModeSwitchingMovesTheCheckMark) {
+TEST_F(MainWindowTest, ModeSwitchingMovesTheCheckMark) {
     EXPECT_FALSE(m_form.Arquivo1->isChecked());
     EXPECT_FALSE(m_form.Manual1->isChecked());
     EXPECT_FALSE(m_form.ComboBox1->isEnabled());
@@ -212,7 +215,7 @@ TEST_F(TForm1Test, ModeSwitchingMovesTheCheckMark) {
 }
 
 // The window shown and active under the offscreen platform.
-class TShownForm1Test : public TForm1Test {
+class ShownMainWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         m_form.show();
@@ -228,7 +231,7 @@ protected:
     }
 };
 
-TEST_F(TShownForm1Test, StartsWithItemZeroShownAndTheListDisabled) {
+TEST_F(ShownMainWindowTest, StartsWithItemZeroShownAndTheListDisabled) {
     EXPECT_TRUE(m_form.Activated());
     EXPECT_FALSE(m_form.ComboBox1->isEnabled());
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
@@ -245,7 +248,7 @@ TEST_F(TShownForm1Test, StartsWithItemZeroShownAndTheListDisabled) {
     }
 }
 
-TEST_F(TShownForm1Test, FormActivateRunsAtTheFirstActivationOnly) {
+TEST_F(ShownMainWindowTest, FormActivateRunsAtTheFirstActivationOnly) {
     {
         const QSignalBlocker quiet(m_form.ComboBox1);
         m_form.ComboBox1->setCurrentIndex(3);
@@ -259,7 +262,7 @@ TEST_F(TShownForm1Test, FormActivateRunsAtTheFirstActivationOnly) {
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 3) << "FormActivate ran again";
 }
 
-TEST_F(TShownForm1Test, PanelClickShowsHelpButALabelClickDoesNot) {
+TEST_F(ShownMainWindowTest, PanelClickShowsHelpButALabelClickDoesNot) {
     QTest::mouseClick(m_form.Label1, Qt::LeftButton, {}, QPoint(5, 5));
     m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpBoxText), "Ajuda", InformationBox);
     QTest::mouseClick(m_form.Panel1, Qt::LeftButton, {}, QPoint(10, 140));
@@ -269,7 +272,7 @@ TEST_F(TShownForm1Test, PanelClickShowsHelpButALabelClickDoesNot) {
     QTest::mouseClick(m_form.Panel1, Qt::LeftButton, {}, QPoint(10, 140));
 }
 
-TEST_F(TShownForm1Test, AcceleratorsChooseTheMenuItems) {
+TEST_F(ShownMainWindowTest, AcceleratorsChooseTheMenuItems) {
     EXPECT_EQ(m_form.Opes1->title(), QString::fromUtf8("&Opções"));
     EXPECT_EQ(m_form.Sobre1->title(), "&Ajuda");
     EXPECT_EQ(m_form.Arquivo1->text(), "&Arquivo");
@@ -293,7 +296,7 @@ TEST_F(TShownForm1Test, AcceleratorsChooseTheMenuItems) {
     EXPECT_EQ(m_quits, 1);
 }
 
-TEST_F(TShownForm1Test, EachKeyboardMoveOfTheFocusedListStartsOneConversion) {
+TEST_F(ShownMainWindowTest, EachKeyboardMoveOfTheFocusedListStartsOneConversion) {
     m_form.Manual1->trigger();
     m_form.ComboBox1->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
@@ -316,7 +319,7 @@ TEST_F(TShownForm1Test, EachKeyboardMoveOfTheFocusedListStartsOneConversion) {
     m_form.ComboBox1->setCurrentIndex(3); // from code: nothing runs
 }
 
-TEST_F(TShownForm1Test, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
+TEST_F(ShownMainWindowTest, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
     m_form.Arquivo1->trigger();
     m_dialogs.ExpectFileDialog(TFileDialogKind::Open, std::nullopt);
     m_form.ComboBox1->showPopup();
@@ -327,7 +330,7 @@ TEST_F(TShownForm1Test, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
 }
 
-TEST_F(TShownForm1Test, GeometryIsFixedAndCentred) {
+TEST_F(ShownMainWindowTest, GeometryIsFixedAndCentred) {
     const int menuHeight = m_form.menuBar()->height();
     EXPECT_GT(menuHeight, 0);
     EXPECT_EQ(m_form.ClientArea->geometry(), QRect(0, menuHeight, 313, 153));
@@ -344,7 +347,7 @@ TEST_F(TShownForm1Test, GeometryIsFixedAndCentred) {
     EXPECT_LE(offset.manhattanLength(), 2) << "not centred on the screen";
 }
 
-TEST_F(TShownForm1Test, EveryTextFitsItsBox) {
+TEST_F(ShownMainWindowTest, EveryTextFitsItsBox) {
     const QFontMetrics label(m_form.Label1->font());
     EXPECT_LE(label.horizontalAdvance(m_form.Label1->text()), m_form.Label1->width());
     EXPECT_LE(label.height(), m_form.Label1->height());
@@ -356,7 +359,7 @@ TEST_F(TShownForm1Test, EveryTextFitsItsBox) {
     }
 }
 
-TEST_F(TShownForm1Test, ListItemLooksTheSameWhenDisabled) {
+TEST_F(ShownMainWindowTest, ListItemLooksTheSameWhenDisabled) {
     const QRect item = m_form.ComboBox1->ItemRect();
     const QImage disabled = m_form.ComboBox1->grab(item).toImage();
     m_form.Manual1->trigger();
@@ -373,7 +376,7 @@ TEST_F(TShownForm1Test, ListItemLooksTheSameWhenDisabled) {
 }
 
 // The real message box of the help panel: owned by the window, closed during its exec().
-TEST(TForm1WithQtDialogs, HelpBoxIsARealBoxOwnedByTheWindow) {
+TEST(MainWindowWithQtDialogs, HelpBoxIsARealBoxOwnedByTheWindow) {
     TQtDialogs dialogs;
     TForm1 form(dialogs, [] {});
     dialogs.SetMainWindow(&form);
