@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace geodatum {
 
@@ -72,6 +73,15 @@ void TOwnerDrawComboBox::paintEvent(QPaintEvent*) {
         painter.setFont(font());
         PaintItem(painter, ItemRect(), currentText(), hasFocus(), hasFocus(), palette());
     }
+}
+
+void TOwnerDrawComboBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        // Left to the widgets beneath, so that turning the wheel over the window picks nothing.
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 } // namespace geodatum

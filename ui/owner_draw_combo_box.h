@@ -25,7 +25,9 @@ private:
 };
 
 // A drop-down list, not editable, whose closed box shows its current item drawn like the items
-// of the opened list (selected and focused while the list has the focus).
+// of the opened list (selected and focused while the list has the focus). The mouse wheel moves
+// the selection only while the list has the keyboard focus, as a native list does; a move
+// counts as a pick (activated).
 class TOwnerDrawComboBox : public QComboBox {
 public:
     explicit TOwnerDrawComboBox(QWidget* parent);
@@ -34,6 +36,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 } // namespace geodatum

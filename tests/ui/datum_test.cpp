@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,34 @@ TEST_F(ShownMainWindowTest, EachKeyboardMoveOfTheFocusedListStartsOneConversion)
     EXPECT_TRUE(m_dialogs.Done());
 
     m_form.ComboBox1->setCurrentIndex(3); // from code: nothing runs
+}
+
+TEST_F(ShownMainWindowTest, TheWheelPicksOnlyWhileTheListHasTheFocus) {
+    m_form.Manual1->trigger();
+    // One notch towards the user moves the selection down, away from the user up.
+    auto turn = [this](int notches) {
+        const QPointF centre = m_form.ComboBox1->rect().center();
+        QWheelEvent wheel(centre, m_form.ComboBox1->mapToGlobal(centre), QPoint(),
+                          QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_form.ComboBox1, &wheel);
+    };
+
+    m_form.setFocus();
+    ASSERT_FALSE(m_form.ComboBox1->hasFocus());
+    turn(1); // no conversion may start: the script is empty
+    turn(-1);
+    EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
+
+    m_form.ComboBox1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    ASSERT_TRUE(m_form.ComboBox1->hasFocus());
+    ExpectCancelledManualEntry([this] { EXPECT_EQ(m_form.ComboBox1->currentIndex(), 1); });
+    turn(1);
+    EXPECT_TRUE(m_dialogs.Done());
+    ExpectCancelledManualEntry([this] { EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0); });
+    turn(-1);
+    EXPECT_TRUE(m_dialogs.Done());
 }
 
 TEST_F(ShownMainWindowTest, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
