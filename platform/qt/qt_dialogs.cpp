@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,24 @@ int IdOf(QMessageBox::StandardButton button) {
         return IDOK;
     }
 }
+
+// Qt's widget file dialog. A folder's name typed and confirmed opens that folder, as in Qt's
+// own dialog; the name field is then cleared, as the platform's dialog clears it.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const bool folder = !chosen.isEmpty() && QFileInfo(chosen.front()).isDir();
+        QFileDialog::accept();
+        if (folder && isVisible()) {
+            if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->clear();
+            }
+        }
+    }
+};
 
 // Centres a dialog at its natural size.
 void CentreDialogOnScreen(QWidget& dialog) {
@@ -171,7 +190,7 @@ std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prom
 }
 
 std::optional<std::string> TQtDialogs::ExecuteFileDialog(TFileDialogKind kind) {
-    QFileDialog dialog(m_mainWindow.data());
+    TFileDialog dialog(m_mainWindow.data());
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -37,7 +37,8 @@ public:
 
     // Qt's own widget dialog with the one filter "Todos os arquivos(*.*)" matching every file,
     // no overwrite prompt and no existence check; application modal. It opens in the folder
-    // last visited (the working folder at first). The name is encoded by QFile::encodeName.
+    // last visited (the working folder at first). A folder's name typed there opens that folder
+    // and clears the name. The name is encoded by QFile::encodeName.
     std::optional<std::string> ExecuteFileDialog(TFileDialogKind kind) override;
 
 private:

@@ -406,6 +406,38 @@ TEST_F(FileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime)
     }
 }
 
+TEST_F(FileDialogFixture, ATypedFolderNameOpensThatFolderAndClearsTheName) {
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("dados")));
+    const QString inside = QDir(m_folder.filePath(QStringLiteral("dados"))).absolutePath();
+    const struct {
+        TFileDialogKind Kind;
+        QString Typed;
+    } cases[] = {
+        {TFileDialogKind::Open, QStringLiteral("dados")},
+        {TFileDialogKind::Save, QStringLiteral("dados")},
+        {TFileDialogKind::Save, inside + QLatin1Char('/')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        TModalCloser closer([&](QWidget* widget) {
+            QFileDialog* dialog = AsFileDialog(widget);
+            if (!dialog) {
+                return;
+            }
+            dialog->setDirectory(m_folder.path());
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, c.Typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible()) << "a folder was taken for a file";
+            EXPECT_EQ(dialog->directory().absolutePath(), inside);
+            TypeName(dialog, QStringLiteral("novo.txt")); // fails unless the name was cleared
+        });
+        EXPECT_EQ(m_dialogs.ExecuteFileDialog(c.Kind), PathOf("dados/novo.txt"));
+        EXPECT_TRUE(closer.Fired());
+    }
+}
+
 TEST_F(FileDialogFixture, CancelGivesNoName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
         TModalCloser closer([&](QWidget* widget) {
