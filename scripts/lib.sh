@@ -6,7 +6,7 @@ GEODATUM_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
     fontconfig fonts-dejavu-core fonts-liberation2
-    xvfb xauth locales
+    xvfb xauth locales desktop-file-utils
 )
 
 # Installs what is missing (as root, after one apt-get update), or names the command to run.
