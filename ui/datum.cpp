@@ -253,6 +253,9 @@ void TForm1::ComboBox1Change() {
         // Each mode reads the selection when it needs it, not when the pick was made.
         const TIndexReader currentIndex = [this] { return ComboBox1->currentIndex(); };
         if (Arquivo1->isChecked()) {
+            // The busy cursor until the conversion has ended; the dialogs before it show the
+            // ordinary one. An error restores it before the error box shows.
+            const TOverrideCursor busy(Qt::WaitCursor);
             ConvertChosenFiles(m_dialogs, currentIndex);
         } else {
             ConvertManualPoint(m_dialogs, currentIndex);

@@ -72,6 +72,26 @@ public:
     }
 };
 
+// While a dialog shows, the ordinary cursor, when another one is in force for the program.
+class TDialogCursor {
+public:
+    TDialogCursor() {
+        if (m_busy) {
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+    }
+    ~TDialogCursor() {
+        if (m_busy) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    TDialogCursor(const TDialogCursor&) = delete;
+    TDialogCursor& operator=(const TDialogCursor&) = delete;
+
+private:
+    bool m_busy = QGuiApplication::overrideCursor() != nullptr;
+};
+
 // Centres a dialog at its natural size.
 void CentreDialogOnScreen(QWidget& dialog) {
     // Polished now, the dialog has the size it will show with.
@@ -100,6 +120,14 @@ void CentreOnScreen(QWidget& widget) {
     widget.move(frame.topLeft());
 }
 
+TOverrideCursor::TOverrideCursor(Qt::CursorShape shape) {
+    QGuiApplication::setOverrideCursor(shape);
+}
+
+TOverrideCursor::~TOverrideCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
 TQtDialogs::TQtDialogs(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
 
 void TQtDialogs::SetMainWindow(QWidget* mainWindow) {
@@ -108,6 +136,7 @@ void TQtDialogs::SetMainWindow(QWidget* mainWindow) {
 
 int TQtDialogs::MessageBoxA(TBoxOwner owner, std::string_view text, std::string_view caption,
                             unsigned flags) {
+    const TDialogCursor cursor;
     // An owner-less box is a window of its own; the others stay above the main window.
     QWidget* parent = owner == TBoxOwner::None ? nullptr : m_mainWindow.data();
     QMessageBox box(parent);
@@ -147,6 +176,7 @@ int TQtDialogs::MessageBoxA(TBoxOwner owner, std::string_view text, std::string_
 
 std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prompt,
                                  std::string_view defaultText) {
+    const TDialogCursor cursor;
     QDialog dialog(m_mainWindow.data());
     dialog.setWindowTitle(FromCp1252(caption));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -190,6 +220,7 @@ std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prom
 }
 
 std::optional<std::string> TQtDialogs::ExecuteFileDialog(TFileDialogKind kind) {
+    const TDialogCursor cursor;
     TFileDialog dialog(m_mainWindow.data());
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

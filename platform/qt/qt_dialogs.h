@@ -16,6 +16,17 @@ QString FromCp1252(std::string_view text);
 // screen (its own screen when it has no parent).
 void CentreOnScreen(QWidget& widget);
 
+// Shows a cursor shape over every window of the program while it lives, then the cursor shown
+// before, also when an error unwinds past it. Instances nest.
+class TOverrideCursor {
+public:
+    explicit TOverrideCursor(Qt::CursorShape shape);
+    ~TOverrideCursor();
+    TOverrideCursor(const TOverrideCursor&) = delete;
+    TOverrideCursor& operator=(const TOverrideCursor&) = delete;
+};
+
+// Every dialog shows the ordinary cursor, even while a busy cursor is in force behind it.
 class TQtDialogs : public TDialogs {
 public:
     // mainWindow owns the boxes of TBoxOwner::MainWindow and is the parent of the other modal

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace geodatum {
 namespace {
@@ -451,6 +453,51 @@ TEST_F(FileDialogFixture, CancelGivesNoName) {
         EXPECT_EQ(m_dialogs.ExecuteFileDialog(kind), std::nullopt);
         EXPECT_TRUE(closer.Fired());
     }
+}
+
+// The cursor the program shows over its windows: none of its own, or the override in force.
+std::optional<Qt::CursorShape> OverrideShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST(QtDialogCursor, EveryDialogShowsTheOrdinaryCursorOverABusyProgram) {
+    const std::pair<const char*, std::function<void(TQtDialogs&)>> shows[] = {
+        {"message box",
+         [](TQtDialogs& d) {
+             d.MessageBoxA(TBoxOwner::MainWindow, OpenErrorText, OpenErrorCaption, MB_OK);
+         }},
+        {"owner-less message box",
+         [](TQtDialogs& d) {
+             d.MessageBoxA(TBoxOwner::None, "Sobreescrever?", "Arquivo existente",
+                           MB_YESNOCANCEL | MB_ICONQUESTION);
+         }},
+        {"input box", [](TQtDialogs& d) { d.InputBox(LatitudeCaption, DegreesPrompt, " "); }},
+        {"file dialog", [](TQtDialogs& d) { d.ExecuteFileDialog(TFileDialogKind::Save); }},
+    };
+    for (const auto& [name, show] : shows) {
+        for (const bool busy : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (busy ? ", busy" : ", idle"));
+            std::optional<TOverrideCursor> busyCursor;
+            if (busy) {
+                busyCursor.emplace(Qt::WaitCursor);
+            }
+            std::optional<Qt::CursorShape> shown;
+            TModalCloser closer(
+                [](QWidget* widget) { return qobject_cast<QDialog*>(widget) != nullptr; },
+                [&](QWidget* dialog) {
+                    shown = OverrideShape();
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                });
+            TQtDialogs dialogs;
+            show(dialogs);
+            ASSERT_TRUE(closer.Fired());
+            EXPECT_EQ(shown, busy ? std::optional(Qt::ArrowCursor) : std::nullopt);
+            EXPECT_EQ(OverrideShape(), busy ? std::optional(Qt::WaitCursor) : std::nullopt)
+                << "not the cursor of before";
+        }
+    }
+    EXPECT_EQ(OverrideShape(), std::nullopt);
 }
 
 } // namespace

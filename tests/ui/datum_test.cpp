@@ -13,15 +13,19 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace geodatum {
@@ -189,6 +193,60 @@ TEST_F(MainWindowTest, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn)
     EXPECT_TRUE(m_dialogs.Done());
 
     ExpectCancelledManualEntry();
+    m_form.ComboBox1Change();
+}
+
+// The cursor over the program's windows: none of its own, or the override in force.
+std::optional<Qt::CursorShape> OverrideShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST_F(MainWindowTest, FileModeShowsTheBusyCursorUntilItsConversionHasEnded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto write = [&folder](const char* name, const char* bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QFile::encodeName(file.fileName()).toStdString();
+    };
+    const std::string input = write("in.txt", "-30.5 -51.25 100\r\n");
+    const std::string unreadable = write("bad.txt", "-30 -51,5 0\r\n");
+    auto path = [&folder](const char* name) {
+        return QFile::encodeName(folder.filePath(QString::fromLatin1(name))).toStdString();
+    };
+    const std::string output = path("out.txt");
+    auto busy = [] { EXPECT_EQ(OverrideShape(), Qt::WaitCursor); };
+    auto idle = [] { EXPECT_EQ(OverrideShape(), std::nullopt); };
+    m_form.FormActivate();
+    m_form.Arquivo1Click();
+    m_form.ComboBox1->setCurrentIndex(2);
+
+    // Busy from the pick on; when the handler returns the output is whole and the cursor back.
+    m_dialogs.ExpectFileDialog(TFileDialogKind::Open, input, busy)
+        .ExpectFileDialog(TFileDialogKind::Save, output, busy);
+    m_form.ComboBox1Change();
+    idle();
+    QFile converted(QString::fromStdString(output));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(converted.readAll(), "-30.5005 -51.2505 103.397\r\n");
+
+    // A failed conversion gives the cursor back before its error box shows.
+    m_dialogs.ExpectFileDialog(TFileDialogKind::Open, unreadable, busy)
+        .ExpectFileDialog(TFileDialogKind::Save, path("failed.txt"), busy)
+        .ExpectBox(TBoxOwner::Application, "Invalid numeric input.", "geodatum",
+                   MB_OK | MB_ICONERROR, IDOK, idle);
+    m_form.ComboBox1Change();
+    idle();
+
+    m_dialogs.ExpectFileDialog(TFileDialogKind::Open, std::nullopt, busy);
+    m_form.ComboBox1Change();
+    idle();
+
+    // Manual mode converts one point, with the ordinary cursor.
+    m_form.Manual1Click();
+    ExpectCancelledManualEntry(idle);
     m_form.ComboBox1Change();
 }
 
