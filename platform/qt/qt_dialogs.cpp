@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -65,10 +66,21 @@ public:
         const bool folder = !chosen.isEmpty() && QFileInfo(chosen.front()).isDir();
         QFileDialog::accept();
         if (folder && isVisible()) {
-            if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                name->clear();
-            }
+            ClearName();
         }
+    }
+
+private:
+    void ClearName() {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = findChild<QListView*>(QStringLiteral("listView"));
+        if (name == nullptr || list == nullptr) {
+            return;
+        }
+        name->clear();
+        // An empty name makes the dialog select the opened folder's own entry, which would
+        // then be taken for the next name typed while the name field lacks the focus.
+        list->selectionModel()->clear();
     }
 };
 

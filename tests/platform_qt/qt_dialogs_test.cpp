@@ -429,11 +429,16 @@ TEST_F(FileDialogFixture, ATypedFolderNameOpensThatFolderAndClearsTheName) {
             dialog->setDirectory(m_folder.path());
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
-            QTest::keyClicks(edit, c.Typed);
+            // Set rather than typed: typing would open the completion list, which takes the
+            // Enter for itself.
+            edit->setText(c.Typed);
             QTest::keyClick(edit, Qt::Key_Return);
             EXPECT_TRUE(dialog->isVisible()) << "a folder was taken for a file";
             EXPECT_EQ(dialog->directory().absolutePath(), inside);
             TypeName(dialog, QStringLiteral("novo.txt")); // fails unless the name was cleared
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
         });
         EXPECT_EQ(m_dialogs.ExecuteFileDialog(c.Kind), PathOf("dados/novo.txt"));
         EXPECT_TRUE(closer.Fired());

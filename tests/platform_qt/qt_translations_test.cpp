@@ -44,13 +44,18 @@ template <typename Dialog> bool IsA(QWidget* widget) {
     return qobject_cast<Dialog*>(widget) != nullptr;
 }
 
-// Types a name in a file dialog opened in folder and presses Enter.
-void TypeName(QFileDialog* dialog, const QString& folder, const QString& name) {
+// Gives a file dialog opened in folder a name and presses Enter; set rather than typed, since
+// typing the name of a file there would open the completion list, which takes the Enter.
+void EnterName(QFileDialog* dialog, const QString& folder, const QString& name) {
     dialog->setDirectory(folder);
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
-    QTest::keyClicks(edit, name);
+    edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
+    if (dialog->isVisible()) {
+        ADD_FAILURE() << "the name was not taken";
+        dialog->reject();
+    }
 }
 
 class PortugueseDesktop : public ::testing::Test {
@@ -81,7 +86,7 @@ TEST_F(PortugueseDesktop, OverwriteQuestionAnswersSimNaoCancelar) {
     std::string saveButtons;
     TModalCloser save(IsA<QFileDialog>, [&](QWidget* dialog) {
         saveButtons = ButtonTexts(dialog);
-        TypeName(qobject_cast<QFileDialog*>(dialog), m_folder.path(), QStringLiteral("saida.txt"));
+        EnterName(qobject_cast<QFileDialog*>(dialog), m_folder.path(), QStringLiteral("saida.txt"));
     });
     QString question;
     QString title;
