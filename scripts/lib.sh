@@ -4,7 +4,8 @@
 GEODATUM_PACKAGES=(
     git cmake make g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n desktop-file-utils
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    qt6-translations-l10n desktop-file-utils
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth locales
 )
