@@ -1,40 +1,26 @@
 // The transformation table: every parameter of the system, as plain constant data.
 #include "engine/transformation_table.h"
 
+#include "platform/cp1252.h"
+
 namespace geodatum {
 
-// Captions are Windows-1252: \x97 is the em dash, \x9B the single right-pointing angle
-// quotation mark, \xD3 the capital O with acute accent.
 const std::array<TTransformation, TransformationCount> TransformationTable{{
-    // SAD/69 ——› CÓRREGO ALEGRE
-    {"SAD/69 \x97\x97\x9B C\xD3RREGO ALEGRE",
+    {"SAD/69 ——› CÓRREGO ALEGRE"_cp1252,
      SAD69Ellipsoid,
      CorregoAlegreEllipsoid,
      {138.70L, -164.40L, -34.40L}},
-    // CÓRREGO ALEGRE   —› SAD/69
-    {"C\xD3RREGO ALEGRE   \x97\x9B SAD/69",
+    {"CÓRREGO ALEGRE   —› SAD/69"_cp1252,
      CorregoAlegreEllipsoid,
      SAD69Ellipsoid,
      {-138.70L, 164.40L, 34.40L}},
-    // SAD/69 ———————› WGS84
-    {"SAD/69 \x97\x97\x97\x97\x97\x97\x97\x9B WGS84",
-     SAD69Ellipsoid,
-     WGS84Ellipsoid,
-     {-66.87L, 4.37L, -38.52L}},
-    // WGS84 ———————›  SAD/69
-    {"WGS84 \x97\x97\x97\x97\x97\x97\x97\x9B  SAD/69",
-     WGS84Ellipsoid,
-     SAD69Ellipsoid,
-     {66.87L, -4.37L, 38.52L}},
-    // SAD/69-------------›SIRGAS
-    {"SAD/69-------------\x9B"
-     "SIRGAS",
+    {"SAD/69 ———————› WGS84"_cp1252, SAD69Ellipsoid, WGS84Ellipsoid, {-66.87L, 4.37L, -38.52L}},
+    {"WGS84 ———————›  SAD/69"_cp1252, WGS84Ellipsoid, SAD69Ellipsoid, {66.87L, -4.37L, 38.52L}},
+    {"SAD/69-------------›SIRGAS"_cp1252,
      SAD69Ellipsoid,
      SIRGASEllipsoid,
      {-66.798L, 3.59L, -38.139L}},
-    // SIRGAS-------------›SAD/69
-    {"SIRGAS-------------\x9B"
-     "SAD/69",
+    {"SIRGAS-------------›SAD/69"_cp1252,
      SIRGASEllipsoid,
      SAD69Ellipsoid,
      {66.798L, -3.59L, 38.139L}},

@@ -3,6 +3,7 @@
 #include "fileconv/choose_file.h"
 
 #include "fileconv/convert_file.h"
+#include "platform/cp1252.h"
 
 #include <filesystem>
 #include <string>
@@ -12,16 +13,13 @@ namespace geodatum {
 
 namespace {
 
-// IMPOSSÍVEL ABRIR ARQUIVO! / Erro abrindo arquivo
-constexpr std::string_view CannotOpenText = "IMPOSS\xCD"
-                                            "VEL ABRIR ARQUIVO!";
-constexpr std::string_view CannotOpenCaption = "Erro abrindo arquivo";
-// IMPOSSÍVEL ACESSAR ARQUIVO! / Erro acessando arquivo
-constexpr std::string_view CannotAccessText = "IMPOSS\xCD"
-                                              "VEL ACESSAR ARQUIVO!";
-constexpr std::string_view CannotAccessCaption = "Erro acessando arquivo";
-constexpr std::string_view OverwriteText = "Sobreescrever?";
-constexpr std::string_view OverwriteCaption = "Arquivo existente";
+// The texts of the boxes, Windows-1252.
+constexpr std::string_view CannotOpenText = "IMPOSSÍVEL ABRIR ARQUIVO!"_cp1252;
+constexpr std::string_view CannotOpenCaption = "Erro abrindo arquivo"_cp1252;
+constexpr std::string_view CannotAccessText = "IMPOSSÍVEL ACESSAR ARQUIVO!"_cp1252;
+constexpr std::string_view CannotAccessCaption = "Erro acessando arquivo"_cp1252;
+constexpr std::string_view OverwriteText = "Sobreescrever?"_cp1252;
+constexpr std::string_view OverwriteCaption = "Arquivo existente"_cp1252;
 
 // Whether the overwrite question applies: something of that name exists and is not a folder.
 bool FileExists(const std::string& fileName) {

@@ -3,6 +3,7 @@
 
 #include "engine/molodensky.h"
 #include "platform/conversions.h"
+#include "platform/cp1252.h"
 #include "platform/float_errors.h"
 
 #include <optional>
@@ -13,16 +14,16 @@ namespace geodatum {
 namespace {
 
 // The user's texts, Windows-1252.
-constexpr std::string_view LatitudeCaption = "Digite os dados da Latitude";
-constexpr std::string_view LongitudeCaption = "Digite os dados da Longitude";
-constexpr std::string_view DegreesPrompt = "Digite o n\xFAmero de graus:";    // número
-constexpr std::string_view MinutesPrompt = "Digite o n\xFAmero de minutos:";  // número
-constexpr std::string_view SecondsPrompt = "Digite o n\xFAmero de segundos:"; // número
-constexpr std::string_view InvalidValueText = "VALOR INV\xC1LIDO!";           // INVÁLIDO
-constexpr std::string_view InvalidValueCaption = "Redigite";
-constexpr std::string_view ResultCaption = "Resultados obtidos";
-constexpr std::string_view ResultLatitudeLabel = "Latitude:    ";
-constexpr std::string_view ResultLongitudeLabel = "Longitude: ";
+constexpr std::string_view LatitudeCaption = "Digite os dados da Latitude"_cp1252;
+constexpr std::string_view LongitudeCaption = "Digite os dados da Longitude"_cp1252;
+constexpr std::string_view DegreesPrompt = "Digite o número de graus:"_cp1252;
+constexpr std::string_view MinutesPrompt = "Digite o número de minutos:"_cp1252;
+constexpr std::string_view SecondsPrompt = "Digite o número de segundos:"_cp1252;
+constexpr std::string_view InvalidValueText = "VALOR INVÁLIDO!"_cp1252;
+constexpr std::string_view InvalidValueCaption = "Redigite"_cp1252;
+constexpr std::string_view ResultCaption = "Resultados obtidos"_cp1252;
+constexpr std::string_view ResultLatitudeLabel = "Latitude:    "_cp1252;
+constexpr std::string_view ResultLongitudeLabel = "Longitude: "_cp1252;
 
 // The input box's default text; an answer equal to it is a cancelled question.
 constexpr std::string_view CancelMark = " ";

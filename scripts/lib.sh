@@ -5,6 +5,7 @@ GEODATUM_PACKAGES=(
     git cmake make g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libproj-dev proj-data pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    qt6-translations-l10n desktop-file-utils
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth locales
 )
@@ -30,7 +31,8 @@ geodatum_install_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# The tests run one case under a comma-decimal locale, pt_BR.UTF-8; generates it when missing.
+# The tests run under a Portuguese locale, pt_BR.UTF-8 (a comma-decimal case, Qt's translated
+# dialogs); generates it when missing.
 geodatum_ensure_test_locale() {
     if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
         return 0

@@ -1,32 +1,28 @@
-// The unit datum: the main window, its components and its handlers.
+// The unit datum: the main window built from its components, its menu wired to the handlers,
+// and the handlers.
 #include "ui/datum.h"
 
 #include "engine/transformation_table.h"
 #include "fileconv/choose_file.h"
 #include "manual/manual_entry.h"
-#include "platform/cp1252.h"
 #include "platform/qt/qt_dialogs.h"
 #include "ui/accelerators.h"
 #include "ui/icons.h"
+#include "ui/label.h"
+#include "ui/owner_draw_combo_box.h"
+#include "ui/panel.h"
+#include "ui/proxy_styles.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
-#include <QProxyStyle>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStyleOptionComboBox>
-#include <QStyleOptionMenuItem>
-#include <QStylePainter>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,30 +30,11 @@ namespace geodatum {
 
 namespace {
 
-// Texts of the window, Windows-1252.
-constexpr std::string_view FormCaption =
-    "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos"; // Transformação entre Sistemas Geodésicos
-constexpr std::string_view Label1Caption = "Menu Principal";
-constexpr std::string_view ComboBox1Tip = "Escolha uma op\xE7\xE3o"; // Escolha uma opção
-constexpr std::string_view Opes1Caption = "Op\xE7\xF5"
-                                          "es"; // Opções
-constexpr std::string_view Arquivo1Caption = "Arquivo";
-constexpr std::string_view Manual1Caption = "Manual";
-constexpr std::string_view Sair1Caption = "Sair";
-constexpr std::string_view Sobre1Caption = "Ajuda";
-constexpr std::string_view Sobre2Caption = "Sobre";
-constexpr std::string_view HelpText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
-                                      "es"; // Escolha antes uma opção de trabalho em Opções
-constexpr std::string_view HelpCaption = "Ajuda";
-constexpr std::string_view AboutCaption = "Sobre";
-
 // Geometry of the window at 96 pixels per inch.
 constexpr QSize ClientSize(313, 153);
 constexpr QRect Label1Rect(120, 48, 70, 13);
 constexpr QRect ComboBox1Rect(32, 64, 249, 19);
 constexpr int ComboBox1ItemHeight = 13;
-// Where the item's text starts, from the item's left edge.
-constexpr int ItemTextIndent = 2;
 // Character height of the 8-point fonts at 96 pixels per inch.
 constexpr int EightPointPixels = 11;
 
@@ -87,65 +64,15 @@ QFont FittingFont(const QStringList& families, QFont::StyleHint styleHint, const
     return font;
 }
 
-// One item of the list as the window draws it, in the enabled colours whatever the state of
-// the list.
-void PaintItem(QPainter& painter, const QRect& rect, const QString& text, bool selected,
-               bool focused, const QPalette& palette) {
-    constexpr QPalette::ColorGroup group = QPalette::Active;
-    painter.save();
-    painter.fillRect(rect, palette.color(group, selected ? QPalette::Highlight : QPalette::Base));
-    painter.setPen(palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(rect.adjusted(ItemTextIndent, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    if (focused) {
-        QPen dotted(palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        dotted.setStyle(Qt::DotLine);
-        painter.setPen(dotted);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+// The captions of one menu level with their accelerators marked; every level chooses its own,
+// from its captions in order.
+std::vector<QString> MarkedCaptions(std::span<const std::string_view> captions) {
+    const std::vector<std::size_t> positions = ChooseAccelerators(captions);
+    std::vector<QString> texts;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        texts.push_back(FromCp1252(MarkAccelerator(captions[i], positions[i])));
     }
-    painter.restore();
-}
-
-// Opens the list below the box, as a drop-down list does, instead of over the current item.
-class TDropDownStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup) {
-            return 0;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// Draws a check mark beside a checked menu item and nothing beside an unchecked one, as the
-// desktop's menus do; the default style would draw an empty box there.
-class TMenuStyle : public QProxyStyle {
-public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item != nullptr &&
-            item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
-            QStyleOptionMenuItem unchecked(*item);
-            unchecked.checkType = QStyleOptionMenuItem::NotCheckable;
-            QProxyStyle::drawControl(element, &unchecked, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
-// One style of each kind for every widget that uses it, owned by the application so that it
-// outlives the widgets.
-template <typename TStyle> QStyle* SharedStyle() {
-    static QPointer<QStyle> style;
-    if (style.isNull()) {
-        style = new TStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style.data();
+    return texts;
 }
 
 } // namespace
@@ -154,86 +81,26 @@ std::string_view HintLine(std::string_view hint) noexcept {
     return hint.size() <= HintIndent ? std::string_view() : hint.substr(HintIndent);
 }
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) {
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(1);
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
-}
-
-void TPanel::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void TPanel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click && OnClick) {
-        OnClick();
-    }
-}
-
-void TLabel::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-void TLabel::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-void TLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-TOwnerDrawDelegate::TOwnerDrawDelegate(int itemHeight, QObject* parent)
-    : QStyledItemDelegate(parent), m_itemHeight(itemHeight) {}
-
-void TOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-    painter->setFont(option.font);
-    PaintItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(),
-              option.state.testFlag(QStyle::State_Selected),
-              option.state.testFlag(QStyle::State_HasFocus), option.palette);
-}
-
-QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), m_itemHeight};
-}
-
-TOwnerDrawComboBox::TOwnerDrawComboBox(QWidget* parent) : QComboBox(parent) {
-    setStyle(SharedStyle<TDropDownStyle>());
-    setEditable(false);
-}
-
-QRect TOwnerDrawComboBox::ItemRect() const {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                   this);
-}
-
-void TOwnerDrawComboBox::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() >= 0) {
-        painter.setFont(font());
-        PaintItem(painter, ItemRect(), currentText(), hasFocus(), hasFocus(), palette());
-    }
-}
-
 TForm1::TForm1(TDialogs& dialogs, std::function<void()> quit)
     : m_dialogs(dialogs), m_quit(std::move(quit)) {
     setWindowTitle(FromCp1252(FormCaption));
     setWindowIcon(WindowIcon());
+    BuildClientArea();
+    BuildMenu();
+    // Not resizable: the window takes the size of the menu bar and the fixed client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    Panel1->OnClick = std::bind_front(&TForm1::Panel1Click, this);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+    connect(Arquivo1, &QAction::triggered, this, &TForm1::Arquivo1Click);
+    connect(Manual1, &QAction::triggered, this, &TForm1::Manual1Click);
+    connect(Sair1, &QAction::triggered, this, &TForm1::Sair1Click);
+    connect(Sobre2, &QAction::triggered, this, &TForm1::Sobre2Click);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildClientArea() {
     ClientArea = new QWidget(this);
     ClientArea->setFixedSize(ClientSize);
     ClientArea->setBackgroundRole(QPalette::Button);
@@ -247,7 +114,6 @@ TForm1::TForm1(TDialogs& dialogs, std::function<void()> quit)
     Panel1 = new TPanel(ClientArea);
     Panel1->setGeometry(QRect(QPoint(0, 0), ClientSize));
     Panel1->setFocusPolicy(Qt::NoFocus);
-    Panel1->OnClick = [this] { Panel1Click(); };
 
     Label1 = new TLabel(label1Caption, Panel1);
     Label1->setGeometry(Label1Rect);
@@ -271,37 +137,17 @@ TForm1::TForm1(TDialogs& dialogs, std::function<void()> quit)
     ComboBox1->view()->setFont(ComboBox1->font());
     ComboBox1->setEnabled(false);
     ComboBox1->raise();
-    connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Change(); });
-
-    BuildMenu();
-    // Not resizable: the window takes the size of the menu bar and the fixed client area.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
-
-TForm1::~TForm1() = default;
 
 void TForm1::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     bar->setFont(ClientArea->font());
 
-    // Every level gets its accelerators from its own captions, in order.
-    auto marked = [](std::span<const std::string_view> captions) {
-        const std::vector<std::size_t> positions = ChooseAccelerators(captions);
-        std::vector<QString> texts;
-        for (std::size_t i = 0; i < captions.size(); ++i) {
-            texts.push_back(FromCp1252(MarkAccelerator(captions[i], positions[i])));
-        }
-        return texts;
-    };
-
-    const std::array<std::string_view, 2> topCaptions{Opes1Caption, Sobre1Caption};
-    const std::array<std::string_view, 3> opes1Captions{Arquivo1Caption, Manual1Caption,
-                                                        Sair1Caption};
-    const std::array<std::string_view, 1> sobre1Captions{Sobre2Caption};
-    const std::vector<QString> top = marked(topCaptions);
-    const std::vector<QString> opes1 = marked(opes1Captions);
-    const std::vector<QString> sobre1 = marked(sobre1Captions);
+    const std::vector<QString> top = MarkedCaptions(std::array{Opes1Caption, Sobre1Caption});
+    const std::vector<QString> opes1 =
+        MarkedCaptions(std::array{Arquivo1Caption, Manual1Caption, Sair1Caption});
+    const std::vector<QString> sobre1 = MarkedCaptions(std::array{Sobre2Caption});
 
     Opes1 = bar->addMenu(top[0]);
     Arquivo1 = Opes1->addAction(opes1[0]);
@@ -322,11 +168,6 @@ void TForm1::BuildMenu() {
     m_hints.Manual1 = Hint(AboutAuthorLine);
     m_hints.Sair1 = Hint(AboutDegreeLine);
     m_hints.Sobre1 = Hint(AboutContactLine);
-
-    connect(Arquivo1, &QAction::triggered, this, [this] { Arquivo1Click(); });
-    connect(Manual1, &QAction::triggered, this, [this] { Manual1Click(); });
-    connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
-    connect(Sobre2, &QAction::triggered, this, [this] { Sobre2Click(); });
 }
 
 bool TForm1::event(QEvent* event) {
@@ -412,6 +253,9 @@ void TForm1::ComboBox1Change() {
         // Each mode reads the selection when it needs it, not when the pick was made.
         const TIndexReader currentIndex = [this] { return ComboBox1->currentIndex(); };
         if (Arquivo1->isChecked()) {
+            // The busy cursor until the conversion has ended; the dialogs before it show the
+            // ordinary one. An error restores it before the error box shows.
+            const TOverrideCursor busy(Qt::WaitCursor);
             ConvertChosenFiles(m_dialogs, currentIndex);
         } else {
             ConvertManualPoint(m_dialogs, currentIndex);

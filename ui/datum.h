@@ -3,14 +3,11 @@
 // program and hand a picked transformation to the mode in force.
 #pragma once
 
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFrame>
-#include <QLabel>
 #include <QMainWindow>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <string>
@@ -21,16 +18,33 @@ class QMenu;
 
 namespace geodatum {
 
+class TLabel;
+class TOwnerDrawComboBox;
+class TPanel;
+
+// The texts of the window, Windows-1252.
+inline constexpr std::string_view FormCaption = "Transformação entre Sistemas Geodésicos"_cp1252;
+inline constexpr std::string_view Label1Caption = "Menu Principal"_cp1252;
+inline constexpr std::string_view ComboBox1Tip = "Escolha uma opção"_cp1252;
+inline constexpr std::string_view Opes1Caption = "Opções"_cp1252;
+inline constexpr std::string_view Arquivo1Caption = "Arquivo"_cp1252;
+inline constexpr std::string_view Manual1Caption = "Manual"_cp1252;
+inline constexpr std::string_view Sair1Caption = "Sair"_cp1252;
+inline constexpr std::string_view Sobre1Caption = "Ajuda"_cp1252;
+inline constexpr std::string_view Sobre2Caption = "Sobre"_cp1252;
+inline constexpr std::string_view HelpText = "Escolha antes uma opção de trabalho em Opções"_cp1252;
+inline constexpr std::string_view HelpCaption = "Ajuda"_cp1252;
+inline constexpr std::string_view AboutCaption = "Sobre"_cp1252;
+
 // The lines of the About text, Windows-1252.
 inline constexpr std::string_view AboutTitleLine =
-    "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de Refer\xEAncia"; // Transformação …
-                                                                         // Geodésicos de Referência
+    "Transformação entre Sistemas Geodésicos de Referência"_cp1252;
 inline constexpr std::string_view AboutCourseLine =
-    "Trabalho de Conclus\xE3o do Curso Eng. Cart. - ZOLVEK"; // Conclusão
-inline constexpr std::string_view AboutAuthorLine = "Por: Brenquil";
-inline constexpr std::string_view AboutDegreeLine = "Acad\xEAmico de Engenharia Cartogr\xE1"
-                                                    "fica - ZOLVEK"; // Acadêmico … Cartográfica
-inline constexpr std::string_view AboutContactLine = "E-mail: suporte@example.org";
+    "Trabalho de Conclusão do Curso Eng. Cart. - ZOLVEK"_cp1252;
+inline constexpr std::string_view AboutAuthorLine = "Por: Brenquil"_cp1252;
+inline constexpr std::string_view AboutDegreeLine =
+    "Acadêmico de Engenharia Cartográfica - ZOLVEK"_cp1252;
+inline constexpr std::string_view AboutContactLine = "E-mail: suporte@example.org"_cp1252;
 
 // Number of blanks before the line a menu item's hint holds.
 inline constexpr std::size_t HintIndent = 49;
@@ -48,57 +62,6 @@ struct TMenuHints {
 
 // The line a hint holds: the hint from its 50th character on (empty for a shorter hint).
 std::string_view HintLine(std::string_view hint) noexcept;
-
-// A panel with a raised one-pixel bevel that reports a left click (press and release on it).
-class TPanel : public QFrame {
-public:
-    explicit TPanel(QWidget* parent);
-    std::function<void()> OnClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_pressed = false;
-};
-
-// A label that takes its own clicks, so that they do not reach the panel beneath it.
-class TLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
-
-// Draws the items of the list: the text 2 pixels from the item's left edge on a filled
-// background, in the highlight colours when selected, a focus rectangle when focused, the
-// enabled colours even when the list is disabled.
-class TOwnerDrawDelegate : public QStyledItemDelegate {
-public:
-    TOwnerDrawDelegate(int itemHeight, QObject* parent);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    int m_itemHeight;
-};
-
-// A drop-down list, not editable, whose closed box shows its current item drawn like the items
-// of the opened list (selected and focused while the list has the focus).
-class TOwnerDrawComboBox : public QComboBox {
-public:
-    explicit TOwnerDrawComboBox(QWidget* parent);
-    // The rectangle the current item is drawn in within the closed box.
-    QRect ItemRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class TForm1 : public QMainWindow {
 public:
@@ -140,6 +103,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildClientArea();
     void BuildMenu();
 
     TDialogs& m_dialogs;

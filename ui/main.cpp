@@ -1,6 +1,8 @@
-// The program's entry: the application, the dialogs with the main window as owner, the window.
+// The program's entry: the application with Qt's translation, the dialogs with the main window
+// as owner, the window.
 #include "platform/cp1252.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_translations.h"
 #include "ui/datum.h"
 #include "ui/icons.h"
 
@@ -13,6 +15,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("geodatum"));
     QApplication::setDesktopFileName(QStringLiteral("geodatum"));
     QApplication::setWindowIcon(geodatum::MainIcon());
+    // Qt's own buttons and file dialogs in the desktop's language; the program's texts are fixed.
+    const geodatum::TQtTranslation qtTranslation(QLocale::system());
 
     geodatum::TQtDialogs dialogs;
     geodatum::TForm1 form1(dialogs);

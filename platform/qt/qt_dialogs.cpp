@@ -7,9 +7,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -20,7 +22,7 @@ namespace geodatum {
 namespace {
 
 // The text of the file dialogs' one filter, as the user sees it.
-constexpr const char* FileFilterLabel = "Todos os arquivos(*.*)";
+constexpr std::string_view FileFilterLabel = "Todos os arquivos(*.*)"_cp1252;
 
 // The longest text the input box's edit takes.
 constexpr int InputBoxMaxLength = 255;
@@ -53,6 +55,55 @@ int IdOf(QMessageBox::StandardButton button) {
     }
 }
 
+// Qt's widget file dialog. A folder's name typed and confirmed opens that folder, as in Qt's
+// own dialog; the name field is then cleared, as the platform's dialog clears it.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const bool folder = !chosen.isEmpty() && QFileInfo(chosen.front()).isDir();
+        QFileDialog::accept();
+        if (folder && isVisible()) {
+            ClearName();
+        }
+    }
+
+private:
+    void ClearName() {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = findChild<QListView*>(QStringLiteral("listView"));
+        if (name == nullptr || list == nullptr) {
+            return;
+        }
+        name->clear();
+        // An empty name makes the dialog select the opened folder's own entry, which would
+        // then be taken for the next name typed while the name field lacks the focus.
+        list->selectionModel()->clear();
+    }
+};
+
+// While a dialog shows, the ordinary cursor, when another one is in force for the program.
+class TDialogCursor {
+public:
+    TDialogCursor() {
+        if (m_busy) {
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+    }
+    ~TDialogCursor() {
+        if (m_busy) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    TDialogCursor(const TDialogCursor&) = delete;
+    TDialogCursor& operator=(const TDialogCursor&) = delete;
+
+private:
+    bool m_busy = QGuiApplication::overrideCursor() != nullptr;
+};
+
 // Centres a dialog at its natural size.
 void CentreDialogOnScreen(QWidget& dialog) {
     // Polished now, the dialog has the size it will show with.
@@ -81,6 +132,14 @@ void CentreOnScreen(QWidget& widget) {
     widget.move(frame.topLeft());
 }
 
+TOverrideCursor::TOverrideCursor(Qt::CursorShape shape) {
+    QGuiApplication::setOverrideCursor(shape);
+}
+
+TOverrideCursor::~TOverrideCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
 TQtDialogs::TQtDialogs(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
 
 void TQtDialogs::SetMainWindow(QWidget* mainWindow) {
@@ -89,6 +148,7 @@ void TQtDialogs::SetMainWindow(QWidget* mainWindow) {
 
 int TQtDialogs::MessageBoxA(TBoxOwner owner, std::string_view text, std::string_view caption,
                             unsigned flags) {
+    const TDialogCursor cursor;
     // An owner-less box is a window of its own; the others stay above the main window.
     QWidget* parent = owner == TBoxOwner::None ? nullptr : m_mainWindow.data();
     QMessageBox box(parent);
@@ -128,6 +188,7 @@ int TQtDialogs::MessageBoxA(TBoxOwner owner, std::string_view text, std::string_
 
 std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prompt,
                                  std::string_view defaultText) {
+    const TDialogCursor cursor;
     QDialog dialog(m_mainWindow.data());
     dialog.setWindowTitle(FromCp1252(caption));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -171,14 +232,15 @@ std::string TQtDialogs::InputBox(std::string_view caption, std::string_view prom
 }
 
 std::optional<std::string> TQtDialogs::ExecuteFileDialog(TFileDialogKind kind) {
-    QFileDialog dialog(m_mainWindow.data());
+    const TDialogCursor cursor;
+    TFileDialog dialog(m_mainWindow.data());
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // The shown label keeps "(*.*)" as the user knows it, while the pattern matched is "*": on
     // this system "*.*" would hide every file without a dot in its name.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QString::fromLatin1(FileFilterLabel) + QStringLiteral(" (*)"));
+    dialog.setNameFilter(FromCp1252(FileFilterLabel) + QStringLiteral(" (*)"));
     // AnyFile for both: the caller, not the dialog, finds out whether a file exists.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(kind == TFileDialogKind::Open ? QFileDialog::AcceptOpen

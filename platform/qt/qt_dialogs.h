@@ -16,6 +16,17 @@ QString FromCp1252(std::string_view text);
 // screen (its own screen when it has no parent).
 void CentreOnScreen(QWidget& widget);
 
+// Shows a cursor shape over every window of the program while it lives, then the cursor shown
+// before, also when an error unwinds past it. Instances nest.
+class TOverrideCursor {
+public:
+    explicit TOverrideCursor(Qt::CursorShape shape);
+    ~TOverrideCursor();
+    TOverrideCursor(const TOverrideCursor&) = delete;
+    TOverrideCursor& operator=(const TOverrideCursor&) = delete;
+};
+
+// Every dialog shows the ordinary cursor, even while a busy cursor is in force behind it.
 class TQtDialogs : public TDialogs {
 public:
     // mainWindow owns the boxes of TBoxOwner::MainWindow and is the parent of the other modal
@@ -37,7 +48,8 @@ public:
 
     // Qt's own widget dialog with the one filter "Todos os arquivos(*.*)" matching every file,
     // no overwrite prompt and no existence check; application modal. It opens in the folder
-    // last visited (the working folder at first). The name is encoded by QFile::encodeName.
+    // last visited (the working folder at first). A folder's name typed there opens that folder
+    // and clears the name. The name is encoded by QFile::encodeName.
     std::optional<std::string> ExecuteFileDialog(TFileDialogKind kind) override;
 
 private:

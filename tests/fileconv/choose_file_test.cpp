@@ -95,11 +95,11 @@ TEST_F(ChooseFileFlow, CancellingTheSaveDialogReleasesTheInput) {
 }
 
 TEST_F(ChooseFileFlow, OverwriteQuestionAnswers) {
-    struct TCase {
+    struct Case {
         int Answer;
         bool Replaced;
     };
-    for (const TCase& answer : {TCase{IDYES, true}, TCase{IDCANCEL, false}}) {
+    for (const Case& answer : {Case{IDYES, true}, Case{IDCANCEL, false}}) {
         SCOPED_TRACE(answer.Answer);
         const std::string output = Write("existing.txt", OldContent);
         m_dialogs.ExpectFileDialog(TFileDialogKind::Open, m_input)

@@ -49,7 +49,7 @@ void ExpectResultBox(TScriptedDialogs& dialogs, const std::string& text) {
                       MB_OK | MB_ICONINFORMATION);
 }
 
-struct TDmsCase {
+struct DmsCase {
     const char* Rule;
     long double Degrees;
     long double Minutes;
@@ -58,7 +58,7 @@ struct TDmsCase {
 };
 
 TEST(DmsToDegrees, SignRuleAndExtendedLeftToRightSum) {
-    const TDmsCase cases[] = {
+    const DmsCase cases[] = {
         {"negative degrees take minutes away", -30.0L, 15.0L, 0.0L, -30.25L},
         {"negative minutes are not checked", 30.0L, -15.0L, 0.0L, 29.75L},
         {"negative zero degrees count as zero", -0.0L, 30.0L, 0.0L, 0.5L},
@@ -71,7 +71,7 @@ TEST(DmsToDegrees, SignRuleAndExtendedLeftToRightSum) {
         // In double the sum would be 0x1.456c16c16c16cp+3.
         {"extended throughout", 10.0L, 10.0L, 10.0L, 0xa.2b60b60b60b60b6p+0L},
     };
-    for (const TDmsCase& c : cases) {
+    for (const DmsCase& c : cases) {
         const long double result = DmsToDegrees(c.Degrees, c.Minutes, c.Seconds);
         EXPECT_EQ(result, c.Expected) << c.Rule << ": got " << testing::DescribeExtended(result);
         EXPECT_EQ(std::signbit(result), std::signbit(c.Expected)) << c.Rule;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace geodatum {
 namespace {
@@ -45,7 +47,7 @@ void Click(QMessageBox* box, QMessageBox::StandardButton which) {
     button->click();
 }
 
-struct TAnswerCase {
+struct AnswerCase {
     const char* Name;
     unsigned Flags;
     std::function<void(QMessageBox*)> Answer;
@@ -53,7 +55,7 @@ struct TAnswerCase {
 };
 
 TEST(QtMessageBox, ReturnsTheButtonPressedAndTheEscapeAnswer) {
-    const TAnswerCase cases[] = {
+    const AnswerCase cases[] = {
         {"Yes", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::Yes); }, IDYES},
         {"No", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::No); }, IDNO},
         {"Cancel", MB_YESNOCANCEL, [](QMessageBox* b) { Click(b, QMessageBox::Cancel); }, IDCANCEL},
@@ -67,7 +69,7 @@ TEST(QtMessageBox, ReturnsTheButtonPressedAndTheEscapeAnswer) {
         {"Esc on OK", MB_OK, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDOK},
         {"close box on OK", MB_OK, [](QMessageBox* b) { b->close(); }, IDOK},
     };
-    for (const TAnswerCase& c : cases) {
+    for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TQtDialogs dialogs;
         QList<QAbstractButton*> buttons;
@@ -135,7 +137,7 @@ TEST(QtMessageBox, KeepsLineFeedsAndMarkupAsPlainCharacters) {
 
 // A stand-in main window with a button whose clicks are counted; the clicks are sent through
 // the window system, where a modal dialog blocks them.
-class TMainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_window = std::make_unique<QWidget>();
@@ -161,19 +163,19 @@ protected:
     TQtDialogs m_dialogs;
 };
 
-struct TOwnerSeen {
+struct OwnerSeen {
     Qt::WindowModality Modality = Qt::NonModal;
     QWidget* Parent = nullptr;
     bool WasActiveModal = false;
     int ClicksWhileShown = 0;
 };
 
-TEST_F(TMainWindowFixture, ClicksInTheMainWindowWork) {
+TEST_F(MainWindowFixture, ClicksInTheMainWindowWork) {
     ClickInMainWindow();
     EXPECT_EQ(m_clicks, 1) << "the clicks of this fixture do not reach the window";
 }
 
-TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
+TEST_F(MainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
     const std::pair<TBoxOwner, const char*> owners[] = {
         {TBoxOwner::MainWindow, "main window"},
         {TBoxOwner::Application, "application"},
@@ -181,7 +183,7 @@ TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
     };
     for (const auto& [owner, name] : owners) {
         SCOPED_TRACE(name);
-        TOwnerSeen seen;
+        OwnerSeen seen;
         const int clicksBefore = m_clicks;
         TModalCloser closer(
             [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; },
@@ -220,15 +222,15 @@ TEST_F(TMainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
 }
 
 // The parts of the input box a user sees.
-struct TInputBoxParts {
+struct InputBoxParts {
     QLineEdit* Edit = nullptr;
     QLabel* Prompt = nullptr;
     QPushButton* Ok = nullptr;
     QPushButton* Cancel = nullptr;
 };
 
-TInputBoxParts PartsOf(QWidget* dialog) {
-    TInputBoxParts parts;
+InputBoxParts PartsOf(QWidget* dialog) {
+    InputBoxParts parts;
     parts.Edit = dialog->findChild<QLineEdit*>();
     parts.Prompt = dialog->findChild<QLabel*>();
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -249,7 +251,7 @@ constexpr std::string_view DegreesPrompt = "Digite o n\xFAmero de graus:";
 TEST(QtInputBox, ShowsTheDefaultSelectedAndReturnsWhatIsTypedOnEnter) {
     TQtDialogs dialogs;
     TModalCloser closer([](QWidget* dialog) {
-        const TInputBoxParts parts = PartsOf(dialog);
+        const InputBoxParts parts = PartsOf(dialog);
         if (!parts.Edit) {
             return;
         }
@@ -276,16 +278,16 @@ TEST(QtInputBox, ShowsTheDefaultSelectedAndReturnsWhatIsTypedOnEnter) {
 }
 
 TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
-    const std::pair<const char*, std::function<void(QWidget*, const TInputBoxParts&)>> ways[] = {
-        {"Esc", [](QWidget*, const TInputBoxParts& p) { QTest::keyClick(p.Edit, Qt::Key_Escape); }},
-        {"Cancel", [](QWidget*, const TInputBoxParts& p) { p.Cancel->click(); }},
-        {"close box", [](QWidget* dialog, const TInputBoxParts&) { dialog->close(); }},
+    const std::pair<const char*, std::function<void(QWidget*, const InputBoxParts&)>> ways[] = {
+        {"Esc", [](QWidget*, const InputBoxParts& p) { QTest::keyClick(p.Edit, Qt::Key_Escape); }},
+        {"Cancel", [](QWidget*, const InputBoxParts& p) { p.Cancel->click(); }},
+        {"close box", [](QWidget* dialog, const InputBoxParts&) { dialog->close(); }},
     };
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
         TQtDialogs dialogs;
         TModalCloser closer([&cancel = cancel](QWidget* dialog) {
-            const TInputBoxParts parts = PartsOf(dialog);
+            const InputBoxParts parts = PartsOf(dialog);
             if (parts.Edit && parts.Cancel) {
                 QTest::keyClicks(parts.Edit, QStringLiteral("12"));
                 cancel(dialog, parts);
@@ -299,7 +301,7 @@ TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
 TEST(QtInputBox, TakesAtMost255Characters) {
     TQtDialogs dialogs;
     TModalCloser closer([](QWidget* dialog) {
-        const TInputBoxParts parts = PartsOf(dialog);
+        const InputBoxParts parts = PartsOf(dialog);
         if (parts.Edit) {
             QTest::keyClicks(parts.Edit, QString(300, QLatin1Char('7')));
             parts.Ok->click();
@@ -309,7 +311,7 @@ TEST(QtInputBox, TakesAtMost255Characters) {
 }
 
 // A folder with a file whose name has no dot and one whose name has one.
-class TFileDialogFixture : public ::testing::Test {
+class FileDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -360,7 +362,7 @@ QFileDialog* AsFileDialog(QWidget* widget) {
     return dialog;
 }
 
-TEST_F(TFileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenName) {
+TEST_F(FileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
         SCOPED_TRACE(kind == TFileDialogKind::Open ? "open" : "save");
         TModalCloser closer([&](QWidget* widget) {
@@ -386,7 +388,7 @@ TEST_F(TFileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenNam
     }
 }
 
-TEST_F(TFileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime) {
+TEST_F(FileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime) {
     int opened = 0;
     for (const char* name : {"inexistente.txt", "outro"}) {
         SCOPED_TRACE(name);
@@ -406,7 +408,44 @@ TEST_F(TFileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime
     }
 }
 
-TEST_F(TFileDialogFixture, CancelGivesNoName) {
+TEST_F(FileDialogFixture, ATypedFolderNameOpensThatFolderAndClearsTheName) {
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("dados")));
+    const QString inside = QDir(m_folder.filePath(QStringLiteral("dados"))).absolutePath();
+    const struct {
+        TFileDialogKind Kind;
+        QString Typed;
+    } cases[] = {
+        {TFileDialogKind::Open, QStringLiteral("dados")},
+        {TFileDialogKind::Save, QStringLiteral("dados")},
+        {TFileDialogKind::Save, inside + QLatin1Char('/')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        TModalCloser closer([&](QWidget* widget) {
+            QFileDialog* dialog = AsFileDialog(widget);
+            if (!dialog) {
+                return;
+            }
+            dialog->setDirectory(m_folder.path());
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            // Set rather than typed: typing would open the completion list, which takes the
+            // Enter for itself.
+            edit->setText(c.Typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible()) << "a folder was taken for a file";
+            EXPECT_EQ(dialog->directory().absolutePath(), inside);
+            TypeName(dialog, QStringLiteral("novo.txt")); // fails unless the name was cleared
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(m_dialogs.ExecuteFileDialog(c.Kind), PathOf("dados/novo.txt"));
+        EXPECT_TRUE(closer.Fired());
+    }
+}
+
+TEST_F(FileDialogFixture, CancelGivesNoName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
         TModalCloser closer([&](QWidget* widget) {
             if (QFileDialog* dialog = AsFileDialog(widget)) {
@@ -419,6 +458,51 @@ TEST_F(TFileDialogFixture, CancelGivesNoName) {
         EXPECT_EQ(m_dialogs.ExecuteFileDialog(kind), std::nullopt);
         EXPECT_TRUE(closer.Fired());
     }
+}
+
+// The cursor the program shows over its windows: none of its own, or the override in force.
+std::optional<Qt::CursorShape> OverrideShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST(QtDialogCursor, EveryDialogShowsTheOrdinaryCursorOverABusyProgram) {
+    const std::pair<const char*, std::function<void(TQtDialogs&)>> shows[] = {
+        {"message box",
+         [](TQtDialogs& d) {
+             d.MessageBoxA(TBoxOwner::MainWindow, OpenErrorText, OpenErrorCaption, MB_OK);
+         }},
+        {"owner-less message box",
+         [](TQtDialogs& d) {
+             d.MessageBoxA(TBoxOwner::None, "Sobreescrever?", "Arquivo existente",
+                           MB_YESNOCANCEL | MB_ICONQUESTION);
+         }},
+        {"input box", [](TQtDialogs& d) { d.InputBox(LatitudeCaption, DegreesPrompt, " "); }},
+        {"file dialog", [](TQtDialogs& d) { d.ExecuteFileDialog(TFileDialogKind::Save); }},
+    };
+    for (const auto& [name, show] : shows) {
+        for (const bool busy : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (busy ? ", busy" : ", idle"));
+            std::optional<TOverrideCursor> busyCursor;
+            if (busy) {
+                busyCursor.emplace(Qt::WaitCursor);
+            }
+            std::optional<Qt::CursorShape> shown;
+            TModalCloser closer(
+                [](QWidget* widget) { return qobject_cast<QDialog*>(widget) != nullptr; },
+                [&](QWidget* dialog) {
+                    shown = OverrideShape();
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                });
+            TQtDialogs dialogs;
+            show(dialogs);
+            ASSERT_TRUE(closer.Fired());
+            EXPECT_EQ(shown, busy ? std::optional(Qt::ArrowCursor) : std::nullopt);
+            EXPECT_EQ(OverrideShape(), busy ? std::optional(Qt::WaitCursor) : std::nullopt)
+                << "not the cursor of before";
+        }
+    }
+    EXPECT_EQ(OverrideShape(), std::nullopt);
 }
 
 } // namespace

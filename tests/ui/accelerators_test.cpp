@@ -15,14 +15,14 @@ constexpr std::string_view Opcoes = "Op\xE7\xF5"
 constexpr std::string_view Area = "\xC1rea"; // Área
 constexpr std::string_view Er = "\xE9r";     // ér
 
-struct TAcceleratorCase {
+struct AcceleratorCase {
     const char* Rule;
     std::vector<std::string_view> Captions;
     std::vector<std::size_t> Positions;
 };
 
 TEST(ChooseAccelerators, FollowsTheRuleAtOneLevel) {
-    const std::vector<TAcceleratorCase> cases{
+    const std::vector<AcceleratorCase> cases{
         {"top level of the window", {Opcoes, "Ajuda"}, {0, 0}},
         {"items of Opcoes", {"Arquivo", "Manual", "Sair"}, {0, 0, 0}},
         {"items of Ajuda", {"Sobre"}, {0}},
@@ -32,7 +32,7 @@ TEST(ChooseAccelerators, FollowsTheRuleAtOneLevel) {
         {"nothing left", {"ab", "AB", "ba"}, {0, 1, None}},
         {"an empty caption", {"", "x"}, {None, 0}},
     };
-    for (const TAcceleratorCase& c : cases) {
+    for (const AcceleratorCase& c : cases) {
         EXPECT_EQ(ChooseAccelerators(c.Captions), c.Positions) << c.Rule;
     }
 }

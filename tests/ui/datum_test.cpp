@@ -7,17 +7,25 @@
 #include "platform/qt/qt_dialogs.h"
 #include "support/modal_closer.h"
 #include "support/scripted_dialogs.h"
+#include "ui/label.h"
+#include "ui/owner_draw_combo_box.h"
+#include "ui/panel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace geodatum {
@@ -26,8 +34,8 @@ namespace {
 using testing::TScriptedDialogs;
 
 // Texts as the user sees them, Windows-1252.
-constexpr std::string_view HelpText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
-                                      "es"; // opção, Opções
+constexpr std::string_view HelpBoxText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
+                                         "es"; // opção, Opções
 constexpr std::string_view AboutText =
     "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de Refer\xEAncia\n" // Transformação,
                                                                           // Geodésicos, Referência
@@ -48,8 +56,30 @@ constexpr std::string_view MinutesPrompt = "Digite o n\xFAmero de minutos:";  //
 constexpr std::string_view SecondsPrompt = "Digite o n\xFAmero de segundos:"; // número
 constexpr unsigned InformationBox = MB_OK | MB_ICONINFORMATION;
 
+// Every text of the window against its Windows-1252 bytes.
+TEST(WindowTexts, AreStoredAsWindows1252Bytes) {
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {FormCaption, "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos"},
+        {Label1Caption, "Menu Principal"},
+        {ComboBox1Tip, "Escolha uma op\xE7\xE3o"},
+        {Opes1Caption, "Op\xE7\xF5"
+                       "es"},
+        {Arquivo1Caption, "Arquivo"},
+        {Manual1Caption, "Manual"},
+        {Sair1Caption, "Sair"},
+        {Sobre1Caption, "Ajuda"},
+        {Sobre2Caption, "Sobre"},
+        {HelpText, HelpBoxText},
+        {HelpCaption, "Ajuda"},
+        {AboutCaption, "Sobre"},
+    };
+    for (const auto& [text, bytes] : texts) {
+        EXPECT_EQ(text, bytes);
+    }
+}
+
 // A window with scripted dialogs and a counted quit; not shown.
-class TForm1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     TScriptedDialogs m_dialogs; // declared first: checks its script after the window is gone
     int m_quits = 0;
@@ -62,8 +92,8 @@ protected:
     }
 };
 
-TEST_F(TForm1Test, HelpBoxShowsOnlyWhileNoModeIsChosen) {
-    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpText), "Ajuda", InformationBox);
+TEST_F(MainWindowTest, HelpBoxShowsOnlyWhileNoModeIsChosen) {
+    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpBoxText), "Ajuda", InformationBox);
     m_form.Panel1Click();
     EXPECT_TRUE(m_dialogs.Done());
 
@@ -73,7 +103,7 @@ TEST_F(TForm1Test, HelpBoxShowsOnlyWhileNoModeIsChosen) {
     m_form.Panel1Click(); // the script is used up: a box here fails the test
 }
 
-TEST_F(TForm1Test, AboutShowsTheSameSevenLinesEveryTime) {
+TEST_F(MainWindowTest, AboutShowsTheSameSevenLinesEveryTime) {
     m_form.FormActivate();
     EXPECT_EQ(m_form.Hints().Sobre2, AboutSeed);
     for (int time = 0; time < 3; ++time) {
@@ -83,7 +113,7 @@ TEST_F(TForm1Test, AboutShowsTheSameSevenLinesEveryTime) {
     }
 }
 
-TEST_F(TForm1Test, HintsAre49BlanksAndTheirLine) {
+TEST_F(MainWindowTest, HintsAre49BlanksAndTheirLine) {
     const std::string blanks(49, ' ');
     const TMenuHints& hints = m_form.Hints();
     EXPECT_EQ(hints.Opes1, blanks + "Transforma\xE7\xE3o entre Sistemas Geod\xE9sicos de "
@@ -96,27 +126,27 @@ TEST_F(TForm1Test, HintsAre49BlanksAndTheirLine) {
     EXPECT_EQ(hints.Sobre2, "") << "filled at the first activation";
 }
 
-TEST_F(TForm1Test, FormActivateSelectsItemZeroWithoutAConversion) {
+TEST_F(MainWindowTest, FormActivateSelectsItemZeroWithoutAConversion) {
     m_form.Manual1Click();
     m_form.FormActivate(); // a conversion here would show an unexpected input box
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
 }
 
-TEST_F(TForm1Test, PickInManualModeRunsTheManualEntry) {
+TEST_F(MainWindowTest, PickInManualModeRunsTheManualEntry) {
     m_form.FormActivate();
     m_form.Manual1Click();
     ExpectCancelledManualEntry();
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, PickInFileModeAsksForTheInputFile) {
+TEST_F(MainWindowTest, PickInFileModeAsksForTheInputFile) {
     m_form.FormActivate();
     m_form.Arquivo1Click();
     m_dialogs.ExpectFileDialog(TFileDialogKind::Open, std::nullopt);
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, ModeReadsTheSelectionWhenItNeedsIt) {
+TEST_F(MainWindowTest, ModeReadsTheSelectionWhenItNeedsIt) {
     m_form.FormActivate();
     m_form.Manual1Click();
     m_form.ComboBox1->setCurrentIndex(0);
@@ -134,7 +164,7 @@ TEST_F(TForm1Test, ModeReadsTheSelectionWhenItNeedsIt) {
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn) {
+TEST_F(MainWindowTest, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn) {
     m_form.FormActivate();
     m_form.Arquivo1Click();
     m_form.ComboBox1->setCurrentIndex(4);
@@ -166,7 +196,61 @@ TEST_F(TForm1Test, ErrorInAHandlerShowsTheDefaultErrorBoxAndTheWindowGoesOn) {
     m_form.ComboBox1Change();
 }
 
-TEST_F(TForm1Test, ModeSwitchingMovesTheCheckMark) {
+// The cursor over the program's windows: none of its own, or the override in force.
+std::optional<Qt::CursorShape> OverrideShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST_F(MainWindowTest, FileModeShowsTheBusyCursorUntilItsConversionHasEnded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto write = [&folder](const char* name, const char* bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QFile::encodeName(file.fileName()).toStdString();
+    };
+    const std::string input = write("in.txt", "-30.5 -51.25 100\r\n");
+    const std::string unreadable = write("bad.txt", "-30 -51,5 0\r\n");
+    auto path = [&folder](const char* name) {
+        return QFile::encodeName(folder.filePath(QString::fromLatin1(name))).toStdString();
+    };
+    const std::string output = path("out.txt");
+    auto busy = [] { EXPECT_EQ(OverrideShape(), Qt::WaitCursor); };
+    auto idle = [] { EXPECT_EQ(OverrideShape(), std::nullopt); };
+    m_form.FormActivate();
+    m_form.Arquivo1Click();
+    m_form.ComboBox1->setCurrentIndex(2);
+
+    // Busy from the pick on; when the handler returns the output is whole and the cursor back.
+    m_dialogs.ExpectFileDialog(TFileDialogKind::Open, input, busy)
+        .ExpectFileDialog(TFileDialogKind::Save, output, busy);
+    m_form.ComboBox1Change();
+    idle();
+    QFile converted(QString::fromStdString(output));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(converted.readAll(), "-30.5005 -51.2505 103.397\r\n");
+
+    // A failed conversion gives the cursor back before its error box shows.
+    m_dialogs.ExpectFileDialog(TFileDialogKind::Open, unreadable, busy)
+        .ExpectFileDialog(TFileDialogKind::Save, path("failed.txt"), busy)
+        .ExpectBox(TBoxOwner::Application, "Invalid numeric input.", "geodatum",
+                   MB_OK | MB_ICONERROR, IDOK, idle);
+    m_form.ComboBox1Change();
+    idle();
+
+    m_dialogs.ExpectFileDialog(TFileDialogKind::Open, std::nullopt, busy);
+    m_form.ComboBox1Change();
+    idle();
+
+    // Manual mode converts one point, with the ordinary cursor.
+    m_form.Manual1Click();
+    ExpectCancelledManualEntry(idle);
+    m_form.ComboBox1Change();
+}
+
+TEST_F(MainWindowTest, ModeSwitchingMovesTheCheckMark) {
     EXPECT_FALSE(m_form.Arquivo1->isChecked());
     EXPECT_FALSE(m_form.Manual1->isChecked());
     EXPECT_FALSE(m_form.ComboBox1->isEnabled());
@@ -190,7 +274,7 @@ TEST_F(TForm1Test, ModeSwitchingMovesTheCheckMark) {
 }
 
 // The window shown and active under the offscreen platform.
-class TShownForm1Test : public TForm1Test {
+class ShownMainWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         m_form.show();
@@ -206,7 +290,7 @@ protected:
     }
 };
 
-TEST_F(TShownForm1Test, StartsWithItemZeroShownAndTheListDisabled) {
+TEST_F(ShownMainWindowTest, StartsWithItemZeroShownAndTheListDisabled) {
     EXPECT_TRUE(m_form.Activated());
     EXPECT_FALSE(m_form.ComboBox1->isEnabled());
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
@@ -223,7 +307,7 @@ TEST_F(TShownForm1Test, StartsWithItemZeroShownAndTheListDisabled) {
     }
 }
 
-TEST_F(TShownForm1Test, FormActivateRunsAtTheFirstActivationOnly) {
+TEST_F(ShownMainWindowTest, FormActivateRunsAtTheFirstActivationOnly) {
     {
         const QSignalBlocker quiet(m_form.ComboBox1);
         m_form.ComboBox1->setCurrentIndex(3);
@@ -237,9 +321,9 @@ TEST_F(TShownForm1Test, FormActivateRunsAtTheFirstActivationOnly) {
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 3) << "FormActivate ran again";
 }
 
-TEST_F(TShownForm1Test, PanelClickShowsHelpButALabelClickDoesNot) {
+TEST_F(ShownMainWindowTest, PanelClickShowsHelpButALabelClickDoesNot) {
     QTest::mouseClick(m_form.Label1, Qt::LeftButton, {}, QPoint(5, 5));
-    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpText), "Ajuda", InformationBox);
+    m_dialogs.ExpectBox(TBoxOwner::MainWindow, std::string(HelpBoxText), "Ajuda", InformationBox);
     QTest::mouseClick(m_form.Panel1, Qt::LeftButton, {}, QPoint(10, 140));
     EXPECT_TRUE(m_dialogs.Done());
 
@@ -247,7 +331,7 @@ TEST_F(TShownForm1Test, PanelClickShowsHelpButALabelClickDoesNot) {
     QTest::mouseClick(m_form.Panel1, Qt::LeftButton, {}, QPoint(10, 140));
 }
 
-TEST_F(TShownForm1Test, AcceleratorsChooseTheMenuItems) {
+TEST_F(ShownMainWindowTest, AcceleratorsChooseTheMenuItems) {
     EXPECT_EQ(m_form.Opes1->title(), QString::fromUtf8("&Opções"));
     EXPECT_EQ(m_form.Sobre1->title(), "&Ajuda");
     EXPECT_EQ(m_form.Arquivo1->text(), "&Arquivo");
@@ -271,7 +355,7 @@ TEST_F(TShownForm1Test, AcceleratorsChooseTheMenuItems) {
     EXPECT_EQ(m_quits, 1);
 }
 
-TEST_F(TShownForm1Test, EachKeyboardMoveOfTheFocusedListStartsOneConversion) {
+TEST_F(ShownMainWindowTest, EachKeyboardMoveOfTheFocusedListStartsOneConversion) {
     m_form.Manual1->trigger();
     m_form.ComboBox1->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
@@ -294,7 +378,35 @@ TEST_F(TShownForm1Test, EachKeyboardMoveOfTheFocusedListStartsOneConversion) {
     m_form.ComboBox1->setCurrentIndex(3); // from code: nothing runs
 }
 
-TEST_F(TShownForm1Test, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
+TEST_F(ShownMainWindowTest, TheWheelPicksOnlyWhileTheListHasTheFocus) {
+    m_form.Manual1->trigger();
+    // One notch towards the user moves the selection down, away from the user up.
+    auto turn = [this](int notches) {
+        const QPointF centre = m_form.ComboBox1->rect().center();
+        QWheelEvent wheel(centre, m_form.ComboBox1->mapToGlobal(centre), QPoint(),
+                          QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_form.ComboBox1, &wheel);
+    };
+
+    m_form.setFocus();
+    ASSERT_FALSE(m_form.ComboBox1->hasFocus());
+    turn(1); // no conversion may start: the script is empty
+    turn(-1);
+    EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
+
+    m_form.ComboBox1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    ASSERT_TRUE(m_form.ComboBox1->hasFocus());
+    ExpectCancelledManualEntry([this] { EXPECT_EQ(m_form.ComboBox1->currentIndex(), 1); });
+    turn(1);
+    EXPECT_TRUE(m_dialogs.Done());
+    ExpectCancelledManualEntry([this] { EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0); });
+    turn(-1);
+    EXPECT_TRUE(m_dialogs.Done());
+}
+
+TEST_F(ShownMainWindowTest, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
     m_form.Arquivo1->trigger();
     m_dialogs.ExpectFileDialog(TFileDialogKind::Open, std::nullopt);
     m_form.ComboBox1->showPopup();
@@ -305,7 +417,7 @@ TEST_F(TShownForm1Test, PickInTheOpenedListRunsTheModeEvenForTheSelectedEntry) {
     EXPECT_EQ(m_form.ComboBox1->currentIndex(), 0);
 }
 
-TEST_F(TShownForm1Test, GeometryIsFixedAndCentred) {
+TEST_F(ShownMainWindowTest, GeometryIsFixedAndCentred) {
     const int menuHeight = m_form.menuBar()->height();
     EXPECT_GT(menuHeight, 0);
     EXPECT_EQ(m_form.ClientArea->geometry(), QRect(0, menuHeight, 313, 153));
@@ -322,7 +434,7 @@ TEST_F(TShownForm1Test, GeometryIsFixedAndCentred) {
     EXPECT_LE(offset.manhattanLength(), 2) << "not centred on the screen";
 }
 
-TEST_F(TShownForm1Test, EveryTextFitsItsBox) {
+TEST_F(ShownMainWindowTest, EveryTextFitsItsBox) {
     const QFontMetrics label(m_form.Label1->font());
     EXPECT_LE(label.horizontalAdvance(m_form.Label1->text()), m_form.Label1->width());
     EXPECT_LE(label.height(), m_form.Label1->height());
@@ -334,7 +446,7 @@ TEST_F(TShownForm1Test, EveryTextFitsItsBox) {
     }
 }
 
-TEST_F(TShownForm1Test, ListItemLooksTheSameWhenDisabled) {
+TEST_F(ShownMainWindowTest, ListItemLooksTheSameWhenDisabled) {
     const QRect item = m_form.ComboBox1->ItemRect();
     const QImage disabled = m_form.ComboBox1->grab(item).toImage();
     m_form.Manual1->trigger();
@@ -351,7 +463,7 @@ TEST_F(TShownForm1Test, ListItemLooksTheSameWhenDisabled) {
 }
 
 // The real message box of the help panel: owned by the window, closed during its exec().
-TEST(TForm1WithQtDialogs, HelpBoxIsARealBoxOwnedByTheWindow) {
+TEST(MainWindowWithQtDialogs, HelpBoxIsARealBoxOwnedByTheWindow) {
     TQtDialogs dialogs;
     TForm1 form(dialogs, [] {});
     dialogs.SetMainWindow(&form);
