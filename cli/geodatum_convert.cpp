@@ -107,6 +107,14 @@ std::string StreamOrFile(const std::string& argument) {
     return argument == "-" ? TTextFile::StandardStreamName() : argument;
 }
 
+// How a message names the file of an argument.
+std::string FileLabel(const std::string& argument, bool input) {
+    if (argument == "-") {
+        return input ? "standard input" : "standard output";
+    }
+    return argument;
+}
+
 int Convert(int index, const std::string& inputName, const std::string& outputName) {
     TTextFile input;
     TTextFile output;
@@ -114,13 +122,13 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
         input.AssignFile(StreamOrFile(inputName));
         input.Reset();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), inputName);
+        return ConversionError(error.what(), FileLabel(inputName, true));
     }
     try {
         output.AssignFile(StreamOrFile(outputName));
         output.Rewrite();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), outputName);
+        return ConversionError(error.what(), FileLabel(outputName, false));
     }
     std::int64_t failingLine = 0;
     try {

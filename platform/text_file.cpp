@@ -8,7 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +59,50 @@ bool LockWholeFile(int fd, short type) {
         return errno != EAGAIN && errno != EACCES;
     }
     return true;
+}
+
+// The regular files this process has open through TTextFile. Standard input and output take no
+// lock (their open file description may be shared with the shell that started the program and
+// outlive it), so the sharing rule between them and the other side of a conversion is kept here:
+// a file may not be written through one handle and read or written through another when either
+// handle is a standard stream. Named files are kept apart by their locks alone.
+class TOpenFiles {
+public:
+    struct TEntry {
+        dev_t Device;
+        ino_t Inode;
+        bool Standard;
+        bool Writing;
+        std::uint64_t Id;
+    };
+
+    // Registers a file; 0 when it conflicts with one already open.
+    std::uint64_t Add(const struct stat& info, bool standard, bool writing) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        for (const TEntry& open : m_entries) {
+            if (open.Device == info.st_dev && open.Inode == info.st_ino &&
+                (open.Standard || standard) && (open.Writing || writing)) {
+                return 0;
+            }
+        }
+        m_entries.push_back({info.st_dev, info.st_ino, standard, writing, ++m_lastId});
+        return m_lastId;
+    }
+
+    void Remove(std::uint64_t id) noexcept {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        std::erase_if(m_entries, [id](const TEntry& entry) { return entry.Id == id; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<TEntry> m_entries;
+    std::uint64_t m_lastId = 0;
+};
+
+TOpenFiles& OpenFiles() {
+    static TOpenFiles files;
+    return files;
 }
 
 } // namespace
@@ -112,7 +158,8 @@ struct TTextFile::TImpl {
     std::string m_fileName;
     TMode m_mode = TMode::Closed;
     int m_fd = -1;
-    bool m_ownsFd = false; // false for standard input and output, which stay open
+    bool m_ownsFd = false;          // false for standard input and output, which stay open
+    std::uint64_t m_registered = 0; // its entry in OpenFiles(), 0 for a device or a pipe
 
     // Input: bytes m_pos..m_end of m_buffer are not read yet; m_atEnd once read() gave 0.
     std::array<unsigned char, BufferSize> m_buffer{};
@@ -125,9 +172,10 @@ struct TTextFile::TImpl {
     // Output: what is not written yet.
     std::string m_out;
 
-    void Open(int fd, bool ownsFd, TMode mode) {
+    void Open(int fd, bool ownsFd, std::uint64_t registered, TMode mode) {
         m_fd = fd;
         m_ownsFd = ownsFd;
+        m_registered = registered;
         m_mode = mode;
         m_pos = m_end = 0;
         m_atEnd = false;
@@ -329,8 +377,12 @@ struct TTextFile::TImpl {
         if (m_ownsFd && close(m_fd) == -1 && error == 0 && errno != EINTR) {
             error = InOutErrorCode(errno);
         }
+        if (m_registered != 0) {
+            OpenFiles().Remove(m_registered);
+        }
         m_fd = -1;
         m_ownsFd = false;
+        m_registered = 0;
         m_mode = TMode::Closed;
         m_out = std::string();
         return error;
@@ -361,23 +413,42 @@ const std::string& TTextFile::StandardStreamName() noexcept {
 namespace {
 
 // Opens the bound file for one use: standard input or output for their special name, otherwise
-// the named file with the given flags, prepared by `prepare` (which returns an input/output error
-// code, 0 when the file may be used); the descriptor is closed again when opening fails.
+// the named file with the given flags. A regular file is registered in OpenFiles() and then
+// prepared by `prepare` (which returns an input/output error code, 0 when the file may be used);
+// a named file is closed again when opening fails. Returns the descriptor; ownsFd tells whether
+// it is ours to close, registered its entry (0 for a device or a pipe).
 template <typename Prepare>
 int OpenBoundFile(const std::string& fileName, int standardFd, int flags, Prepare prepare,
-                  bool& ownsFd) {
+                  bool& ownsFd, std::uint64_t& registered) {
     ownsFd = fileName != TTextFile::StandardStreamName();
-    if (!ownsFd) {
-        return standardFd;
-    }
-    const int fd = open(fileName.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd == -1) {
-        ThrowErrno(errno);
+    registered = 0;
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    int fd = standardFd;
+    if (ownsFd) {
+        fd = open(fileName.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd == -1) {
+            ThrowErrno(errno);
+        }
     }
     struct stat info {};
-    const int error = fstat(fd, &info) == -1 ? InOutErrorCode(errno) : prepare(fd, info);
+    int error = fstat(fd, &info) == -1 ? InOutErrorCode(errno) : 0;
+    if (error == 0 && S_ISREG(info.st_mode)) {
+        // Before `prepare`, which may empty the file.
+        registered = OpenFiles().Add(info, !ownsFd, writing);
+        if (registered == 0) {
+            error = IoAccessDenied;
+        }
+    }
+    if (error == 0) {
+        error = prepare(fd, info);
+    }
     if (error != 0) {
-        close(fd);
+        if (registered != 0) {
+            OpenFiles().Remove(registered);
+        }
+        if (ownsFd) {
+            close(fd);
+        }
         throw EInOutError(error);
     }
     return fd;
@@ -390,16 +461,18 @@ void TTextFile::Reset() {
         Close();
     }
     bool ownsFd = false;
+    std::uint64_t registered = 0;
     const int fd = OpenBoundFile(
         m_impl->m_fileName, STDIN_FILENO, O_RDONLY,
-        [](int opened, const struct stat& info) {
+        [&ownsFd](int opened, const struct stat& info) {
             if (S_ISDIR(info.st_mode)) {
                 return IoAccessDenied; // a folder is not a file
             }
-            return !S_ISREG(info.st_mode) || LockWholeFile(opened, F_RDLCK) ? 0 : IoAccessDenied;
+            const bool locked = !ownsFd || !S_ISREG(info.st_mode) || LockWholeFile(opened, F_RDLCK);
+            return locked ? 0 : IoAccessDenied;
         },
-        ownsFd);
-    m_impl->Open(fd, ownsFd, TImpl::TMode::Input);
+        ownsFd, registered);
+    m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Input);
 }
 
 void TTextFile::Rewrite() {
@@ -407,11 +480,13 @@ void TTextFile::Rewrite() {
         Close();
     }
     bool ownsFd = false;
+    std::uint64_t registered = 0;
     // Not O_TRUNC: the old content may only go once the write lock shows nobody is reading it.
+    // Standard output is written where it stands, as the shell opened it.
     const int fd = OpenBoundFile(
         m_impl->m_fileName, STDOUT_FILENO, O_WRONLY | O_CREAT,
-        [](int opened, const struct stat& info) {
-            if (!S_ISREG(info.st_mode)) {
+        [&ownsFd](int opened, const struct stat& info) {
+            if (!ownsFd || !S_ISREG(info.st_mode)) {
                 return 0; // a device or a pipe is shared as it is and has nothing to empty
             }
             if (!LockWholeFile(opened, F_WRLCK)) {
@@ -419,8 +494,8 @@ void TTextFile::Rewrite() {
             }
             return ftruncate(opened, 0) == -1 ? InOutErrorCode(errno) : 0;
         },
-        ownsFd);
-    m_impl->Open(fd, ownsFd, TImpl::TMode::Output);
+        ownsFd, registered);
+    m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Output);
 }
 
 bool TTextFile::IsOpen() const noexcept {

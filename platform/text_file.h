@@ -52,7 +52,11 @@ public:
     // Creates the bound file for writing, replacing its content, letting others only read it;
     // fails with code 5, before anything is truncated, when the file is open for reading or
     // writing by a cooperating opener. An open handle is closed first. Throws EInOutError.
+    // Standard output is written from where it stands and is never emptied.
     void Rewrite();
+    // Standard input and output take no lock; a regular file behind one of them is shared with
+    // the other handles of this process by the same rule: neither side may be open for writing
+    // while the other is open (code 5).
 
     bool IsOpen() const noexcept;
 

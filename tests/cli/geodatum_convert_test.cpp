@@ -20,10 +20,16 @@ namespace {
 using testing::GoldenPath;
 using testing::ReadBytes;
 
-struct TRunResult {
+struct RunResult {
     int Status;
     std::string Out;
     std::string Err;
+};
+
+// Where a standard stream of the command comes from or goes to: a file opened with these flags.
+struct Redirection {
+    std::string Path;
+    int Flags;
 };
 
 class GeodatumConvert : public testing::TScratchFolderTest {
@@ -31,15 +37,24 @@ protected:
     // Runs the command with the given arguments, standard input read from stdinPath, and
     // standard output and error caught in files (standard output sent to stdoutPath instead
     // when one is given).
-    TRunResult Run(const std::vector<std::string>& arguments,
-                   const std::string& stdinPath = "/dev/null", const std::string& stdoutPath = "") {
-        const std::string outPath = stdoutPath.empty() ? Path("stdout") : stdoutPath;
+    RunResult Run(const std::vector<std::string>& arguments,
+                  const std::string& stdinPath = "/dev/null", const std::string& stdoutPath = "") {
+        const bool caught = stdoutPath.empty();
+        const RunResult result =
+            RunRedirected(arguments, {stdinPath, O_RDONLY},
+                          {caught ? Path("stdout") : stdoutPath, O_WRONLY | O_CREAT | O_TRUNC});
+        return {result.Status, caught ? result.Out : "", result.Err};
+    }
+
+    // As Run, with standard input and output opened as given (the output is read back into Out
+    // when it is a regular file).
+    RunResult RunRedirected(const std::vector<std::string>& arguments, const Redirection& in,
+                            const Redirection& out) {
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 0, in.Path.c_str(), in.Flags, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.Path.c_str(), out.Flags, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         std::vector<std::string> words{GEODATUM_CONVERT_PATH};
@@ -56,8 +71,8 @@ protected:
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status));
-        return {WEXITSTATUS(status), stdoutPath.empty() ? ReadBytes(outPath) : "",
-                ReadBytes(errPath)};
+        const bool regular = std::filesystem::is_regular_file(out.Path);
+        return {WEXITSTATUS(status), regular ? ReadBytes(out.Path) : "", ReadBytes(errPath)};
     }
 };
 
@@ -65,7 +80,7 @@ constexpr std::string_view Hint = "Try 'geodatum-convert --help' for more inform
 
 TEST_F(GeodatumConvert, ConvertsAFileIntoAnother) {
     const std::string output = Write("out.txt", "old content that is longer than the result\r\n");
-    const TRunResult result = Run({"2", GoldenPath("fileconv_two_lf.txt"), output});
+    const RunResult result = Run({"2", GoldenPath("fileconv_two_lf.txt"), output});
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err, "");
@@ -74,7 +89,7 @@ TEST_F(GeodatumConvert, ConvertsAFileIntoAnother) {
 
 TEST_F(GeodatumConvert, DashIsStandardInputOrOutput) {
     const std::string expected = ReadBytes(GoldenPath("fileconv_two_2.out"));
-    TRunResult result = Run({"2", "-", "-"}, GoldenPath("fileconv_two_crlf.txt"));
+    RunResult result = Run({"2", "-", "-"}, GoldenPath("fileconv_two_crlf.txt"));
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, expected);
     result = Run({"2", GoldenPath("fileconv_two_crlf.txt"), "-"});
@@ -85,14 +100,14 @@ TEST_F(GeodatumConvert, DashIsStandardInputOrOutput) {
 }
 
 TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
-    struct TCase {
+    struct Case {
         std::string Input;
         std::string Err;
         std::string Out;
     };
     const std::string first = "-30.5 -51.25 100\r\n";
     const std::string firstLine = "-30.5005 -51.2505 103.397\r\n";
-    const TCase cases[] = {
+    const Case cases[] = {
         {first + first + "-30 -51,5 0\r\n" + first,
          "geodatum-convert: line 3: Invalid numeric input.\n", firstLine + firstLine},
         {first + "\r\n-30 -51\r\n", "geodatum-convert: line 3: Read beyond end of file.\n",
@@ -100,9 +115,9 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
         {first + "1e21 0 0\r\n", "geodatum-convert: line 2: Floating point division by zero.\n",
          firstLine},
     };
-    for (const TCase& failing : cases) {
+    for (const Case& failing : cases) {
         SCOPED_TRACE(failing.Input);
-        const TRunResult result = Run({"2", Write("in.txt", failing.Input), "-"});
+        const RunResult result = Run({"2", Write("in.txt", failing.Input), "-"});
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, failing.Err);
         EXPECT_EQ(result.Out, failing.Out);
@@ -111,12 +126,12 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
 
 TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
     const std::string input = Write("in.txt", "-30.5 -51.25 100\r\n");
-    struct TCase {
+    struct Case {
         std::string InputArg;
         std::string OutputArg;
         std::string Err;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         // A file that cannot be opened or created is named.
         {Path("missing.txt"), Path("out.txt"),
          "geodatum-convert: " + Path("missing.txt") + ": File not found.\n"},
@@ -129,15 +144,75 @@ TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
         // A failed write belongs to no file name or line.
         {input, "/dev/full", "geodatum-convert: I/O error 112.\n"},
     };
-    for (const TCase& failing : cases) {
+    for (const Case& failing : cases) {
         SCOPED_TRACE(failing.InputArg + " " + failing.OutputArg);
-        const TRunResult result = Run({"2", failing.InputArg, failing.OutputArg});
+        const RunResult result = Run({"2", failing.InputArg, failing.OutputArg});
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, failing.Err);
         EXPECT_EQ(result.Out, "");
     }
     EXPECT_EQ(ReadBytes(input), "-30.5 -51.25 100\r\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+}
+
+// Standard input or output that is the very file on the other side (the shell opened it, so no
+// name shows it) is refused like the file under its own name, before anything is emptied or
+// written.
+TEST_F(GeodatumConvert, StandardStreamThatIsTheOtherFileIsRefused) {
+    const std::string content = "-30.5 -51.25 100\r\n-30 -51 0\r\n";
+    const std::string file = Path("f.txt");
+    struct Case {
+        const char* Shell; // the command line it stands for
+        std::vector<std::string> Arguments;
+        Redirection In;
+        Redirection Out;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"2 - f.txt < f.txt",
+         {"2", "-", file},
+         {file, O_RDONLY},
+         {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC},
+         "geodatum-convert: " + file + ": File access denied.\n"},
+        {"2 f.txt - >> f.txt",
+         {"2", file, "-"},
+         {"/dev/null", O_RDONLY},
+         {file, O_WRONLY | O_APPEND},
+         "geodatum-convert: standard output: File access denied.\n"},
+        {"2 f.txt - 1<> f.txt",
+         {"2", file, "-"},
+         {"/dev/null", O_RDONLY},
+         {file, O_RDWR},
+         "geodatum-convert: standard output: File access denied.\n"},
+        {"2 - - < f.txt 1<> f.txt",
+         {"2", "-", "-"},
+         {file, O_RDONLY},
+         {file, O_RDWR},
+         "geodatum-convert: standard output: File access denied.\n"},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.Shell);
+        Write("f.txt", content);
+        const RunResult result = RunRedirected(refused.Arguments, refused.In, refused.Out);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, refused.Err);
+        EXPECT_EQ(ReadBytes(file), content);
+    }
+
+    // Standard input that is not used, another regular file and a device stay usable.
+    Write("f.txt", content);
+    const std::string expected = "-30.5005 -51.2505 103.397\r\n-30.0005 -51.0005 2.725\r\n";
+    RunResult result = RunRedirected({"2", "-", Path("out.txt")}, {file, O_RDONLY},
+                                     {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
+    result =
+        RunRedirected({"2", file, "-"}, {file, O_RDONLY}, {Path("out.txt"), O_WRONLY | O_TRUNC});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, expected);
+    result = RunRedirected({"2", file, "-"}, {"/dev/null", O_RDONLY}, {"/dev/null", O_WRONLY});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
 }
 
 TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
@@ -160,7 +235,7 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const TRunResult result = Run(arguments);
+        const RunResult result = Run(arguments);
         EXPECT_EQ(result.Status, 2);
         EXPECT_EQ(result.Out, "");
         ASSERT_TRUE(result.Err.starts_with("geodatum-convert: ")) << result.Err;
@@ -171,7 +246,7 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
 }
 
 TEST_F(GeodatumConvert, ListHelpAndVersion) {
-    TRunResult result = Run({"--list"});
+    RunResult result = Run({"--list"});
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, "0\tSAD/69 \u2014\u2014\u203A C\u00D3RREGO ALEGRE\n"
                           "1\tC\u00D3RREGO ALEGRE   \u2014\u203A SAD/69\n"
@@ -211,7 +286,7 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
             EXPECT_EQ(ReadBytes(windowOutput), "");
             continue;
         }
-        const TRunResult result = Run({std::to_string(index), inputPath, "-"});
+        const RunResult result = Run({std::to_string(index), inputPath, "-"});
         EXPECT_EQ(result.Status, 0);
         EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 21);
         EXPECT_EQ(result.Out, ReadBytes(windowOutput));
@@ -220,7 +295,7 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
 
 TEST_F(GeodatumConvert, InformationThatCannotBeWrittenIsAFailure) {
     for (const char* option : {"--list", "--help", "--version"}) {
-        const TRunResult result = Run({option}, "/dev/null", "/dev/full");
+        const RunResult result = Run({option}, "/dev/null", "/dev/full");
         EXPECT_EQ(result.Status, 1) << option;
         EXPECT_EQ(result.Err, "geodatum-convert: I/O error 112.\n") << option;
     }

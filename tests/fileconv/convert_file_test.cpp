@@ -32,21 +32,21 @@ void Convert(const std::string& inputPath, const std::string& outputPath, int in
     EXPECT_FALSE(output.IsOpen());
 }
 
-struct TGoldenCase {
+struct GoldenCase {
     const char* Input;
     int Index;
     const char* Expected;
 };
 
-void PrintTo(const TGoldenCase& golden, std::ostream* out) {
+void PrintTo(const GoldenCase& golden, std::ostream* out) {
     *out << golden.Input << " with index " << golden.Index;
 }
 
 class ConvertFileGolden : public testing::TScratchFolderTest,
-                          public ::testing::WithParamInterface<TGoldenCase> {};
+                          public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(ConvertFileGolden, WritesExactlyTheExpectedBytes) {
-    const TGoldenCase& golden = GetParam();
+    const GoldenCase& golden = GetParam();
     const std::string outputPath = Path("out.txt");
     std::int64_t failingLine = -1;
     Convert(GoldenPath(golden.Input), outputPath, golden.Index, failingLine);
@@ -57,37 +57,37 @@ INSTANTIATE_TEST_SUITE_P(
     , ConvertFileGolden,
     ::testing::Values(
         // The worked examples, with each of three rows.
-        TGoldenCase{"fileconv_worked_crlf.txt", 0, "fileconv_worked_0.out"},
-        TGoldenCase{"fileconv_worked_crlf.txt", 2, "fileconv_worked_2.out"},
-        TGoldenCase{"fileconv_worked_crlf.txt", 4, "fileconv_worked_4.out"},
-        TGoldenCase{"fileconv_worked_no_eol.txt", 2, "fileconv_worked_2.out"},
+        GoldenCase{"fileconv_worked_crlf.txt", 0, "fileconv_worked_0.out"},
+        GoldenCase{"fileconv_worked_crlf.txt", 2, "fileconv_worked_2.out"},
+        GoldenCase{"fileconv_worked_crlf.txt", 4, "fileconv_worked_4.out"},
+        GoldenCase{"fileconv_worked_no_eol.txt", 2, "fileconv_worked_2.out"},
         // Empty and blank lines after the last record add no point (0, 0, 0).
-        TGoldenCase{"fileconv_worked_trailing_lines.txt", 2, "fileconv_worked_2.out"},
+        GoldenCase{"fileconv_worked_trailing_lines.txt", 2, "fileconv_worked_2.out"},
         // Ctrl-Z ends the input; the record after it is never read.
-        TGoldenCase{"fileconv_worked_ctrlz.txt", 2, "fileconv_worked_2.out"},
+        GoldenCase{"fileconv_worked_ctrlz.txt", 2, "fileconv_worked_2.out"},
         // Every kind of line end keeps every record.
-        TGoldenCase{"fileconv_two_crlf.txt", 2, "fileconv_two_2.out"},
-        TGoldenCase{"fileconv_two_lf.txt", 2, "fileconv_two_2.out"},
-        TGoldenCase{"fileconv_two_cr.txt", 2, "fileconv_two_2.out"},
+        GoldenCase{"fileconv_two_crlf.txt", 2, "fileconv_two_2.out"},
+        GoldenCase{"fileconv_two_lf.txt", 2, "fileconv_two_2.out"},
+        GoldenCase{"fileconv_two_cr.txt", 2, "fileconv_two_2.out"},
         // Records spanning lines, and numbers after the third on a line dropped.
-        TGoldenCase{"fileconv_two_split.txt", 2, "fileconv_two_2.out"},
-        TGoldenCase{"fileconv_two_extra_numbers.txt", 2, "fileconv_two_2.out"},
+        GoldenCase{"fileconv_two_split.txt", 2, "fileconv_two_2.out"},
+        GoldenCase{"fileconv_two_extra_numbers.txt", 2, "fileconv_two_2.out"},
         // Signs of zero: "-0.0000" for a tiny negative longitude.
-        TGoldenCase{"fileconv_zero.txt", 0, "fileconv_zero_0.out"},
-        TGoldenCase{"fileconv_zero.txt", 3, "fileconv_zero_3.out"},
+        GoldenCase{"fileconv_zero.txt", 0, "fileconv_zero_0.out"},
+        GoldenCase{"fileconv_zero.txt", 3, "fileconv_zero_3.out"},
         // An empty or blank input gives an empty output, not the point (0, 0, 0).
-        TGoldenCase{"fileconv_empty.txt", 0, "fileconv_empty.out"},
-        TGoldenCase{"fileconv_blanks.txt", 2, "fileconv_empty.out"},
+        GoldenCase{"fileconv_empty.txt", 0, "fileconv_empty.out"},
+        GoldenCase{"fileconv_blanks.txt", 2, "fileconv_empty.out"},
         // No transformation chosen: the input is read through and nothing written.
-        TGoldenCase{"fileconv_two_crlf.txt", -1, "fileconv_empty.out"},
-        TGoldenCase{"fileconv_two_crlf.txt", 6, "fileconv_empty.out"}));
+        GoldenCase{"fileconv_two_crlf.txt", -1, "fileconv_empty.out"},
+        GoldenCase{"fileconv_two_crlf.txt", 6, "fileconv_empty.out"}));
 
 using ConvertFileErrors = testing::TScratchFolderTest;
 
 constexpr std::string_view FirstRecord = "-30.5 -51.25 100\r\n";
 constexpr std::string_view FirstLine = "-30.5005 -51.2505 103.397\r\n";
 
-struct TErrorCase {
+struct ErrorCase {
     std::string_view Failing; // the input after two good records
     std::string_view Message;
     std::int64_t Line; // where the failing record begins
@@ -96,7 +96,7 @@ struct TErrorCase {
 // A failure after some records: its message, its line, the lines before it kept and both files
 // released (the input can be created for writing at once).
 TEST_F(ConvertFileErrors, StopsAtTheFailingRecordKeepingTheLinesBefore) {
-    const TErrorCase cases[] = {
+    const ErrorCase cases[] = {
         {"1,5 2 3\r\n-30 -51 0\r\n", "Invalid numeric input", 3},
         {"-30 -51 abc\r\n", "Invalid numeric input", 3},
         {"\r\n-30 -51\r\n\r\n", "Read beyond end of file", 4},
@@ -106,7 +106,7 @@ TEST_F(ConvertFileErrors, StopsAtTheFailingRecordKeepingTheLinesBefore) {
         {"0 1e5120 0\r\n", "Invalid floating point operation", 3},
         {"0 1e4933 0\r\n", "Floating point overflow", 3},
     };
-    for (const TErrorCase& error : cases) {
+    for (const ErrorCase& error : cases) {
         SCOPED_TRACE(error.Failing);
         const std::string input =
             Write("in.txt",

@@ -101,13 +101,13 @@ TEST(InOutErrorTest, CodesOfLinuxErrors) {
 
 // Reads records of three numbers, skipping the rest of each line, until Eof() as the
 // conversion loop does; returns the numbers and the line each record started on.
-struct TRecords {
+struct Records {
     std::vector<long double> Numbers;
     std::vector<std::int64_t> Lines;
 };
 
-TRecords ReadRecords(TTextFile& file) {
-    TRecords records;
+Records ReadRecords(TTextFile& file) {
+    Records records;
     while (!file.Eof()) {
         for (int i = 0; i < 3; ++i) {
             records.Numbers.push_back(file.ReadNumber());
@@ -127,7 +127,7 @@ TEST_F(TextFileTest, EachKindOfLineEndEndsARecord) {
         // The fourth number of the first line is dropped by the skip; the second record spans
         // two lines.
         OpenInput(file, "1 2 3 9" + eol + "4 5" + eol + "6" + eol + "7\t8 9" + eol);
-        const TRecords records = ReadRecords(file);
+        const Records records = ReadRecords(file);
         EXPECT_EQ(records.Numbers, (std::vector<long double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(records.Lines, (std::vector<std::int64_t>{1, 2, 4}));
         EXPECT_EQ(file.LineNumber(), 5);
@@ -176,16 +176,16 @@ TEST_F(TextFileTest, LineEndAndNumberAcrossTheBufferEdge) {
 }
 
 TEST_F(TextFileTest, CtrlZEndsTheFileWhereverItStands) {
-    struct TCase {
+    struct Case {
         const char* Name;
         std::string Bytes;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"at a line start", std::string("1 2 3\r\n\x1A", 8) + "4 5 6\r\n"},
         {"inside a number", std::string("1 2 3\x1A", 6) + "4 5 6\r\n"},
         {"before the line end", std::string("1 2 3 \x1A\r\n4 5 6\r\n", 12)},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextFile file;
         OpenInput(file, c.Bytes);
@@ -232,12 +232,12 @@ TEST_F(TextFileTest, SeekEofSkipsTrailingBlankLinesButEofDoesNot) {
 
 TEST_F(TextFileTest, UnreadableRunsAreInvalidNumericInput) {
     const std::string run64 = std::string(63, '0') + "7";
-    struct TCase {
+    struct Case {
         const char* Name;
         std::string Bytes;
         int Good; // numbers read before the unreadable one
     };
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"byte above 127", "1 2 3\xB0 8", 2},
         {"byte-order mark",
          "\xEF\xBB\xBF"
@@ -246,7 +246,7 @@ TEST_F(TextFileTest, UnreadableRunsAreInvalidNumericInput) {
         {"65-byte run", "1 " + run64 + "5 8", 1},
         {"decimal comma", "1,5 8", 0},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextFile file;
         OpenInput(file, c.Bytes);
@@ -276,14 +276,14 @@ TEST_F(TextFileTest, ValueBeyondExtendedRangeOverflowsRightAfterReading) {
 TEST_F(TextFileTest, OpeningFailuresByCodeAndMessage) {
     const std::string plain = WriteBytes("plain.txt", "1 2 3\r\n");
     fs::create_directory(Path("folder"));
-    struct TCase {
+    struct Case {
         const char* Name;
         std::string FileName;
         bool ForReading;
         int Code;
         const char* Message;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"missing file", Path("missing.txt"), true, 2, "File not found"},
         {"name in a missing folder", Path("nowhere/a.txt"), true, 2, "File not found"},
         {"create in a missing folder", Path("nowhere/a.txt"), false, 2, "File not found"},
@@ -292,7 +292,7 @@ TEST_F(TextFileTest, OpeningFailuresByCodeAndMessage) {
         {"a file as a folder", plain + "/a.txt", true, 3, "Invalid filename"},
         {"name too long", Path(std::string(300, 'n')), false, 3, "Invalid filename"},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextFile file;
         file.AssignFile(c.FileName);
@@ -461,19 +461,22 @@ TEST_F(TextFileTest, StandardInputStaysOpenAfterClose) {
     TTextFile file;
     file.AssignFile(TTextFile::StandardStreamName());
     file.Reset();
-    const TRecords records = ReadRecords(file);
-    // Standard input takes no lock: the file may be created for writing meanwhile.
+    const Records records = ReadRecords(file);
+    // The file standard input reads cannot be created for writing while it is open, and can be
+    // once it is closed.
     TTextFile output;
     output.AssignFile(path);
-    EXPECT_NO_THROW(output.Rewrite());
-    output.Close();
+    EXPECT_IO_ERROR(output.Rewrite(), 5, "File access denied");
     file.Close();
     const bool stillOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+    EXPECT_NO_THROW(output.Rewrite());
+    output.Close();
 
     dup2(saved, STDIN_FILENO);
     close(saved);
     EXPECT_EQ(records.Numbers, (std::vector<long double>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ReadBytes(path), "");
 }
 
 } // namespace
