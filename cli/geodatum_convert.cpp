@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -53,16 +54,26 @@ int UsageError(std::string_view problem) {
     return ExitUsage;
 }
 
-// A failed conversion: the error box's text, after where it happened (the file that could not be
-// opened, or the failing record's line) when that is known.
-int ConversionError(std::string_view message, std::string_view where = {}) {
+// An error as the command states it: the error box's text, and for a failure of the system that
+// has no code of its own ("I/O error 5") the C library's description of its number.
+std::string ErrorText(const std::exception& error) {
+    const auto* inOut = dynamic_cast<const EInOutError*>(&error);
+    if (inOut != nullptr && inOut->ErrorCode == IoSystemError) {
+        return std::string(error.what()) + " (" + std::strerror(inOut->SystemError) + ").";
+    }
+    return DefaultErrorText(error.what());
+}
+
+// A failed conversion: the error, after where it happened (the file that could not be opened,
+// or the failing record's line) when that is known.
+int ConversionError(const std::exception& error, std::string_view where = {}) {
     std::string text(ProgramName);
     text += ": ";
     if (!where.empty()) {
         text += where;
         text += ": ";
     }
-    text += DefaultErrorText(message);
+    text += ErrorText(error);
     text += '\n';
     Print(stderr, text);
     return ExitConversionFailed;
@@ -122,21 +133,29 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
         input.AssignFile(StreamOrFile(inputName));
         input.Reset();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), FileLabel(inputName, true));
+        return ConversionError(error, FileLabel(inputName, true));
     }
     try {
         output.AssignFile(StreamOrFile(outputName));
         output.Rewrite();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), FileLabel(outputName, false));
+        return ConversionError(error, FileLabel(outputName, false));
     }
-    std::int64_t failingLine = 0;
+    TConvertReport report;
     try {
         ConvertFile(
-            input, output, [index] { return index; }, failingLine);
+            input, output, [index] { return index; }, report);
     } catch (const std::exception& error) {
-        return ConversionError(error.what(),
-                               failingLine > 0 ? "line " + std::to_string(failingLine) : "");
+        switch (report.FailingFile) {
+        case TFileSide::Input:
+            return ConversionError(error, FileLabel(inputName, true));
+        case TFileSide::Output:
+            return ConversionError(error, FileLabel(outputName, false));
+        case TFileSide::None:
+            break;
+        }
+        return ConversionError(
+            error, report.FailingLine > 0 ? "line " + std::to_string(report.FailingLine) : "");
     }
     return ExitSuccess;
 }
@@ -187,12 +206,12 @@ int main(int argc, char** argv) {
     try {
         status = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
-        status = ConversionError(error.what());
+        status = ConversionError(error);
     }
     // What went through stdio (the list, the help, the version) must have reached its reader.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        const int code = InOutErrorCode(errno != 0 ? errno : EIO);
-        return status == ExitSuccess ? ConversionError(InOutErrorMessage(code)) : status;
+        const EInOutError error = EInOutError::FromErrno(errno);
+        return status == ExitSuccess ? ConversionError(error) : status;
     }
     return status;
 }

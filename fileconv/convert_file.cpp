@@ -2,6 +2,7 @@
 #include "fileconv/convert_file.h"
 
 #include "engine/molodensky.h"
+#include "platform/float_errors.h"
 
 namespace geodatum {
 
@@ -19,6 +20,43 @@ void CloseAfterError(TTextFile& file) noexcept {
     }
 }
 
+// Notes the file behind an input/output error of the system; the class library's own codes
+// (an unreadable number, the end of the input) belong to the text, not to the file.
+void NoteFileFailure(const EInOutError& error, TFileSide side, TConvertReport& report) {
+    if (error.SystemError != 0 || side == TFileSide::Output) {
+        report.FailingFile = side;
+    }
+}
+
+// Reads the three numbers of the record that begins on recordLine, then skips the rest of the
+// line where the third ended.
+TGeoPoint ReadRecord(TTextFile& input, std::int64_t recordLine, TConvertReport& report) {
+    TGeoPoint point{};
+    for (long double* field : {&point.Latitude, &point.Longitude, &point.Height}) {
+        try {
+            *field = input.ReadNumber();
+        } catch (const EInOutError& error) {
+            NoteFileFailure(error, TFileSide::Input, report);
+            if (report.FailingFile == TFileSide::None) {
+                // Past the end of the input no number stands anywhere: the record is named.
+                report.FailingLine =
+                    error.ErrorCode == IoReadBeyondEnd ? recordLine : input.LineNumber();
+            }
+            throw;
+        } catch (const EOverflow&) {
+            report.FailingLine = input.LineNumber();
+            throw;
+        }
+    }
+    try {
+        input.ReadLn();
+    } catch (const EInOutError& error) {
+        NoteFileFailure(error, TFileSide::Input, report);
+        throw;
+    }
+    return point;
+}
+
 // One output line: latitude and longitude with 4 decimals, height with 3, CR LF.
 void WritePoint(TTextFile& output, const TGeoPoint& point) {
     output.WriteFixed(point.Latitude, 4, 4);
@@ -29,30 +67,54 @@ void WritePoint(TTextFile& output, const TGeoPoint& point) {
     output.WriteLn();
 }
 
+// The end test skips blanks and line ends first, before the first record too: trailing empty
+// lines make no record, and an empty input gives an empty output.
+bool AtEnd(TTextFile& input, TConvertReport& report) {
+    try {
+        return input.SeekEof();
+    } catch (const EInOutError& error) {
+        NoteFileFailure(error, TFileSide::Input, report);
+        throw;
+    }
+}
+
 } // namespace
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
-                 std::int64_t& failingLine) {
-    failingLine = 0;
+                 TConvertReport& report) {
+    report = {};
     try {
-        // The end test skips blanks and line ends first, before the first record too: trailing
-        // empty lines make no record, and an empty input gives an empty output.
-        while (!input.SeekEof()) {
-            failingLine = input.LineNumber();
-            TGeoPoint point{};
-            point.Latitude = input.ReadNumber();
-            point.Longitude = input.ReadNumber();
-            point.Height = input.ReadNumber();
-            input.ReadLn();
-            const std::optional<TGeoPoint> converted = TransformPoint(currentIndex(), point, true);
-            failingLine = 0;
+        while (!AtEnd(input, report)) {
+            const std::int64_t recordLine = input.LineNumber();
+            const TGeoPoint point = ReadRecord(input, recordLine, report);
+            std::optional<TGeoPoint> converted;
+            try {
+                converted = TransformPoint(currentIndex(), point, true);
+            } catch (const EMathError&) {
+                report.FailingLine = recordLine;
+                throw;
+            }
             if (converted) {
-                WritePoint(output, *converted);
+                try {
+                    WritePoint(output, *converted);
+                } catch (const EInOutError&) {
+                    report.FailingFile = TFileSide::Output;
+                    throw;
+                }
             }
         }
-        failingLine = 0;
-        input.Close();
-        output.Close();
+        try {
+            input.Close();
+        } catch (const EInOutError& error) {
+            NoteFileFailure(error, TFileSide::Input, report);
+            throw;
+        }
+        try {
+            output.Close();
+        } catch (const EInOutError&) {
+            report.FailingFile = TFileSide::Output;
+            throw;
+        }
     } catch (...) {
         CloseAfterError(input);
         CloseAfterError(output);
@@ -61,8 +123,8 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
 }
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex) {
-    std::int64_t failingLine = 0;
-    ConvertFile(input, output, currentIndex, failingLine);
+    TConvertReport report;
+    ConvertFile(input, output, currentIndex, report);
 }
 
 } // namespace geodatum

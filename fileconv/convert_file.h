@@ -8,14 +8,27 @@
 
 namespace geodatum {
 
+// The file whose reading or writing failed.
+enum class TFileSide { None, Input, Output };
+
+// What a conversion tells besides its error.
+struct TConvertReport {
+    // When it throws: the line (from 1) the error names, 0 when it belongs to no line. An
+    // unreadable number names the line it stands on; a record cut short by the end of the input
+    // and a floating-point error name the line on which the record begins.
+    std::int64_t FailingLine = 0;
+    // When it throws: the file whose reading, writing or closing failed (the error belongs to no
+    // line then), or None.
+    TFileSide FailingFile = TFileSide::None;
+};
+
 // Converts every record of the opened input into the created output with the transformation
 // index read from currentIndex, then closes both. On an error (EInOutError, EMathError) both
-// files are closed, the output keeping the lines written before, and the error is rethrown.
-void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex);
-
-// As above; when it throws, failingLine is the line (from 1) on which the failing record
-// begins, or 0 when the error belongs to no record (writing or closing the output).
+// files are closed, the output keeping the lines written before, and the error is rethrown;
+// report says where it happened.
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
-                 std::int64_t& failingLine);
+                 TConvertReport& report);
+
+void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex);
 
 } // namespace geodatum

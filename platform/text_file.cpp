@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,7 @@ constexpr bool IsBlank(unsigned char c) noexcept {
 }
 
 [[noreturn]] void ThrowErrno(int errnoValue) {
-    throw EInOutError(InOutErrorCode(errnoValue));
+    throw EInOutError::FromErrno(errnoValue);
 }
 
 // Takes a lock over the whole file; false when another open file description holds a
@@ -144,13 +145,33 @@ int InOutErrorCode(int errnoValue) noexcept {
     case EROFS:
         return IoAccessDenied;
     case ENOSPC:
-        return 112; // the system's own number for a full disk
+        return IoDiskFullSystem;
     default:
-        return errnoValue;
+        return IoSystemError;
     }
 }
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorMessage(code)), ErrorCode(code) {}
+namespace {
+
+std::string InOutErrorText(int code, int systemError) {
+    if (code == IoSystemError) {
+        return "I/O error " + std::to_string(systemError);
+    }
+    return InOutErrorMessage(code);
+}
+
+} // namespace
+
+EInOutError::EInOutError(int code, int systemError)
+    : std::runtime_error(InOutErrorText(code, systemError)), ErrorCode(code),
+      SystemError(systemError) {}
+
+EInOutError EInOutError::FromErrno(int errnoValue) {
+    // A failure that left no number is the system's general input/output error, never one of
+    // the conditions with a name.
+    const int system = errnoValue != 0 ? errnoValue : EIO;
+    return EInOutError(InOutErrorCode(system), system);
+}
 
 struct TTextFile::TImpl {
     enum class TMode { Closed, Input, Output };
@@ -339,22 +360,22 @@ struct TTextFile::TImpl {
     // once.
     void Flush() {
         std::size_t done = 0;
-        int error = 0;
+        std::optional<EInOutError> error;
         while (done < m_out.size()) {
             const ssize_t count = write(m_fd, m_out.data() + done, m_out.size() - done);
             if (count > 0) {
                 done += static_cast<std::size_t>(count);
             } else if (count == 0) {
-                error = IoDiskFull;
+                error = EInOutError(IoDiskFull); // nothing more could be written
                 break;
             } else if (errno != EINTR) {
-                error = InOutErrorCode(errno);
+                error = EInOutError::FromErrno(errno);
                 break;
             }
         }
         m_out.clear();
-        if (error != 0) {
-            throw EInOutError(error);
+        if (error) {
+            throw *error;
         }
     }
 
@@ -364,18 +385,18 @@ struct TTextFile::TImpl {
         }
     }
 
-    // Closes the descriptor and returns the first error code (0 when none), reporting nothing.
-    int CloseQuietly() noexcept {
-        int error = 0;
+    // Closes the descriptor and returns the first error, reporting nothing.
+    std::optional<EInOutError> CloseQuietly() noexcept {
+        std::optional<EInOutError> error;
         if (m_mode == TMode::Output) {
             try {
                 Flush();
             } catch (const EInOutError& e) {
-                error = e.ErrorCode;
+                error = e;
             }
         }
-        if (m_ownsFd && close(m_fd) == -1 && error == 0 && errno != EINTR) {
-            error = InOutErrorCode(errno);
+        if (m_ownsFd && close(m_fd) == -1 && !error && errno != EINTR) {
+            error = EInOutError::FromErrno(errno);
         }
         if (m_registered != 0) {
             OpenFiles().Remove(m_registered);
@@ -414,9 +435,9 @@ namespace {
 
 // Opens the bound file for one use: standard input or output for their special name, otherwise
 // the named file with the given flags. A regular file is registered in OpenFiles() and then
-// prepared by `prepare` (which returns an input/output error code, 0 when the file may be used);
-// a named file is closed again when opening fails. Returns the descriptor; ownsFd tells whether
-// it is ours to close, registered its entry (0 for a device or a pipe).
+// prepared by `prepare` (which throws EInOutError when the file may not be used); a named file
+// is closed again when opening fails. Returns the descriptor; ownsFd tells whether it is ours to
+// close, registered its entry (0 for a device or a pipe).
 template <typename Prepare>
 int OpenBoundFile(const std::string& fileName, int standardFd, int flags, Prepare prepare,
                   bool& ownsFd, std::uint64_t& registered) {
@@ -430,26 +451,28 @@ int OpenBoundFile(const std::string& fileName, int standardFd, int flags, Prepar
             ThrowErrno(errno);
         }
     }
-    struct stat info {};
-    int error = fstat(fd, &info) == -1 ? InOutErrorCode(errno) : 0;
-    if (error == 0 && S_ISREG(info.st_mode)) {
-        // Before `prepare`, which may empty the file.
-        registered = OpenFiles().Add(info, !ownsFd, writing);
-        if (registered == 0) {
-            error = IoAccessDenied;
+    try {
+        struct stat info {};
+        if (fstat(fd, &info) == -1) {
+            ThrowErrno(errno);
         }
-    }
-    if (error == 0) {
-        error = prepare(fd, info);
-    }
-    if (error != 0) {
+        if (S_ISREG(info.st_mode)) {
+            // Before `prepare`, which may empty the file.
+            registered = OpenFiles().Add(info, !ownsFd, writing);
+            if (registered == 0) {
+                throw EInOutError(IoAccessDenied);
+            }
+        }
+        prepare(fd, info);
+    } catch (...) {
         if (registered != 0) {
             OpenFiles().Remove(registered);
+            registered = 0;
         }
         if (ownsFd) {
             close(fd);
         }
-        throw EInOutError(error);
+        throw;
     }
     return fd;
 }
@@ -466,10 +489,11 @@ void TTextFile::Reset() {
         m_impl->m_fileName, STDIN_FILENO, O_RDONLY,
         [&ownsFd](int opened, const struct stat& info) {
             if (S_ISDIR(info.st_mode)) {
-                return IoAccessDenied; // a folder is not a file
+                throw EInOutError(IoAccessDenied); // a folder is not a file
             }
-            const bool locked = !ownsFd || !S_ISREG(info.st_mode) || LockWholeFile(opened, F_RDLCK);
-            return locked ? 0 : IoAccessDenied;
+            if (ownsFd && S_ISREG(info.st_mode) && !LockWholeFile(opened, F_RDLCK)) {
+                throw EInOutError(IoAccessDenied);
+            }
         },
         ownsFd, registered);
     m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Input);
@@ -487,12 +511,14 @@ void TTextFile::Rewrite() {
         m_impl->m_fileName, STDOUT_FILENO, O_WRONLY | O_CREAT,
         [&ownsFd](int opened, const struct stat& info) {
             if (!ownsFd || !S_ISREG(info.st_mode)) {
-                return 0; // a device or a pipe is shared as it is and has nothing to empty
+                return; // a device or a pipe is shared as it is and has nothing to empty
             }
             if (!LockWholeFile(opened, F_WRLCK)) {
-                return IoAccessDenied;
+                throw EInOutError(IoAccessDenied);
             }
-            return ftruncate(opened, 0) == -1 ? InOutErrorCode(errno) : 0;
+            if (ftruncate(opened, 0) == -1) {
+                ThrowErrno(errno);
+            }
         },
         ownsFd, registered);
     m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Output);
@@ -546,9 +572,9 @@ void TTextFile::Close() {
     if (!IsOpen()) {
         return;
     }
-    const int error = m_impl->CloseQuietly();
-    if (error != 0) {
-        throw EInOutError(error);
+    const std::optional<EInOutError> error = m_impl->CloseQuietly();
+    if (error) {
+        throw *error;
     }
 }
 

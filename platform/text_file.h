@@ -17,18 +17,29 @@ inline constexpr int IoAccessDenied = 5;          // "File access denied"
 inline constexpr int IoReadBeyondEnd = 100;       // "Read beyond end of file"
 inline constexpr int IoDiskFull = 101;            // "Disk full"
 inline constexpr int IoInvalidNumericInput = 106; // "Invalid numeric input"
+inline constexpr int IoDiskFullSystem = 112;      // "I/O error 112", the system's full disk
+// A failure of the system with no code of its own: the message shows the system's error number
+// ("I/O error 5" for EIO), which never stands for one of the codes above.
+inline constexpr int IoSystemError = -1;
 
 // The message of an input/output error code; "I/O error %d" for a code without its own.
 std::string InOutErrorMessage(int code);
 
-// The code of a Linux errno value.
+// The code of a Linux errno value: one of the codes above for the conditions that are that
+// one, IoSystemError for every other.
 int InOutErrorCode(int errnoValue) noexcept;
 
-// A failed input/output operation; what() is InOutErrorMessage(ErrorCode).
+// A failed input/output operation; what() is InOutErrorMessage(ErrorCode), or "I/O error N"
+// with N = SystemError when ErrorCode is IoSystemError.
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(int code);
-    int ErrorCode;
+    explicit EInOutError(int code, int systemError = 0);
+    // The error of a failed system call. An errno of 0 (a failure that left no number) counts as
+    // EIO.
+    static EInOutError FromErrno(int errnoValue);
+
+    int ErrorCode;   // the class library's code, or IoSystemError
+    int SystemError; // the errno value behind it; 0 when the failure is not the system's
 };
 
 // One text file, bound to a name, open for reading or for writing at a time.

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,10 +27,12 @@ struct RunResult {
     std::string Err;
 };
 
-// Where a standard stream of the command comes from or goes to: a file opened with these flags.
+// Where a standard stream of the command comes from or goes to: a file opened with these flags,
+// or a descriptor of the test's own when Fd is set.
 struct Redirection {
     std::string Path;
     int Flags;
+    int Fd = -1;
 };
 
 class GeodatumConvert : public testing::TScratchFolderTest {
@@ -48,13 +51,21 @@ protected:
 
     // As Run, with standard input and output opened as given (the output is read back into Out
     // when it is a regular file).
+    // With newSession the command runs without a controlling terminal.
     RunResult RunRedirected(const std::vector<std::string>& arguments, const Redirection& in,
-                            const Redirection& out) {
+                            const Redirection& out, bool newSession = false) {
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.Path.c_str(), in.Flags, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.Path.c_str(), out.Flags, 0644);
+        const std::pair<int, const Redirection*> streams[] = {{0, &in}, {1, &out}};
+        for (const auto& [fd, redirection] : streams) {
+            if (redirection->Fd >= 0) {
+                posix_spawn_file_actions_adddup2(&actions, redirection->Fd, fd);
+            } else {
+                posix_spawn_file_actions_addopen(&actions, fd, redirection->Path.c_str(),
+                                                 redirection->Flags, 0644);
+            }
+        }
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         std::vector<std::string> words{GEODATUM_CONVERT_PATH};
@@ -64,14 +75,20 @@ protected:
             argv.push_back(word.data());
         }
         argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (newSession) {
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        }
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status));
-        const bool regular = std::filesystem::is_regular_file(out.Path);
+        const bool regular = out.Fd < 0 && std::filesystem::is_regular_file(out.Path);
         return {WEXITSTATUS(status), regular ? ReadBytes(out.Path) : "", ReadBytes(errPath)};
     }
 };
@@ -141,8 +158,8 @@ TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
         {input, input, "geodatum-convert: " + input + ": File access denied.\n"},
         {input, Path("./in.txt"),
          "geodatum-convert: " + Path("./in.txt") + ": File access denied.\n"},
-        // A failed write belongs to no file name or line.
-        {input, "/dev/full", "geodatum-convert: I/O error 112.\n"},
+        // A failed write names the output and no line.
+        {input, "/dev/full", "geodatum-convert: /dev/full: I/O error 112.\n"},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.InputArg + " " + failing.OutputArg);
@@ -213,6 +230,75 @@ TEST_F(GeodatumConvert, StandardStreamThatIsTheOtherFileIsRefused) {
     result = RunRedirected({"2", file, "-"}, {"/dev/null", O_RDONLY}, {"/dev/null", O_WRONLY});
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Err, "");
+}
+
+// A pseudo-terminal pair: the test keeps one side, the command gets the other.
+struct Terminal {
+    int Master = -1;
+    int Slave = -1;
+    Terminal() {
+        Master = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_NE(Master, -1);
+        EXPECT_EQ(grantpt(Master), 0);
+        EXPECT_EQ(unlockpt(Master), 0);
+        Slave = open(ptsname(Master), O_RDWR | O_NOCTTY);
+        EXPECT_NE(Slave, -1);
+    }
+    ~Terminal() {
+        CloseMaster();
+        CloseSlave();
+    }
+    void CloseMaster() {
+        if (Master != -1) {
+            close(Master);
+            Master = -1;
+        }
+    }
+    void CloseSlave() {
+        if (Slave != -1) {
+            close(Slave);
+            Slave = -1;
+        }
+    }
+};
+
+// A failure of the system that has no name of its own shows its error number, which may equal a
+// named code (EIO is 5, "File access denied" when named), and the C library's description; the
+// file is named, no line.
+TEST_F(GeodatumConvert, SystemErrorsShowTheirNumberAndDescription) {
+    const std::string input = Write("in.txt", "-30.5 -51.25 100\r\n");
+    {
+        // Writing to a terminal whose other side is closed fails with EIO.
+        Terminal terminal;
+        terminal.CloseMaster();
+        const RunResult result =
+            RunRedirected({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, terminal.Slave});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err,
+                  "geodatum-convert: standard output: I/O error 5 (Input/output error).\n");
+    }
+    {
+        // Reading one gives what was typed, then EIO: the records before are kept.
+        Terminal terminal;
+        const std::string typed = "-30.5 -51.25 100\n-30 -51 0\n"; // sent as CR LF
+        ASSERT_EQ(write(terminal.Slave, typed.data(), typed.size()),
+                  static_cast<ssize_t>(typed.size()));
+        terminal.CloseSlave();
+        const RunResult result =
+            RunRedirected({"2", "-", Path("out.txt")}, {"", 0, terminal.Master},
+                          {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err,
+                  "geodatum-convert: standard input: I/O error 5 (Input/output error).\n");
+        EXPECT_EQ(ReadBytes(Path("out.txt")),
+                  "-30.5005 -51.2505 103.397\r\n-30.0005 -51.0005 2.725\r\n");
+    }
+    // Without a controlling terminal /dev/tty cannot be opened: ENXIO, 6.
+    const RunResult result =
+        RunRedirected({"2", "/dev/tty", Path("out.txt")}, {"/dev/null", O_RDONLY},
+                      {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC}, true);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "geodatum-convert: /dev/tty: I/O error 6 (No such device or address).\n");
 }
 
 TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {

@@ -19,7 +19,7 @@ using testing::ReadBytes;
 
 // Opens input and creates output as the file choice does, then converts with a fixed index.
 void Convert(const std::string& inputPath, const std::string& outputPath, int index,
-             std::int64_t& failingLine) {
+             TConvertReport& report) {
     TTextFile input;
     input.AssignFile(inputPath);
     input.Reset();
@@ -27,7 +27,7 @@ void Convert(const std::string& inputPath, const std::string& outputPath, int in
     output.AssignFile(outputPath);
     output.Rewrite();
     ConvertFile(
-        input, output, [index] { return index; }, failingLine);
+        input, output, [index] { return index; }, report);
     EXPECT_FALSE(input.IsOpen());
     EXPECT_FALSE(output.IsOpen());
 }
@@ -48,8 +48,8 @@ class ConvertFileGolden : public testing::TScratchFolderTest,
 TEST_P(ConvertFileGolden, WritesExactlyTheExpectedBytes) {
     const GoldenCase& golden = GetParam();
     const std::string outputPath = Path("out.txt");
-    std::int64_t failingLine = -1;
-    Convert(GoldenPath(golden.Input), outputPath, golden.Index, failingLine);
+    TConvertReport report;
+    Convert(GoldenPath(golden.Input), outputPath, golden.Index, report);
     EXPECT_EQ(ReadBytes(outputPath), ReadBytes(GoldenPath(golden.Expected)));
 }
 
@@ -112,14 +112,15 @@ TEST_F(ConvertFileErrors, StopsAtTheFailingRecordKeepingTheLinesBefore) {
             Write("in.txt",
                   std::string(FirstRecord) + std::string(FirstRecord) + std::string(error.Failing));
         const std::string output = Path("out.txt");
-        std::int64_t failingLine = 0;
+        TConvertReport report;
         try {
-            Convert(input, output, 2, failingLine);
+            Convert(input, output, 2, report);
             ADD_FAILURE() << "no error";
         } catch (const std::exception& thrown) {
             EXPECT_EQ(std::string_view(thrown.what()), error.Message);
         }
-        EXPECT_EQ(failingLine, error.Line);
+        EXPECT_EQ(report.FailingLine, error.Line);
+        EXPECT_EQ(report.FailingFile, TFileSide::None);
         EXPECT_EQ(ReadBytes(output), std::string(FirstLine) + std::string(FirstLine));
         TTextFile reuse;
         reuse.AssignFile(input);
@@ -128,39 +129,39 @@ TEST_F(ConvertFileErrors, StopsAtTheFailingRecordKeepingTheLinesBefore) {
 }
 
 TEST_F(ConvertFileErrors, ErrorTypesCarryTheCodeOrTheFloatingPointKind) {
-    std::int64_t failingLine = 0;
+    TConvertReport report;
     try {
-        Convert(Write("in.txt", "1 2\r\n"), Path("out.txt"), 0, failingLine);
+        Convert(Write("in.txt", "1 2\r\n"), Path("out.txt"), 0, report);
         ADD_FAILURE() << "no error";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode, IoReadBeyondEnd);
     }
-    EXPECT_THROW(Convert(Write("in.txt", "1e21 0 0"), Path("out.txt"), 0, failingLine),
-                 EZeroDivide);
+    EXPECT_THROW(Convert(Write("in.txt", "1e21 0 0"), Path("out.txt"), 0, report), EZeroDivide);
 }
 
 // Reading is not transforming: an unreadable number fails even when nothing is to be written.
 TEST_F(ConvertFileErrors, NoTransformationChosenStillReadsEveryRecord) {
-    std::int64_t failingLine = 0;
-    EXPECT_THROW(Convert(Write("in.txt", "1 2 3\r\nx 2 3\r\n"), Path("out.txt"), -1, failingLine),
+    TConvertReport report;
+    EXPECT_THROW(Convert(Write("in.txt", "1 2 3\r\nx 2 3\r\n"), Path("out.txt"), -1, report),
                  EInOutError);
-    EXPECT_EQ(failingLine, 2);
+    EXPECT_EQ(report.FailingLine, 2);
     EXPECT_EQ(ReadBytes(Path("out.txt")), "");
 }
 
 // A full device fails when the buffered lines reach it, at the latest when the output closes;
 // the error then belongs to no record.
 TEST_F(ConvertFileErrors, FullDeviceFailsWithTheSystemCode) {
-    std::int64_t failingLine = -1;
+    TConvertReport report;
     const std::string input = Write("in.txt", std::string(FirstRecord));
     try {
-        Convert(input, "/dev/full", 2, failingLine);
+        Convert(input, "/dev/full", 2, report);
         ADD_FAILURE() << "no error";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode, 112);
         EXPECT_STREQ(error.what(), "I/O error 112");
     }
-    EXPECT_EQ(failingLine, 0);
+    EXPECT_EQ(report.FailingLine, 0);
+    EXPECT_EQ(report.FailingFile, TFileSide::Output);
     TTextFile reuse;
     reuse.AssignFile(input);
     EXPECT_NO_THROW(reuse.Rewrite()) << "the input is still held";
@@ -174,8 +175,8 @@ TEST_F(ConvertFileErrors, ManyRecordsConvertInOrder) {
         in += (i % 2 == 0) ? "-30.5 -51.25 100\r\n" : "-30 -51 0\n";
         expected += (i % 2 == 0) ? "-30.5005 -51.2505 103.397\r\n" : "-30.0005 -51.0005 2.725\r\n";
     }
-    std::int64_t failingLine = 0;
-    Convert(Write("in.txt", in), Path("out.txt"), 2, failingLine);
+    TConvertReport report;
+    Convert(Write("in.txt", in), Path("out.txt"), 2, report);
     EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
 }
 

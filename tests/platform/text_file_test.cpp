@@ -68,6 +68,7 @@ protected:
     fs::path m_dir;
 };
 
+// The class library's own codes, which no system error number stands behind.
 TEST(InOutErrorTest, MessagesByCode) {
     const std::vector<std::pair<int, const char*>> cases = {
         {2, "File not found"},
@@ -83,19 +84,48 @@ TEST(InOutErrorTest, MessagesByCode) {
     for (const auto& [code, message] : cases) {
         const EInOutError error(code);
         EXPECT_EQ(error.ErrorCode, code);
+        EXPECT_EQ(error.SystemError, 0);
         EXPECT_STREQ(error.what(), message) << code;
         EXPECT_EQ(InOutErrorMessage(code), message);
     }
 }
 
-TEST(InOutErrorTest, CodesOfLinuxErrors) {
-    const std::vector<std::pair<int, int>> cases = {
-        {ENOENT, 2}, {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},
-        {ENFILE, 4}, {EACCES, 5},   {EPERM, 5},        {EISDIR, 5},
-        {EROFS, 5},  {ENOSPC, 112}, {EXDEV, EXDEV},    {EDQUOT, EDQUOT},
+// Only the conditions that are the named ones get a name; every other error number of the
+// system is shown as it is, even where it equals a named code (EIO 5, ENETDOWN 100, EISCONN
+// 106), and a failure that left no number is the general input/output error.
+TEST(InOutErrorTest, SystemErrorsByNumber) {
+    struct Case {
+        int Errno;
+        int Code;
+        int System;
+        const char* Message;
     };
-    for (const auto& [errnoValue, code] : cases) {
-        EXPECT_EQ(InOutErrorCode(errnoValue), code) << errnoValue;
+    const std::vector<Case> cases = {
+        {ENOENT, 2, ENOENT, "File not found"},
+        {ENOTDIR, 3, ENOTDIR, "Invalid filename"},
+        {ENAMETOOLONG, 3, ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, 4, EMFILE, "Too many open files"},
+        {ENFILE, 4, ENFILE, "Too many open files"},
+        {EACCES, 5, EACCES, "File access denied"},
+        {EPERM, 5, EPERM, "File access denied"},
+        {EISDIR, 5, EISDIR, "File access denied"},
+        {EROFS, 5, EROFS, "File access denied"},
+        {ENOSPC, 112, ENOSPC, "I/O error 112"},
+        {EIO, IoSystemError, EIO, "I/O error 5"},
+        {ENETDOWN, IoSystemError, ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, IoSystemError, ENETUNREACH, "I/O error 101"},
+        {EISCONN, IoSystemError, EISCONN, "I/O error 106"},
+        {ENXIO, IoSystemError, ENXIO, "I/O error 6"},
+        {EXDEV, IoSystemError, EXDEV, "I/O error 18"},
+        {EDQUOT, IoSystemError, EDQUOT, "I/O error 122"},
+        {0, IoSystemError, EIO, "I/O error 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Errno);
+        const EInOutError error = EInOutError::FromErrno(c.Errno);
+        EXPECT_EQ(error.ErrorCode, c.Code);
+        EXPECT_EQ(error.SystemError, c.System);
+        EXPECT_STREQ(error.what(), c.Message);
     }
 }
 
