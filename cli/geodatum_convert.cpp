@@ -118,12 +118,12 @@ std::string StreamOrFile(const std::string& argument) {
     return argument == "-" ? TTextFile::StandardStreamName() : argument;
 }
 
-// How a message names the file of an argument.
+// How a message names the file of an argument; an empty name shows as ''.
 std::string FileLabel(const std::string& argument, bool input) {
     if (argument == "-") {
         return input ? "standard input" : "standard output";
     }
-    return argument;
+    return argument.empty() ? "''" : argument;
 }
 
 int Convert(int index, const std::string& inputName, const std::string& outputName) {

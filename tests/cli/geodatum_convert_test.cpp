@@ -131,6 +131,16 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
          firstLine},
         {first + "1e21 0 0\r\n", "geodatum-convert: line 2: Floating point division by zero.\n",
          firstLine},
+        // An unreadable number names its own line, not the one where its record begins.
+        {first + "-30\r\n-51\r\n0,5\r\n", "geodatum-convert: line 4: Invalid numeric input.\n",
+         firstLine},
+        {first + "-30 -51\r\n\r\n1e4933\r\n",
+         "geodatum-convert: line 4: Floating point overflow.\n", firstLine},
+        // A record cut short by the end, or failing as a whole, is named by its first line.
+        {first + "-30\r\n1e21\r\n", "geodatum-convert: line 2: Read beyond end of file.\n",
+         firstLine},
+        {first + "1e21\r\n0\r\n0\r\n",
+         "geodatum-convert: line 2: Floating point division by zero.\n", firstLine},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.Input);
@@ -143,6 +153,11 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
 
 TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
     const std::string input = Write("in.txt", "-30.5 -51.25 100\r\n");
+    std::string records;
+    for (int i = 0; i < 3000; ++i) { // about 80 000 bytes of output, more than one buffer
+        records += "-30.5 -51.25 100\r\n";
+    }
+    const std::string many = Write("many.txt", records);
     struct Case {
         std::string InputArg;
         std::string OutputArg;
@@ -153,13 +168,17 @@ TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
         {Path("missing.txt"), Path("out.txt"),
          "geodatum-convert: " + Path("missing.txt") + ": File not found.\n"},
         {Path(""), Path("out.txt"), "geodatum-convert: " + Path("") + ": File access denied.\n"},
+        {"", Path("out.txt"), "geodatum-convert: '': File not found.\n"},
+        {input, "", "geodatum-convert: '': File not found.\n"},
         {input, Path(""), "geodatum-convert: " + Path("") + ": File access denied.\n"},
         // The input as the output, under its own name and another: refused, input intact.
         {input, input, "geodatum-convert: " + input + ": File access denied.\n"},
         {input, Path("./in.txt"),
          "geodatum-convert: " + Path("./in.txt") + ": File access denied.\n"},
-        // A failed write names the output and no line.
+        // A failed write names the output and no line, whether it fails when the output is
+        // closed after the last record or while records are still converted.
         {input, "/dev/full", "geodatum-convert: /dev/full: I/O error 112.\n"},
+        {many, "/dev/full", "geodatum-convert: /dev/full: I/O error 112.\n"},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.InputArg + " " + failing.OutputArg);

@@ -90,7 +90,7 @@ constexpr std::string_view FirstLine = "-30.5005 -51.2505 103.397\r\n";
 struct ErrorCase {
     std::string_view Failing; // the input after two good records
     std::string_view Message;
-    std::int64_t Line; // where the failing record begins
+    std::int64_t Line; // the line named: the unreadable number's, or the failing record's first
 };
 
 // A failure after some records: its message, its line, the lines before it kept and both files
@@ -105,6 +105,10 @@ TEST_F(ConvertFileErrors, StopsAtTheFailingRecordKeepingTheLinesBefore) {
         {"1e311 0 0\r\n", "Floating point overflow", 3},
         {"0 1e5120 0\r\n", "Invalid floating point operation", 3},
         {"0 1e4933 0\r\n", "Floating point overflow", 3},
+        {"-30\r\n-51\r\n\r\nabc\r\n", "Invalid numeric input", 6},
+        {"-30\r\n-51\r\n1e4933\r\n", "Floating point overflow", 5},
+        {"-30\r\n\r\n-51\r\n", "Read beyond end of file", 3},
+        {"1e21\r\n-51\r\n0\r\n", "Floating point division by zero", 3},
     };
     for (const ErrorCase& error : cases) {
         SCOPED_TRACE(error.Failing);
