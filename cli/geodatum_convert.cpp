@@ -6,7 +6,9 @@
 #include "platform/dialogs.h"
 #include "platform/text_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +23,44 @@ using namespace geodatum;
 
 constexpr std::string_view ProgramName = "geodatum-convert";
 
-// Exit statuses.
+// Exit statuses; a conversion stopped by a signal exits with 128 plus its number.
 constexpr int ExitSuccess = 0;
 constexpr int ExitConversionFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitSignalBase = 128;
+
+// The first stop signal received (SIGINT or SIGTERM), 0 before.
+std::atomic<int> StopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+// The first signal asks the conversion to stop at the next record boundary; a second one ends
+// the program at once, as if nothing caught it.
+void OnStopSignal(int signalNumber) {
+    int none = 0;
+    if (!StopSignal.compare_exchange_strong(none, signalNumber)) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(signalNumber, &fallback, nullptr);
+        raise(signalNumber); // delivered as soon as this handler returns
+    }
+}
+
+// Catches SIGINT and SIGTERM, except one the program was started to ignore (a background job of
+// a script keeps ignoring Ctrl-C). No SA_RESTART: a wait for input returns and sees the stop.
+void CatchStopSignals() {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
 
 constexpr std::string_view UsageText =
     "Usage: geodatum-convert INDEX INPUT OUTPUT\n"
@@ -39,7 +75,13 @@ constexpr std::string_view UsageText =
     "  --help     print this help\n"
     "  --version  print the version\n"
     "\n"
-    "Exit status: 0 converted, 1 conversion failed, 2 usage error.\n";
+    "Ctrl-C (SIGINT) or SIGTERM stops the conversion after the record in progress: every\n"
+    "converted line is written, both files are closed and the message \"interrupted after\n"
+    "line N\" names the input line on which the last converted record ends (0 when none was).\n"
+    "A second signal ends the program at once.\n"
+    "\n"
+    "Exit status: 0 converted, 1 conversion failed, 2 usage error, 130 stopped by SIGINT,\n"
+    "143 stopped by SIGTERM.\n";
 
 void Print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -141,10 +183,13 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
     } catch (const std::exception& error) {
         return ConversionError(error, FileLabel(outputName, false));
     }
+    CatchStopSignals();
+    TConvertOptions options;
+    options.Stop = &StopSignal;
     TConvertReport report;
     try {
         ConvertFile(
-            input, output, [index] { return index; }, report);
+            input, output, [index] { return index; }, options, report);
     } catch (const std::exception& error) {
         switch (report.FailingFile) {
         case TFileSide::Input:
@@ -156,6 +201,11 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
         }
         return ConversionError(
             error, report.FailingLine > 0 ? "line " + std::to_string(report.FailingLine) : "");
+    }
+    if (report.Interrupted) {
+        Print(stderr, std::string(ProgramName) + ": interrupted after line " +
+                          std::to_string(report.LastLine) + ".\n");
+        return ExitSignalBase + StopSignal.load();
     }
     return ExitSuccess;
 }

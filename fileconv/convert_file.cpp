@@ -29,8 +29,9 @@ void NoteFileFailure(const EInOutError& error, TFileSide side, TConvertReport& r
 }
 
 // Reads the three numbers of the record that begins on recordLine, then skips the rest of the
-// line where the third ended.
-TGeoPoint ReadRecord(TTextFile& input, std::int64_t recordLine, TConvertReport& report) {
+// line where the third ended, which is endLine.
+TGeoPoint ReadRecord(TTextFile& input, std::int64_t recordLine, std::int64_t& endLine,
+                     TConvertReport& report) {
     TGeoPoint point{};
     for (long double* field : {&point.Latitude, &point.Longitude, &point.Height}) {
         try {
@@ -48,6 +49,7 @@ TGeoPoint ReadRecord(TTextFile& input, std::int64_t recordLine, TConvertReport& 
             throw;
         }
     }
+    endLine = input.LineNumber();
     try {
         input.ReadLn();
     } catch (const EInOutError& error) {
@@ -81,28 +83,46 @@ bool AtEnd(TTextFile& input, TConvertReport& report) {
 } // namespace
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
-                 TConvertReport& report) {
+                 const TConvertOptions& options, TConvertReport& report) {
     report = {};
+    input.SetStopRequest(options.Stop);
+    const auto stopRequested = [&options] {
+        return options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed) != 0;
+    };
     try {
-        while (!AtEnd(input, report)) {
-            const std::int64_t recordLine = input.LineNumber();
-            const TGeoPoint point = ReadRecord(input, recordLine, report);
-            std::optional<TGeoPoint> converted;
-            try {
-                converted = TransformPoint(currentIndex(), point, true);
-            } catch (const EMathError&) {
-                report.FailingLine = recordLine;
-                throw;
-            }
-            if (converted) {
+        try {
+            for (;;) {
+                if (stopRequested()) {
+                    report.Interrupted = true;
+                    break;
+                }
+                if (AtEnd(input, report)) {
+                    break;
+                }
+                const std::int64_t recordLine = input.LineNumber();
+                std::int64_t endLine = 0;
+                const TGeoPoint point = ReadRecord(input, recordLine, endLine, report);
+                std::optional<TGeoPoint> converted;
                 try {
-                    WritePoint(output, *converted);
-                } catch (const EInOutError&) {
-                    report.FailingFile = TFileSide::Output;
+                    converted = TransformPoint(currentIndex(), point, true);
+                } catch (const EMathError&) {
+                    report.FailingLine = recordLine;
                     throw;
                 }
+                if (converted) {
+                    try {
+                        WritePoint(output, *converted);
+                    } catch (const EInOutError&) {
+                        report.FailingFile = TFileSide::Output;
+                        throw;
+                    }
+                }
+                report.LastLine = endLine;
             }
+        } catch (const EInterrupted&) {
+            report.Interrupted = true; // the record awaited is given up
         }
+        input.SetStopRequest(nullptr);
         try {
             input.Close();
         } catch (const EInOutError& error) {
@@ -116,6 +136,7 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
             throw;
         }
     } catch (...) {
+        input.SetStopRequest(nullptr);
         CloseAfterError(input);
         CloseAfterError(output);
         throw;
@@ -124,7 +145,7 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex) {
     TConvertReport report;
-    ConvertFile(input, output, currentIndex, report);
+    ConvertFile(input, output, currentIndex, {}, report);
 }
 
 } // namespace geodatum

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/text_file.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace geodatum {
@@ -20,6 +21,19 @@ struct TConvertReport {
     // When it throws: the file whose reading, writing or closing failed (the error belongs to no
     // line then), or None.
     TFileSide FailingFile = TFileSide::None;
+    // Set when the conversion stopped on request before the end of the input.
+    bool Interrupted = false;
+    // The line on which the last converted record ends (where its third number stands), 0 when
+    // none was converted: every record up to it has its line written, none after it.
+    std::int64_t LastLine = 0;
+};
+
+struct TConvertOptions {
+    // A stop request (nullptr for none): once it holds a non-zero value the conversion stops at
+    // the next record boundary, writes what it converted, closes both files and returns with
+    // report.Interrupted set. A record whose input is still awaited from a pipe or terminal is
+    // given up. May be set from a signal handler or another thread.
+    const std::atomic<int>* Stop = nullptr;
 };
 
 // Converts every record of the opened input into the created output with the transformation
@@ -27,7 +41,7 @@ struct TConvertReport {
 // files are closed, the output keeping the lines written before, and the error is rethrown;
 // report says where it happened.
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
-                 TConvertReport& report);
+                 const TConvertOptions& options, TConvertReport& report);
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,8 @@ EInOutError::EInOutError(int code, int systemError)
     : std::runtime_error(InOutErrorText(code, systemError)), ErrorCode(code),
       SystemError(systemError) {}
 
+EInterrupted::EInterrupted() : std::runtime_error("Interrupted") {}
+
 EInOutError EInOutError::FromErrno(int errnoValue) {
     // A failure that left no number is the system's general input/output error, never one of
     // the conditions with a name.
@@ -181,6 +184,7 @@ struct TTextFile::TImpl {
     int m_fd = -1;
     bool m_ownsFd = false;          // false for standard input and output, which stay open
     std::uint64_t m_registered = 0; // its entry in OpenFiles(), 0 for a device or a pipe
+    const std::atomic<int>* m_stop = nullptr;
 
     // Input: bytes m_pos..m_end of m_buffer are not read yet; m_atEnd once read() gave 0.
     std::array<unsigned char, BufferSize> m_buffer{};
@@ -220,12 +224,36 @@ struct TTextFile::TImpl {
         }
     }
 
+    bool StopRequested() const noexcept {
+        return m_stop != nullptr && m_stop->load(std::memory_order_relaxed) != 0;
+    }
+
+    // Waits until a pipe, terminal or device has something to read (or has hung up, which read()
+    // then tells), looking at the stop request a few times a second. A regular file is always
+    // ready.
+    void WaitForInput() {
+        if (m_stop == nullptr || m_registered != 0) {
+            return;
+        }
+        pollfd wanted{m_fd, POLLIN, 0};
+        for (;;) {
+            if (StopRequested()) {
+                throw EInterrupted();
+            }
+            const int ready = poll(&wanted, 1, 100);
+            if (ready > 0 || (ready < 0 && errno != EINTR)) {
+                return;
+            }
+        }
+    }
+
     // Refills the empty buffer; false at the end of the input.
     bool Fill() {
         if (m_atEnd) {
             return false;
         }
         for (;;) {
+            WaitForInput();
             const ssize_t count = read(m_fd, m_buffer.data(), m_buffer.size());
             if (count > 0) {
                 m_pos = 0;
@@ -522,6 +550,10 @@ void TTextFile::Rewrite() {
         },
         ownsFd, registered);
     m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Output);
+}
+
+void TTextFile::SetStopRequest(const std::atomic<int>* stop) noexcept {
+    m_impl->m_stop = stop;
 }
 
 bool TTextFile::IsOpen() const noexcept {

@@ -2,6 +2,7 @@
 // input/output error codes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -42,6 +43,12 @@ public:
     int SystemError; // the errno value behind it; 0 when the failure is not the system's
 };
 
+// A read that gave up waiting for input because a stop was requested (TTextFile::SetStopRequest).
+class EInterrupted : public std::runtime_error {
+public:
+    EInterrupted();
+};
+
 // One text file, bound to a name, open for reading or for writing at a time.
 class TTextFile {
 public:
@@ -70,6 +77,11 @@ public:
     // while the other is open (code 5).
 
     bool IsOpen() const noexcept;
+
+    // A stop request for reading (nullptr for none, the default): while a read waits for a pipe,
+    // terminal or device to give input, a non-zero value makes it throw EInterrupted. It is
+    // looked at a few times a second and may be set from a signal handler or another thread.
+    void SetStopRequest(const std::atomic<int>* stop) noexcept;
 
     // Reading or writing a closed handle throws EInOutError(103), reading one open for writing
     // 104, writing one open for reading 105 ("I/O error %d").

@@ -9,10 +9,14 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace geodatum {
@@ -50,10 +54,22 @@ protected:
     }
 
     // As Run, with standard input and output opened as given (the output is read back into Out
-    // when it is a regular file).
-    // With newSession the command runs without a controlling terminal.
+    // when it is a regular file). With newSession the command runs without a controlling
+    // terminal.
     RunResult RunRedirected(const std::vector<std::string>& arguments, const Redirection& in,
                             const Redirection& out, bool newSession = false) {
+        const pid_t pid = Start(arguments, in, out, newSession);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        const bool regular = out.Fd < 0 && std::filesystem::is_regular_file(out.Path);
+        return {WEXITSTATUS(status), regular ? ReadBytes(out.Path) : "", ReadBytes(Path("stderr"))};
+    }
+
+    // Starts the command with standard error caught in the file "stderr" and SIGINT and SIGTERM
+    // at their default disposition, whatever the test runner's; returns its process id.
+    pid_t Start(const std::vector<std::string>& arguments, const Redirection& in,
+                const Redirection& out, bool newSession = false) {
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -77,19 +93,25 @@ protected:
         argv.push_back(nullptr);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        int flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
         if (newSession) {
-            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+            flags |= POSIX_SPAWN_SETSID;
         }
+        posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status));
-        const bool regular = out.Fd < 0 && std::filesystem::is_regular_file(out.Path);
-        return {WEXITSTATUS(status), regular ? ReadBytes(out.Path) : "", ReadBytes(errPath)};
+        return pid;
     }
 };
 
@@ -318,6 +340,131 @@ TEST_F(GeodatumConvert, SystemErrorsShowTheirNumberAndDescription) {
                       {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC}, true);
     EXPECT_EQ(result.Status, 1);
     EXPECT_EQ(result.Err, "geodatum-convert: /dev/tty: I/O error 6 (No such device or address).\n");
+}
+
+// Two records whose converted lines are known, repeated: the input of the stop tests.
+constexpr std::string_view RecordA = "-30.5 -51.25 100\r\n";
+constexpr std::string_view LineA = "-30.5005 -51.2505 103.397\r\n";
+constexpr std::string_view RecordB = "-30 -51 0\r\n";
+constexpr std::string_view LineB = "-30.0005 -51.0005 2.725\r\n";
+
+std::string Repeated(std::string_view a, std::string_view b, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += i % 2 == 0 ? a : b;
+    }
+    return text;
+}
+
+// Reads a descriptor to its end.
+std::string ReadAll(int fd) {
+    std::string text;
+    char block[65536];
+    ssize_t count = 0;
+    while ((count = read(fd, block, sizeof block)) != 0) {
+        if (count < 0) {
+            EXPECT_EQ(errno, EINTR);
+            continue;
+        }
+        text.append(block, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// A stop signal during a long conversion: the command stops at a record boundary, writes every
+// line it converted, says after which input line, and exits with 128 plus the signal's number.
+// The test reads the output through a pipe and signals when part of it has come, so the command
+// is still converting then: it cannot get far ahead of a reader that stops reading.
+TEST_F(GeodatumConvert, StopSignalEndsAtARecordBoundaryKeepingWholeLines) {
+    constexpr int Records = 200000;
+    const std::string input = Write("big.txt", Repeated(RecordA, RecordB, Records));
+    const std::string expected = Repeated(LineA, LineB, Records);
+    for (const auto& [signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signalNumber);
+        int output[2];
+        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+        const pid_t pid = Start({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
+        close(output[1]);
+        std::string out;
+        char block[4096];
+        while (out.size() < 100000) {
+            const ssize_t count = read(output[0], block, sizeof block);
+            ASSERT_GT(count, 0);
+            out.append(block, static_cast<std::size_t>(count));
+        }
+        ASSERT_EQ(kill(pid, signalNumber), 0);
+        out += ReadAll(output[0]);
+        close(output[0]);
+        int waited = 0;
+        ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+        ASSERT_TRUE(WIFEXITED(waited));
+        EXPECT_EQ(WEXITSTATUS(waited), status);
+        const auto lines = std::count(out.begin(), out.end(), '\n');
+        EXPECT_LT(lines, Records);
+        EXPECT_TRUE(out.ends_with("\r\n"));
+        EXPECT_TRUE(expected.starts_with(out)) << "output is not the lines of the first records";
+        EXPECT_EQ(ReadBytes(Path("stderr")),
+                  "geodatum-convert: interrupted after line " + std::to_string(lines) + ".\n");
+    }
+}
+
+// A record that spans lines counts by the line where it ends; a stop while the command waits
+// for input that does not come ends it all the same.
+TEST_F(GeodatumConvert, StopSignalWhileWaitingForInput) {
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    const pid_t pid = Start({"2", "-", Path("out.txt")}, {"", 0, input[0]},
+                            {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+    // Two records, ending on lines 2 and 5, and the start of a third.
+    const std::string typed = "-30.5 -51.25\r\n100\r\n-30\r\n-51\r\n0\r\n-30 -51";
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    // Once the command has taken everything, it converts two records and waits for the third.
+    int waiting = 1;
+    while (waiting > 0) {
+        ASSERT_EQ(ioctl(input[0], FIONREAD, &waiting), 0);
+        usleep(1000);
+    }
+    close(input[0]);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    int waited = 0;
+    ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+    close(input[1]);
+    ASSERT_TRUE(WIFEXITED(waited));
+    EXPECT_EQ(WEXITSTATUS(waited), 130);
+    // The signal may come before both records are converted; what is written matches what is
+    // said.
+    const std::pair<std::string, std::string> got{ReadBytes(Path("out.txt")),
+                                                  ReadBytes(Path("stderr"))};
+    const std::vector<std::pair<std::string, std::string>> possible = {
+        {"", "geodatum-convert: interrupted after line 0.\n"},
+        {std::string(LineA), "geodatum-convert: interrupted after line 2.\n"},
+        {std::string(LineA) + std::string(LineB), "geodatum-convert: interrupted after line 5.\n"},
+    };
+    EXPECT_NE(std::find(possible.begin(), possible.end(), got), possible.end())
+        << got.first << got.second;
+}
+
+// A second signal ends the command at once, even while it waits to write its output.
+TEST_F(GeodatumConvert, SecondSignalEndsAtOnce) {
+    const std::string input = Write("big.txt", Repeated(RecordA, RecordB, 20000));
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    const pid_t pid = Start({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
+    close(output[1]);
+    // Nobody reads the output: once the pipe is full the command waits to write.
+    const int capacity = fcntl(output[0], F_GETPIPE_SZ);
+    int queued = 0;
+    while (queued < capacity) {
+        ASSERT_EQ(ioctl(output[0], FIONREAD, &queued), 0);
+        usleep(1000);
+    }
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int waited = 0;
+    ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+    close(output[0]);
+    ASSERT_TRUE(WIFSIGNALED(waited));
+    EXPECT_TRUE(WTERMSIG(waited) == SIGTERM || WTERMSIG(waited) == SIGINT) << WTERMSIG(waited);
 }
 
 TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {

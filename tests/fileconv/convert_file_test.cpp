@@ -27,7 +27,7 @@ void Convert(const std::string& inputPath, const std::string& outputPath, int in
     output.AssignFile(outputPath);
     output.Rewrite();
     ConvertFile(
-        input, output, [index] { return index; }, report);
+        input, output, [index] { return index; }, {}, report);
     EXPECT_FALSE(input.IsOpen());
     EXPECT_FALSE(output.IsOpen());
 }
