@@ -72,7 +72,7 @@ constexpr std::string_view UsageText =
     "OUTPUT is standard input or output.\n"
     "\n"
     "  --list     print the transformations: index, tab, description\n"
-    "  --help     print this help\n"
+    "  -h, --help print this help\n"
     "  --version  print the version\n"
     "\n"
     "Ctrl-C (SIGINT) or SIGTERM stops the conversion after the record in progress: every\n"
@@ -213,7 +213,7 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
 int Run(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (IsOption(argument) && argument != "--list" && argument != "--help" &&
-            argument != "--version") {
+            argument != "-h" && argument != "--version") {
             return UsageError("unknown option '" + argument + "'");
         }
     }
@@ -224,7 +224,7 @@ int Run(const std::vector<std::string>& arguments) {
         if (arguments[0] == "--list") {
             return ListTransformations();
         }
-        if (arguments[0] == "--help") {
+        if (arguments[0] == "--help" || arguments[0] == "-h") {
             Print(stdout, UsageText);
             return ExitSuccess;
         }

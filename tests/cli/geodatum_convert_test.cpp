@@ -513,6 +513,9 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
     EXPECT_EQ(result.Status, 0);
     EXPECT_TRUE(result.Out.starts_with("Usage: geodatum-convert INDEX INPUT OUTPUT\n"));
     EXPECT_EQ(result.Err, "");
+    const RunResult shortHelp = Run({"-h"});
+    EXPECT_EQ(shortHelp.Status, 0);
+    EXPECT_EQ(shortHelp.Out, result.Out);
 }
 
 // The batch command and the window's file mode write the same bytes for every row.
