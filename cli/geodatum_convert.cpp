@@ -1,5 +1,6 @@
 // geodatum-convert: converts a coordinate file with one of the six transformations, with the
 // same loop, format and messages as the window's file mode.
+#include "cli/options.h"
 #include "engine/transformation_table.h"
 #include "fileconv/convert_file.h"
 #include "platform/cp1252.h"
@@ -62,7 +63,7 @@ void CatchStopSignals() {
     }
 }
 
-constexpr std::string_view UsageText =
+constexpr std::string_view UsageHead =
     "Usage: geodatum-convert INDEX INPUT OUTPUT\n"
     "       geodatum-convert --list | --help | --version\n"
     "\n"
@@ -70,10 +71,9 @@ constexpr std::string_view UsageText =
     "in metres, three numbers a point) with the transformation INDEX (0 to 5, see --list) and\n"
     "writes one line a point to OUTPUT, which is replaced when it exists. \"-\" as INPUT or\n"
     "OUTPUT is standard input or output.\n"
-    "\n"
-    "  --list     print the transformations: index, tab, description\n"
-    "  -h, --help print this help\n"
-    "  --version  print the version\n"
+    "\n";
+
+constexpr std::string_view UsageTail =
     "\n"
     "Ctrl-C (SIGINT) or SIGTERM stops the conversion after the record in progress: every\n"
     "converted line is written, both files are closed and the message \"interrupted after\n"
@@ -121,29 +121,6 @@ int ConversionError(const std::exception& error, std::string_view where = {}) {
     return ExitConversionFailed;
 }
 
-bool IsOption(std::string_view argument) {
-    return argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
-}
-
-// The transformation index: one whole number from 0 to 5, digits only.
-bool ParseIndex(std::string_view text, int& index) {
-    if (text.empty() || text.size() > 3) {
-        return false;
-    }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value >= TransformationCount) {
-        return false;
-    }
-    index = value;
-    return true;
-}
-
 int ListTransformations() {
     std::string text;
     for (int i = 0; i < TransformationCount; ++i) {
@@ -168,7 +145,10 @@ std::string FileLabel(const std::string& argument, bool input) {
     return argument.empty() ? "''" : argument;
 }
 
-int Convert(int index, const std::string& inputName, const std::string& outputName) {
+int Convert(const TCommandLine& line) {
+    const std::string& inputName = line.Input;
+    const std::string& outputName = line.Output;
+    const int index = line.Index;
     TTextFile input;
     TTextFile output;
     try {
@@ -211,42 +191,25 @@ int Convert(int index, const std::string& inputName, const std::string& outputNa
 }
 
 int Run(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (IsOption(argument) && argument != "--list" && argument != "--help" &&
-            argument != "-h" && argument != "--version") {
-            return UsageError("unknown option '" + argument + "'");
-        }
+    TCommandLine line;
+    try {
+        line = ParseCommandLine(arguments);
+    } catch (const EUsageError& error) {
+        return UsageError(error.what());
     }
-    if (!arguments.empty() && IsOption(arguments[0])) {
-        if (arguments.size() > 1) {
-            return UsageError("extra argument '" + arguments[1] + "'");
-        }
-        if (arguments[0] == "--list") {
-            return ListTransformations();
-        }
-        if (arguments[0] == "--help" || arguments[0] == "-h") {
-            Print(stdout, UsageText);
-            return ExitSuccess;
-        }
+    switch (line.Action) {
+    case TCommandAction::List:
+        return ListTransformations();
+    case TCommandAction::Help:
+        Print(stdout, std::string(UsageHead) + OptionsHelp() + std::string(UsageTail));
+        return ExitSuccess;
+    case TCommandAction::Version:
         Print(stdout, std::string(ProgramName) + " " + GEODATUM_VERSION + "\n");
         return ExitSuccess;
+    case TCommandAction::Convert:
+        break;
     }
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (IsOption(arguments[i])) {
-            return UsageError("option '" + arguments[i] + "' must stand alone");
-        }
-    }
-    if (arguments.size() < 3) {
-        return UsageError("missing argument: INDEX INPUT OUTPUT expected");
-    }
-    if (arguments.size() > 3) {
-        return UsageError("extra argument '" + arguments[3] + "'");
-    }
-    int index = 0;
-    if (!ParseIndex(arguments[0], index)) {
-        return UsageError("INDEX must be a whole number from 0 to 5, not '" + arguments[0] + "'");
-    }
-    return Convert(index, arguments[1], arguments[2]);
+    return Convert(line);
 }
 
 } // namespace
