@@ -64,7 +64,7 @@ void CatchStopSignals() {
 }
 
 constexpr std::string_view UsageHead =
-    "Usage: geodatum-convert INDEX INPUT OUTPUT\n"
+    "Usage: geodatum-convert [OPTION]... INDEX INPUT OUTPUT\n"
     "       geodatum-convert --list | --help | --version\n"
     "\n"
     "Converts a file of points (latitude and longitude in decimal degrees, ellipsoidal height\n"
@@ -166,6 +166,7 @@ int Convert(const TCommandLine& line) {
     CatchStopSignals();
     TConvertOptions options;
     options.Stop = &StopSignal;
+    options.Threads = line.Threads;
     TConvertReport report;
     try {
         ConvertFile(

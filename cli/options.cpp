@@ -26,7 +26,39 @@ struct TOption {
     void (*Apply)(TCommandLine& line, std::string_view value);
 };
 
+// The most converting threads: far more than the pieces in flight can keep busy.
+constexpr int MaxThreads = 256;
+
+// A whole number from `least` to `most`, digits only, or nothing.
+std::optional<int> ParseWholeNumber(std::string_view text, int least, int most) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < least || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void SetThreads(TCommandLine& line, std::string_view value) {
+    const std::optional<int> threads = ParseWholeNumber(value, 1, MaxThreads);
+    if (!threads) {
+        throw EUsageError("--threads must be a whole number from 1 to " +
+                          std::to_string(MaxThreads) + ", not '" + std::string(value) + "'");
+    }
+    line.Threads = *threads;
+}
+
 constexpr std::array Options = {
+    TOption{"--threads", "", "N", false,
+            "convert on N threads (default: one a processor; 1: record after record)", SetThreads},
     TOption{"--list", "", "", true, "print the transformations: index, tab, description",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::List; }},
     TOption{"--help", "-h", "", true, "print this help",
@@ -53,20 +85,7 @@ const TOption* FindOption(std::string_view name) {
 
 // The transformation index: one whole number from 0 to 5, digits only.
 std::optional<int> ParseIndex(std::string_view text) {
-    if (text.empty() || text.size() > 3) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value >= TransformationCount) {
-        return std::nullopt;
-    }
-    return value;
+    return text.size() > 3 ? std::nullopt : ParseWholeNumber(text, 0, TransformationCount - 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ struct TCommandLine {
     int Index = 0;      // transformation index, 0 to 5
     std::string Input;  // file name, "-" for standard input
     std::string Output; // file name, "-" for standard output
+    int Threads = 0;    // converting threads, 0 for the number of processors
 };
 
 // A command line that cannot be followed; what() says why, in one line.

@@ -1,8 +1,13 @@
-// The conversion loop: read a record, transform it with the chosen row, write one line.
+// The file conversion: on one thread record after record, or through the conversion pipeline,
+// then both files closed.
 #include "fileconv/convert_file.h"
 
-#include "engine/molodensky.h"
-#include "platform/float_errors.h"
+#include "fileconv/conversion_pipeline.h"
+#include "fileconv/convert_records.h"
+
+#include <thread>
+
+#include <sched.h>
 
 namespace geodatum {
 
@@ -20,113 +25,39 @@ void CloseAfterError(TTextFile& file) noexcept {
     }
 }
 
-// Notes the file behind an input/output error of the system; the class library's own codes
-// (an unreadable number, the end of the input) belong to the text, not to the file.
-void NoteFileFailure(const EInOutError& error, TFileSide side, TConvertReport& report) {
-    if (error.SystemError != 0 || side == TFileSide::Output) {
-        report.FailingFile = side;
-    }
-}
+} // namespace
 
-// Reads the three numbers of the record that begins on recordLine, then skips the rest of the
-// line where the third ended, which is endLine.
-TGeoPoint ReadRecord(TTextFile& input, std::int64_t recordLine, std::int64_t& endLine,
-                     TConvertReport& report) {
-    TGeoPoint point{};
-    for (long double* field : {&point.Latitude, &point.Longitude, &point.Height}) {
-        try {
-            *field = input.ReadNumber();
-        } catch (const EInOutError& error) {
-            NoteFileFailure(error, TFileSide::Input, report);
-            if (report.FailingFile == TFileSide::None) {
-                // Past the end of the input no number stands anywhere: the record is named.
-                report.FailingLine =
-                    error.ErrorCode == IoReadBeyondEnd ? recordLine : input.LineNumber();
-            }
-            throw;
-        } catch (const EOverflow&) {
-            report.FailingLine = input.LineNumber();
-            throw;
+int ProcessorCount() noexcept {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) {
+            return count;
         }
     }
-    endLine = input.LineNumber();
-    try {
-        input.ReadLn();
-    } catch (const EInOutError& error) {
-        NoteFileFailure(error, TFileSide::Input, report);
-        throw;
-    }
-    return point;
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
 }
-
-// One output line: latitude and longitude with 4 decimals, height with 3, CR LF.
-void WritePoint(TTextFile& output, const TGeoPoint& point) {
-    output.WriteFixed(point.Latitude, 4, 4);
-    output.WriteChar(' ');
-    output.WriteFixed(point.Longitude, 4, 4);
-    output.WriteChar(' ');
-    output.WriteFixed(point.Height, 4, 3);
-    output.WriteLn();
-}
-
-// The end test skips blanks and line ends first, before the first record too: trailing empty
-// lines make no record, and an empty input gives an empty output.
-bool AtEnd(TTextFile& input, TConvertReport& report) {
-    try {
-        return input.SeekEof();
-    } catch (const EInOutError& error) {
-        NoteFileFailure(error, TFileSide::Input, report);
-        throw;
-    }
-}
-
-} // namespace
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
                  const TConvertOptions& options, TConvertReport& report) {
     report = {};
-    input.SetStopRequest(options.Stop);
-    const auto stopRequested = [&options] {
-        return options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed) != 0;
-    };
     try {
-        try {
-            for (;;) {
-                if (stopRequested()) {
-                    report.Interrupted = true;
-                    break;
-                }
-                if (AtEnd(input, report)) {
-                    break;
-                }
-                const std::int64_t recordLine = input.LineNumber();
-                std::int64_t endLine = 0;
-                const TGeoPoint point = ReadRecord(input, recordLine, endLine, report);
-                std::optional<TGeoPoint> converted;
-                try {
-                    converted = TransformPoint(currentIndex(), point, true);
-                } catch (const EMathError&) {
-                    report.FailingLine = recordLine;
-                    throw;
-                }
-                if (converted) {
-                    try {
-                        WritePoint(output, *converted);
-                    } catch (const EInOutError&) {
-                        report.FailingFile = TFileSide::Output;
-                        throw;
-                    }
-                }
-                report.LastLine = endLine;
-            }
-        } catch (const EInterrupted&) {
-            report.Interrupted = true; // the record awaited is given up
+        // The selection cannot change while the conversion runs.
+        const int index = currentIndex();
+        const int threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        if (threads <= 1 || !ConvertOnThreads(input, output, index, options, report)) {
+            input.SetStopRequest(options.Stop);
+            const TRecordsResult result =
+                ConvertRecords(input, output, index, options.Stop, report);
+            input.SetStopRequest(nullptr);
+            report.Interrupted = result.Interrupted;
         }
-        input.SetStopRequest(nullptr);
         try {
             input.Close();
-        } catch (const EInOutError& error) {
-            NoteFileFailure(error, TFileSide::Input, report);
+        } catch (const EInOutError&) {
+            report.FailingFile = TFileSide::Input;
             throw;
         }
         try {
@@ -136,6 +67,7 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
             throw;
         }
     } catch (...) {
+        report.LastLine = 0; // where a write failed is no line of the input
         input.SetStopRequest(nullptr);
         CloseAfterError(input);
         CloseAfterError(output);

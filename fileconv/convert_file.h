@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace geodatum {
@@ -23,8 +24,9 @@ struct TConvertReport {
     TFileSide FailingFile = TFileSide::None;
     // Set when the conversion stopped on request before the end of the input.
     bool Interrupted = false;
-    // The line on which the last converted record ends (where its third number stands), 0 when
-    // none was converted: every record up to it has its line written, none after it.
+    // When it returns: the line on which the last converted record ends (where its third number
+    // stands), 0 when none was converted; every record up to it has its line written, none after
+    // it. 0 when it throws.
     std::int64_t LastLine = 0;
 };
 
@@ -34,7 +36,21 @@ struct TConvertOptions {
     // report.Interrupted set. A record whose input is still awaited from a pipe or terminal is
     // given up. May be set from a signal handler or another thread.
     const std::atomic<int>* Stop = nullptr;
+    // Threads that convert: 1 converts in the calling thread, record after record; more cut the
+    // input into pieces at record boundaries, convert them side by side and write them in input
+    // order, with the same output, errors, line numbers and reports; 0 takes the number of
+    // processors the program may run on.
+    int Threads = 0;
+    // Sizes of the pieces (0 for the defaults; tests make them tiny): a piece is cut at the first
+    // record boundary after PieceBytes bytes or PieceRecords records. When no boundary comes
+    // within StreamAfter bytes, the rest of the input converts in the calling thread.
+    std::size_t PieceBytes = 0;
+    std::uint64_t PieceRecords = 0;
+    std::size_t StreamAfter = 0;
 };
+
+// The number of processors the program may run on, at least 1.
+int ProcessorCount() noexcept;
 
 // Converts every record of the opened input into the created output with the transformation
 // index read from currentIndex, then closes both. On an error (EInOutError, EMathError) both

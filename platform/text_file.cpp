@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -176,6 +177,154 @@ EInOutError EInOutError::FromErrno(int errnoValue) {
     return EInOutError(InOutErrorCode(system), system);
 }
 
+TTextReader::TTextReader(TSource source) : m_source(std::move(source)) {}
+
+TTextReader::TTextReader(TSource source, std::int64_t firstLine)
+    : m_source(std::move(source)), m_line(firstLine) {}
+
+// Takes the next block from the source; false at the end of the input.
+bool TTextReader::Fill() {
+    if (m_atEnd || !m_source) {
+        m_atEnd = true;
+        return false;
+    }
+    const std::span<const unsigned char> block = m_source();
+    if (block.empty()) {
+        m_atEnd = true;
+        return false;
+    }
+    m_data = block.data();
+    m_pos = 0;
+    m_end = block.size();
+    return true;
+}
+
+// The next byte without consuming it, or -1 at the end of the input.
+int TTextReader::Peek() {
+    if (m_pos == m_end && !Fill()) {
+        return -1;
+    }
+    return m_data[m_pos];
+}
+
+// Counts a consumed line-end byte: CR, LF, and CR LF are one line end each.
+void TTextReader::CountLineEnd(unsigned char c) noexcept {
+    if (c == Cr) {
+        ++m_line;
+        m_afterCr = true;
+    } else {
+        if (c == Lf && !m_afterCr) {
+            ++m_line;
+        }
+        m_afterCr = false;
+    }
+}
+
+// Consumes blanks, line ends included; stops before the first other byte, Ctrl-Z, or the end
+// of the input.
+void TTextReader::SkipBlanks() {
+    for (;;) {
+        if (m_pos == m_end && !Fill()) {
+            return;
+        }
+        while (m_pos < m_end) {
+            const unsigned char c = m_data[m_pos];
+            if (!IsBlank(c)) {
+                return;
+            }
+            CountLineEnd(c);
+            ++m_pos;
+        }
+    }
+}
+
+long double TTextReader::ReadNumber() {
+    SkipBlanks();
+    const int first = Peek();
+    if (first < 0 || first == CtrlZ) {
+        throw EInOutError(IoReadBeyondEnd);
+    }
+    m_afterCr = false;
+    // The run is kept up to one byte past the limit; the rest of a longer run is consumed
+    // unseen, so the next number starts after the whole run.
+    std::array<char, FileNumberMaxLength + 1> token;
+    std::size_t length = 0;
+    for (;;) {
+        while (m_pos < m_end && m_data[m_pos] > 32) {
+            if (length < token.size()) {
+                token[length++] = static_cast<char>(m_data[m_pos]);
+            }
+            ++m_pos;
+        }
+        if (m_pos < m_end || !Fill()) {
+            break;
+        }
+    }
+    if (length > FileNumberMaxLength) {
+        throw EInOutError(IoInvalidNumericInput);
+    }
+    const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));
+    switch (number.Status) {
+    case TFileNumberStatus::Ok:
+        return number.Value;
+    case TFileNumberStatus::Overflow:
+        throw EOverflow();
+    case TFileNumberStatus::Invalid:
+        break;
+    }
+    throw EInOutError(IoInvalidNumericInput);
+}
+
+void TTextReader::ReadLn() {
+    for (;;) {
+        if (m_pos == m_end && !Fill()) {
+            return;
+        }
+        while (m_pos < m_end) {
+            const unsigned char c = m_data[m_pos];
+            if (c == CtrlZ) {
+                return;
+            }
+            ++m_pos;
+            if (c == Lf) {
+                // A blank skip never stops between a CR and its LF, so this LF is a line end
+                // of its own.
+                CountLineEnd(c);
+                return;
+            }
+            if (c == Cr) {
+                CountLineEnd(c);
+                if (Peek() == Lf) {
+                    ++m_pos;
+                }
+                m_afterCr = false;
+                return;
+            }
+            m_afterCr = false;
+        }
+    }
+}
+
+bool TTextReader::Eof() {
+    const int next = Peek();
+    return next < 0 || next == CtrlZ;
+}
+
+bool TTextReader::SeekEof() {
+    SkipBlanks();
+    return Eof();
+}
+
+std::int64_t TTextReader::LineNumber() const noexcept {
+    return m_line;
+}
+
+std::span<const unsigned char> TTextReader::TakeUnread() noexcept {
+    const std::span<const unsigned char> unread(m_data + m_pos, m_end - m_pos);
+    m_pos = m_end;
+    return unread;
+}
+
 struct TTextFile::TImpl {
     enum class TMode { Closed, Input, Output };
 
@@ -186,13 +335,10 @@ struct TTextFile::TImpl {
     std::uint64_t m_registered = 0; // its entry in OpenFiles(), 0 for a device or a pipe
     const std::atomic<int>* m_stop = nullptr;
 
-    // Input: bytes m_pos..m_end of m_buffer are not read yet; m_atEnd once read() gave 0.
+    // Input: the block last read into m_buffer, handed to m_reader; m_atEnd once read() gave 0.
     std::array<unsigned char, BufferSize> m_buffer{};
-    std::size_t m_pos = 0;
-    std::size_t m_end = 0;
     bool m_atEnd = false;
-    std::int64_t m_line = 1;
-    bool m_afterCr = false; // the last byte consumed was a CR, so a LF next is part of its end
+    TTextReader m_reader;
 
     // Output: what is not written yet.
     std::string m_out;
@@ -202,10 +348,9 @@ struct TTextFile::TImpl {
         m_ownsFd = ownsFd;
         m_registered = registered;
         m_mode = mode;
-        m_pos = m_end = 0;
         m_atEnd = false;
-        m_line = 1;
-        m_afterCr = false;
+        m_reader =
+            mode == TMode::Input ? TTextReader([this] { return ReadBlock(); }) : TTextReader();
         m_out.clear();
         if (mode == TMode::Output) {
             m_out.reserve(BufferSize);
@@ -247,22 +392,20 @@ struct TTextFile::TImpl {
         }
     }
 
-    // Refills the empty buffer; false at the end of the input.
-    bool Fill() {
+    // Reads the next block of the file; empty at its end, and from then on.
+    std::span<const unsigned char> ReadBlock() {
         if (m_atEnd) {
-            return false;
+            return {};
         }
         for (;;) {
             WaitForInput();
             const ssize_t count = read(m_fd, m_buffer.data(), m_buffer.size());
             if (count > 0) {
-                m_pos = 0;
-                m_end = static_cast<std::size_t>(count);
-                return true;
+                return {m_buffer.data(), static_cast<std::size_t>(count)};
             }
             if (count == 0) {
                 m_atEnd = true;
-                return false;
+                return {};
             }
             if (errno != EINTR) {
                 ThrowErrno(errno);
@@ -270,147 +413,57 @@ struct TTextFile::TImpl {
         }
     }
 
-    // The next byte without consuming it, or -1 at the end of the input.
-    int Peek() {
-        if (m_pos == m_end && !Fill()) {
-            return -1;
-        }
-        return m_buffer[m_pos];
-    }
-
-    // Counts a consumed line-end byte: CR, LF, and CR LF are one line end each.
-    void CountLineEnd(unsigned char c) noexcept {
-        if (c == Cr) {
-            ++m_line;
-            m_afterCr = true;
-        } else {
-            if (c == Lf && !m_afterCr) {
-                ++m_line;
-            }
-            m_afterCr = false;
-        }
-    }
-
-    // Consumes blanks, line ends included; stops before the first other byte, Ctrl-Z, or the
-    // end of the input.
-    void SkipBlanks() {
-        for (;;) {
-            if (m_pos == m_end && !Fill()) {
-                return;
-            }
-            while (m_pos < m_end) {
-                const unsigned char c = m_buffer[m_pos];
-                if (!IsBlank(c)) {
-                    return;
-                }
-                CountLineEnd(c);
-                ++m_pos;
-            }
-        }
-    }
-
-    long double ReadNumber() {
-        RequireInput();
-        SkipBlanks();
-        const int first = Peek();
-        if (first < 0 || first == CtrlZ) {
-            throw EInOutError(IoReadBeyondEnd);
-        }
-        m_afterCr = false;
-        // The run is kept up to one byte past the limit; the rest of a longer run is consumed
-        // unseen, so the next number starts after the whole run.
-        std::array<char, FileNumberMaxLength + 1> token;
-        std::size_t length = 0;
-        for (;;) {
-            while (m_pos < m_end && m_buffer[m_pos] > 32) {
-                if (length < token.size()) {
-                    token[length++] = static_cast<char>(m_buffer[m_pos]);
-                }
-                ++m_pos;
-            }
-            if (m_pos < m_end || !Fill()) {
-                break;
-            }
-        }
-        if (length > FileNumberMaxLength) {
-            throw EInOutError(IoInvalidNumericInput);
-        }
-        const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));
-        switch (number.Status) {
-        case TFileNumberStatus::Ok:
-            return number.Value;
-        case TFileNumberStatus::Overflow:
-            throw EOverflow();
-        case TFileNumberStatus::Invalid:
-            break;
-        }
-        throw EInOutError(IoInvalidNumericInput);
-    }
-
-    void ReadLn() {
-        RequireInput();
-        for (;;) {
-            if (m_pos == m_end && !Fill()) {
-                return;
-            }
-            while (m_pos < m_end) {
-                const unsigned char c = m_buffer[m_pos];
-                if (c == CtrlZ) {
-                    return;
-                }
-                ++m_pos;
-                if (c == Lf) {
-                    // A blank skip never stops between a CR and its LF, so this LF is a line end
-                    // of its own.
-                    CountLineEnd(c);
-                    return;
-                }
-                if (c == Cr) {
-                    CountLineEnd(c);
-                    if (Peek() == Lf) {
-                        ++m_pos;
-                    }
-                    m_afterCr = false;
-                    return;
-                }
-                m_afterCr = false;
-            }
-        }
-    }
-
-    bool Eof() {
-        RequireInput();
-        const int next = Peek();
-        return next < 0 || next == CtrlZ;
-    }
-
-    // Writes out the buffer; it is emptied even when writing fails, so a failure is reported
-    // once.
-    void Flush() {
+    // Writes all the bytes, or throws.
+    void WriteAll(const char* data, std::size_t size) {
         std::size_t done = 0;
-        std::optional<EInOutError> error;
-        while (done < m_out.size()) {
-            const ssize_t count = write(m_fd, m_out.data() + done, m_out.size() - done);
+        while (done < size) {
+            const ssize_t count = write(m_fd, data + done, size - done);
             if (count > 0) {
                 done += static_cast<std::size_t>(count);
             } else if (count == 0) {
-                error = EInOutError(IoDiskFull); // nothing more could be written
-                break;
+                throw EInOutError(IoDiskFull); // nothing more could be written
             } else if (errno != EINTR) {
-                error = EInOutError::FromErrno(errno);
-                break;
+                ThrowErrno(errno);
             }
-        }
-        m_out.clear();
-        if (error) {
-            throw *error;
         }
     }
 
-    void FlushIfFull() {
-        if (m_out.size() >= BufferSize) {
-            Flush();
+    // Writes out the first `size` bytes of the buffer. The buffer is emptied when writing
+    // fails, so a failure is reported once.
+    void FlushFront(std::size_t size) {
+        try {
+            WriteAll(m_out.data(), size);
+        } catch (...) {
+            m_out.clear();
+            throw;
         }
+        m_out.erase(0, size);
+    }
+
+    // The output reaches the file in blocks of exactly BufferSize bytes, whatever the pieces it
+    // was written in, and the rest when the file is closed: where a full disk stops it does not
+    // depend on how the lines were put together.
+    void FlushWholeBlocks() {
+        if (m_out.size() >= BufferSize) {
+            FlushFront(m_out.size() - m_out.size() % BufferSize);
+        }
+    }
+
+    void Flush() { FlushFront(m_out.size()); }
+
+    // Appends bytes, writing whole blocks of a long run straight from it.
+    void Append(std::string_view bytes) {
+        if (m_out.size() + bytes.size() < BufferSize) {
+            m_out.append(bytes);
+            return;
+        }
+        const std::size_t fill = BufferSize - m_out.size() % BufferSize;
+        m_out.append(bytes.substr(0, fill));
+        FlushWholeBlocks();
+        bytes.remove_prefix(fill);
+        const std::size_t whole = bytes.size() - bytes.size() % BufferSize;
+        WriteAll(bytes.data(), whole);
+        m_out.assign(bytes.substr(whole));
     }
 
     // Closes the descriptor and returns the first error, reporting nothing.
@@ -561,43 +614,60 @@ bool TTextFile::IsOpen() const noexcept {
 }
 
 long double TTextFile::ReadNumber() {
-    return m_impl->ReadNumber();
+    m_impl->RequireInput();
+    return m_impl->m_reader.ReadNumber();
 }
 
 void TTextFile::ReadLn() {
-    m_impl->ReadLn();
+    m_impl->RequireInput();
+    m_impl->m_reader.ReadLn();
 }
 
 bool TTextFile::Eof() {
-    return m_impl->Eof();
+    m_impl->RequireInput();
+    return m_impl->m_reader.Eof();
 }
 
 bool TTextFile::SeekEof() {
     m_impl->RequireInput();
-    m_impl->SkipBlanks();
-    return m_impl->Eof();
+    return m_impl->m_reader.SeekEof();
 }
 
 std::int64_t TTextFile::LineNumber() const noexcept {
-    return m_impl->m_line;
+    return m_impl->m_reader.LineNumber();
+}
+
+std::span<const unsigned char> TTextFile::ReadBlock() {
+    m_impl->RequireInput();
+    const std::span<const unsigned char> unread = m_impl->m_reader.TakeUnread();
+    return unread.empty() ? m_impl->ReadBlock() : unread;
+}
+
+bool TTextFile::IsRegularFile() const noexcept {
+    return m_impl->m_registered != 0;
 }
 
 void TTextFile::WriteFixed(long double value, int width, int decimals) {
     m_impl->RequireOutput();
     AppendFileFixed(m_impl->m_out, value, width, decimals);
-    m_impl->FlushIfFull();
+    m_impl->FlushWholeBlocks();
 }
 
 void TTextFile::WriteChar(char c) {
     m_impl->RequireOutput();
     m_impl->m_out.push_back(c);
-    m_impl->FlushIfFull();
+    m_impl->FlushWholeBlocks();
 }
 
 void TTextFile::WriteLn() {
     m_impl->RequireOutput();
     m_impl->m_out.append("\r\n");
-    m_impl->FlushIfFull();
+    m_impl->FlushWholeBlocks();
+}
+
+void TTextFile::Write(std::string_view bytes) {
+    m_impl->RequireOutput();
+    m_impl->Append(bytes);
 }
 
 void TTextFile::Close() {

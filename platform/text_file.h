@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace geodatum {
 
@@ -47,6 +50,50 @@ public:
 class EInterrupted : public std::runtime_error {
 public:
     EInterrupted();
+};
+
+// The reading rules of coordinate files over bytes that come block by block: numbers, line
+// ends, the end of the input, line numbers.
+class TTextReader {
+public:
+    // Gives the next block of the input (valid until the next call), or an empty one at the end,
+    // after which it is not called again. What it throws passes through the reading call.
+    using TSource = std::function<std::span<const unsigned char>()>;
+
+    TTextReader() = default; // an empty input
+    explicit TTextReader(TSource source);
+    // An input whose first line counts as firstLine.
+    TTextReader(TSource source, std::int64_t firstLine);
+
+    // Reads one number: skips blanks (bytes 0..32 except Ctrl-Z) and line ends, reads a run of at
+    // most 64 non-blank bytes. Throws EInOutError(106) for a run that is not a number (or is
+    // longer than 64 bytes), EInOutError(100) at the end of the input, EOverflow for a value
+    // beyond the extended range.
+    long double ReadNumber();
+    // Skips to just after the next line end (CR LF, CR or LF), or to the end of the input.
+    void ReadLn();
+    // True when no byte is left or the next byte is Ctrl-Z.
+    bool Eof();
+    // Skips blanks and line ends, then tests Eof().
+    bool SeekEof();
+    // Number of the line the next read starts on.
+    std::int64_t LineNumber() const noexcept;
+    // The bytes of the current block not consumed yet, which count as consumed from now on.
+    std::span<const unsigned char> TakeUnread() noexcept;
+
+private:
+    bool Fill();
+    int Peek();
+    void CountLineEnd(unsigned char c) noexcept;
+    void SkipBlanks();
+
+    TSource m_source;
+    const unsigned char* m_data = nullptr; // bytes m_pos..m_end of it are not consumed yet
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+    std::int64_t m_line = 1;
+    bool m_afterCr = false; // the last byte consumed was a CR, so a LF next is part of its end
 };
 
 // One text file, bound to a name, open for reading or for writing at a time.
@@ -100,11 +147,22 @@ public:
     // Number of the line the next read starts on, counting from 1.
     std::int64_t LineNumber() const noexcept;
 
+    // The input's bytes as they come, for a reader of the caller's own: first those the calls
+    // above received and left unconsumed, then block after block from the file; empty at the
+    // end. Valid until the next call. Throws EInOutError, or EInterrupted while waiting.
+    std::span<const unsigned char> ReadBlock();
+    // Whether the open file is a regular file (not a pipe, terminal or device).
+    bool IsRegularFile() const noexcept;
+
     // Writes value right-aligned in width characters with the given decimals (AppendFileFixed).
     void WriteFixed(long double value, int width, int decimals);
     void WriteChar(char c);
     // Writes CR LF.
     void WriteLn();
+    // Writes bytes as they are.
+    void Write(std::string_view bytes);
+    // What is written reaches the file in blocks of exactly 64 KiB, whatever the pieces it was
+    // written in, and the rest when the file is closed.
 
     // Flushes what is buffered and closes; throws EInOutError when the last write fails (the
     // file is closed all the same). Does nothing on a closed handle. Standard input and output

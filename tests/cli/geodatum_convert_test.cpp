@@ -511,7 +511,7 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
     EXPECT_EQ(result.Out, std::string("geodatum-convert ") + GEODATUM_VERSION + "\n");
     result = Run({"--help"});
     EXPECT_EQ(result.Status, 0);
-    EXPECT_TRUE(result.Out.starts_with("Usage: geodatum-convert INDEX INPUT OUTPUT\n"));
+    EXPECT_TRUE(result.Out.starts_with("Usage: geodatum-convert [OPTION]... INDEX INPUT OUTPUT\n"));
     EXPECT_EQ(result.Err, "");
     const RunResult shortHelp = Run({"-h"});
     EXPECT_EQ(shortHelp.Status, 0);

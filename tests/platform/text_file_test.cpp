@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,73 @@ TEST_F(TextFileTest, LongOutputStreamsThroughTheBuffer) {
         file.ReadLn();
     }
     EXPECT_TRUE(file.Eof());
+}
+
+// The output reaches the file in blocks of exactly 64 KiB, however it was written: lines, or
+// runs longer than a block.
+TEST_F(TextFileTest, OutputReachesTheFileInWholeBlocks) {
+    const std::string path = Path("blocks.txt");
+    TTextFile file;
+    file.AssignFile(path);
+    file.Rewrite();
+    const std::string line = "-30.5005 -51.2505 103.397\r\n"; // 27 bytes
+    std::string written;
+    for (int i = 0; i < 2427; ++i) { // 65529 bytes
+        file.Write(line);
+        written += line;
+    }
+    EXPECT_EQ(fs::file_size(path), 0u);
+    file.WriteFixed(-1.5L, 4, 4); // 7 bytes more: the first block is complete
+    written += "-1.5000";
+    EXPECT_EQ(fs::file_size(path), BufferSize);
+    const std::string run(3 * BufferSize + 100, 'x');
+    file.Write(run);
+    written += run;
+    EXPECT_EQ(fs::file_size(path), 4 * BufferSize);
+    file.WriteLn();
+    written += "\r\n";
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), written);
+}
+
+// The bytes of an input as they come, for a reader of one's own: what the number reading left
+// in its buffer first, then the rest of the file.
+TEST_F(TextFileTest, ReadBlockGivesTheUnreadBytes) {
+    std::string bytes = "1 2 3\r\n";
+    bytes.resize(BufferSize + 1000, '4');
+    TTextFile file;
+    OpenInput(file, bytes);
+    EXPECT_EQ(file.ReadNumber(), 1);
+    std::string rest;
+    for (std::span<const unsigned char> block = file.ReadBlock(); !block.empty();
+         block = file.ReadBlock()) {
+        rest.append(reinterpret_cast<const char*>(block.data()), block.size());
+    }
+    EXPECT_EQ(rest, bytes.substr(1));
+    EXPECT_TRUE(file.ReadBlock().empty());
+}
+
+// A reader over blocks of memory keeps the rules across the blocks' edges and counts lines from
+// the number it is given.
+TEST(TextReaderTest, ReadsAcrossBlocksFromAGivenLine) {
+    const std::vector<std::string> blocks = {"1", "2 3", "\r", "\n4 ", "5\r", "\n\n6", ""};
+    std::size_t next = 0;
+    TTextReader reader(
+        [&]() -> std::span<const unsigned char> {
+            const std::string& block = blocks[std::min(next++, blocks.size() - 1)];
+            return {reinterpret_cast<const unsigned char*>(block.data()), block.size()};
+        },
+        41);
+    EXPECT_EQ(reader.ReadNumber(), 12);
+    EXPECT_EQ(reader.ReadNumber(), 3);
+    reader.ReadLn();
+    EXPECT_EQ(reader.LineNumber(), 42);
+    EXPECT_EQ(reader.ReadNumber(), 4);
+    EXPECT_EQ(reader.ReadNumber(), 5);
+    EXPECT_EQ(reader.ReadNumber(), 6);
+    EXPECT_EQ(reader.LineNumber(), 44);
+    EXPECT_TRUE(reader.SeekEof());
+    EXPECT_IO_ERROR(reader.ReadNumber(), 100, "Read beyond end of file");
 }
 
 TEST_F(TextFileTest, WriteToAFullDeviceFailsWithCode112) {
