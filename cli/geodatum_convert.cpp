@@ -1,6 +1,7 @@
 // geodatum-convert: converts a coordinate file with one of the six transformations, with the
 // same loop, format and messages as the window's file mode.
 #include "cli/options.h"
+#include "cli/progress.h"
 #include "engine/transformation_table.h"
 #include "fileconv/convert_file.h"
 #include "platform/cp1252.h"
@@ -14,9 +15,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +78,10 @@ constexpr std::string_view UsageHead =
     "\n";
 
 constexpr std::string_view UsageTail =
+    "\n"
+    "When standard error is a terminal, a conversion that runs for more than a second shows\n"
+    "its progress there: the share of the input read, the points converted, the points a\n"
+    "second.\n"
     "\n"
     "Ctrl-C (SIGINT) or SIGTERM stops the conversion after the record in progress: every\n"
     "converted line is written, both files are closed and the message \"interrupted after\n"
@@ -167,11 +175,26 @@ int Convert(const TCommandLine& line) {
     TConvertOptions options;
     options.Stop = &StopSignal;
     options.Threads = line.Threads;
+    // The progress line goes to a terminal only, and is gone before any message.
+    std::optional<TProgressLine> progress;
+    if (!line.Quiet && isatty(STDERR_FILENO) == 1) {
+        progress.emplace([](std::string_view text) { Print(stderr, text); },
+                         TProgressLine::TClock::now());
+        options.Progress = [&progress](const TConvertProgress& state) {
+            progress->Update(state, TProgressLine::TClock::now());
+        };
+    }
     TConvertReport report;
     try {
         ConvertFile(
             input, output, [index] { return index; }, options, report);
+        if (progress) {
+            progress->Erase();
+        }
     } catch (const std::exception& error) {
+        if (progress) {
+            progress->Erase();
+        }
         switch (report.FailingFile) {
         case TFileSide::Input:
             return ConversionError(error, FileLabel(inputName, true));

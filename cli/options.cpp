@@ -59,6 +59,8 @@ void SetThreads(TCommandLine& line, std::string_view value) {
 constexpr std::array Options = {
     TOption{"--threads", "", "N", false,
             "convert on N threads (default: one a processor; 1: record after record)", SetThreads},
+    TOption{"--quiet", "-q", "", false, "show no progress line",
+            [](TCommandLine& line, std::string_view) { line.Quiet = true; }},
     TOption{"--list", "", "", true, "print the transformations: index, tab, description",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::List; }},
     TOption{"--help", "-h", "", true, "print this help",

@@ -17,6 +17,7 @@ struct TCommandLine {
     std::string Input;  // file name, "-" for standard input
     std::string Output; // file name, "-" for standard output
     int Threads = 0;    // converting threads, 0 for the number of processors
+    bool Quiet = false; // no progress line
 };
 
 // A command line that cannot be followed; what() says why, in one line.

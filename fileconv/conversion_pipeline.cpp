@@ -27,13 +27,14 @@ namespace {
 // that handing it over costs little, small enough that the pieces in flight stay a few
 // megabytes. The record limit bounds the output of a piece of tiny records.
 constexpr std::size_t DefaultPieceBytes = 64 * 1024;
-constexpr std::uint64_t DefaultPieceRecords = 4096;
+constexpr std::uint64_t DefaultPieceRecords = 2048;
 // A stretch without a record boundary longer than this (one record spread over a megabyte of
 // blanks, or a line of a megabyte) is not held in memory: the rest converts as one stream.
 constexpr std::size_t DefaultStreamAfter = 1024 * 1024;
-// Pieces read but not yet written, whatever the number of workers: with the limits above they
-// hold at most about 20 MB (each up to 128 KiB of input and 4096 lines of output).
-constexpr std::size_t MaxPiecesInFlight = 32;
+// Pieces read but not yet written, whatever the number of workers: each holds up to about 128
+// KiB of input and 2048 lines of at most about 120 bytes (a longitude and a height just below
+// 2^120 written in full), so all of them stay well under 16 MB.
+constexpr std::size_t MaxPiecesInFlight = 16;
 // How often the writing thread looks at the stop request while it waits.
 constexpr std::chrono::milliseconds WakeInterval{100};
 
@@ -109,6 +110,7 @@ public:
           m_pieceBytes(options.PieceBytes != 0 ? options.PieceBytes : DefaultPieceBytes),
           m_pieceRecords(options.PieceRecords != 0 ? options.PieceRecords : DefaultPieceRecords),
           m_streamAfter(options.StreamAfter != 0 ? options.StreamAfter : DefaultStreamAfter),
+          m_ticker(options, input),
           m_maxInFlight(std::min<std::size_t>(
               MaxPiecesInFlight, 4 + 2 * static_cast<std::size_t>(std::max(options.Threads, 1)))) {
         m_input.SetStopRequest(&m_readerStop);
@@ -151,6 +153,8 @@ public:
         std::int64_t lastLine = 0;
         for (;;) {
             std::unique_ptr<TPiece> piece = TakeFront();
+            m_points += piece->Result.Points;
+            m_ticker.Report(m_points);
             if (piece->End == TPieceEnd::Streams) {
                 Stream(*piece, output, lineOffset, lastLine, report);
                 return;
@@ -359,6 +363,9 @@ private:
             if (StopRequested()) {
                 m_readerStop.store(1);
             }
+            hold.unlock();
+            m_ticker.Report(m_points);
+            hold.lock();
         }
     }
 
@@ -380,8 +387,9 @@ private:
             },
             lineOffset + 1);
         report.LastLine = lastLine;
+        m_ticker.SetBase(m_points);
         const TRecordsResult result =
-            ConvertRecords(reader, output, m_index, m_options.Stop, report);
+            ConvertRecords(reader, output, m_index, m_options.Stop, report, &m_ticker);
         report.Interrupted = result.Interrupted;
     }
 
@@ -391,6 +399,8 @@ private:
     const std::size_t m_pieceBytes;
     const std::uint64_t m_pieceRecords;
     const std::size_t m_streamAfter;
+    TProgressTicker m_ticker;   // the writing thread's
+    std::uint64_t m_points = 0; // written so far
     const std::size_t m_maxInFlight;
 
     std::mutex m_mutex;

@@ -49,8 +49,9 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
         const int threads = options.Threads > 0 ? options.Threads : ProcessorCount();
         if (threads <= 1 || !ConvertOnThreads(input, output, index, options, report)) {
             input.SetStopRequest(options.Stop);
+            TProgressTicker ticker(options, input);
             const TRecordsResult result =
-                ConvertRecords(input, output, index, options.Stop, report);
+                ConvertRecords(input, output, index, options.Stop, report, &ticker);
             input.SetStopRequest(nullptr);
             report.Interrupted = result.Interrupted;
         }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace geodatum {
 
@@ -30,6 +31,13 @@ struct TConvertReport {
     std::int64_t LastLine = 0;
 };
 
+// How far a conversion has come.
+struct TConvertProgress {
+    std::uint64_t BytesRead = 0; // of the input, read ahead of the points a little
+    std::uint64_t InputSize = 0; // 0 when not known (a pipe, a terminal, a device)
+    std::uint64_t Points = 0;    // records converted and written
+};
+
 struct TConvertOptions {
     // A stop request (nullptr for none): once it holds a non-zero value the conversion stops at
     // the next record boundary, writes what it converted, closes both files and returns with
@@ -47,6 +55,9 @@ struct TConvertOptions {
     std::size_t PieceBytes = 0;
     std::uint64_t PieceRecords = 0;
     std::size_t StreamAfter = 0;
+    // Called now and then from the calling thread while the conversion runs, about ten times a
+    // second; empty for none.
+    std::function<void(const TConvertProgress&)> Progress;
 };
 
 // The number of processors the program may run on, at least 1.

@@ -9,11 +9,52 @@
 #include "platform/text_file.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace geodatum {
+
+// Hands the progress of a conversion to options.Progress about ten times a second.
+class TProgressTicker {
+public:
+    TProgressTicker(const TConvertOptions& options, const TTextFile& input)
+        : m_progress(options.Progress), m_input(input),
+          m_next(std::chrono::steady_clock::now() + Interval) {}
+
+    // Points converted and written so far, from a loop that runs for every record: the clock is
+    // looked at every thousand or so.
+    void Count(std::uint64_t points) {
+        if (m_progress && (points & 1023) == 0) {
+            Report(points);
+        }
+    }
+
+    // Points converted and written so far; reported when the time has come.
+    void Report(std::uint64_t points) {
+        if (!m_progress) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= m_next) {
+            m_next = now + Interval;
+            m_progress({m_input.BytesRead(), m_input.InputSize(), m_base + points});
+        }
+    }
+
+    // Points written before the loop that counts from 0 now.
+    void SetBase(std::uint64_t base) noexcept { m_base = base; }
+
+private:
+    static constexpr std::chrono::milliseconds Interval{100};
+
+    const std::function<void(const TConvertProgress&)>& m_progress;
+    const TTextFile& m_input;
+    std::chrono::steady_clock::time_point m_next;
+    std::uint64_t m_base = 0;
+};
 
 // How a run of the loop ended, when it did not throw.
 struct TRecordsResult {
@@ -51,10 +92,11 @@ inline void NoteInputFailure(const EInOutError& error, TConvertReport& report) {
 // with the row `index` (nothing is written for an index outside 0 to 5) until the end of the
 // input, or until a non-zero *stop at a record boundary. report.LastLine follows the records
 // converted; on an error, report tells the line or the file it belongs to, and the error is
-// rethrown. Lines are the reader's own numbers.
+// rethrown. Lines are the reader's own numbers. The ticker, when given, hears of every record.
 template <typename TInput, typename TOutput>
 TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
-                              const std::atomic<int>* stop, TConvertReport& report) {
+                              const std::atomic<int>* stop, TConvertReport& report,
+                              TProgressTicker* ticker = nullptr) {
     using convert_records_detail::NoteInputFailure;
     TRecordsResult result;
     try {
@@ -121,6 +163,9 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
             }
             report.LastLine = endLine;
             ++result.Points;
+            if (ticker != nullptr) {
+                ticker->Count(result.Points);
+            }
         }
     } catch (const EInterrupted&) {
         result.Interrupted = true; // the record awaited is given up

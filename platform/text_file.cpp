@@ -339,6 +339,8 @@ struct TTextFile::TImpl {
     std::array<unsigned char, BufferSize> m_buffer{};
     bool m_atEnd = false;
     TTextReader m_reader;
+    std::uint64_t m_size = 0;                  // of a regular file when it was opened
+    std::atomic<std::uint64_t> m_bytesRead{0}; // looked at by other threads
 
     // Output: what is not written yet.
     std::string m_out;
@@ -351,6 +353,11 @@ struct TTextFile::TImpl {
         m_atEnd = false;
         m_reader =
             mode == TMode::Input ? TTextReader([this] { return ReadBlock(); }) : TTextReader();
+        m_bytesRead.store(0, std::memory_order_relaxed);
+        struct stat info {};
+        m_size = mode == TMode::Input && registered != 0 && fstat(fd, &info) == 0
+                     ? static_cast<std::uint64_t>(info.st_size)
+                     : 0;
         m_out.clear();
         if (mode == TMode::Output) {
             m_out.reserve(BufferSize);
@@ -401,6 +408,7 @@ struct TTextFile::TImpl {
             WaitForInput();
             const ssize_t count = read(m_fd, m_buffer.data(), m_buffer.size());
             if (count > 0) {
+                m_bytesRead.fetch_add(static_cast<std::uint64_t>(count), std::memory_order_relaxed);
                 return {m_buffer.data(), static_cast<std::size_t>(count)};
             }
             if (count == 0) {
@@ -645,6 +653,14 @@ std::span<const unsigned char> TTextFile::ReadBlock() {
 
 bool TTextFile::IsRegularFile() const noexcept {
     return m_impl->m_registered != 0;
+}
+
+std::uint64_t TTextFile::InputSize() const noexcept {
+    return m_impl->m_size;
+}
+
+std::uint64_t TTextFile::BytesRead() const noexcept {
+    return m_impl->m_bytesRead.load(std::memory_order_relaxed);
 }
 
 void TTextFile::WriteFixed(long double value, int width, int decimals) {

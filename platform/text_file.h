@@ -153,6 +153,10 @@ public:
     std::span<const unsigned char> ReadBlock();
     // Whether the open file is a regular file (not a pipe, terminal or device).
     bool IsRegularFile() const noexcept;
+    // The size of an input that is a regular file, when it was opened; 0 for any other.
+    std::uint64_t InputSize() const noexcept;
+    // The bytes read from the input so far; may be asked from another thread.
+    std::uint64_t BytesRead() const noexcept;
 
     // Writes value right-aligned in width characters with the given decimals (AppendFileFixed).
     void WriteFixed(long double value, int width, int decimals);

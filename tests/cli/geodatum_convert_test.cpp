@@ -66,10 +66,11 @@ protected:
         return {WEXITSTATUS(status), regular ? ReadBytes(out.Path) : "", ReadBytes(Path("stderr"))};
     }
 
-    // Starts the command with standard error caught in the file "stderr" and SIGINT and SIGTERM
-    // at their default disposition, whatever the test runner's; returns its process id.
+    // Starts the command with standard error caught in the file "stderr" (or sent to errFd)
+    // and SIGINT and SIGTERM at their default disposition, whatever the test runner's; returns
+    // its process id.
     pid_t Start(const std::vector<std::string>& arguments, const Redirection& in,
-                const Redirection& out, bool newSession = false) {
+                const Redirection& out, bool newSession = false, int errFd = -1) {
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -82,8 +83,12 @@ protected:
                                                  redirection->Flags, 0644);
             }
         }
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        if (errFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         std::vector<std::string> words{GEODATUM_CONVERT_PATH};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -289,6 +294,8 @@ struct Terminal {
         CloseMaster();
         CloseSlave();
     }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
     void CloseMaster() {
         if (Master != -1) {
             close(Master);
@@ -362,6 +369,9 @@ std::string ReadAll(int fd) {
     char block[65536];
     ssize_t count = 0;
     while ((count = read(fd, block, sizeof block)) != 0) {
+        if (count < 0 && errno == EIO) {
+            break; // a terminal whose other side is closed
+        }
         if (count < 0) {
             EXPECT_EQ(errno, EINTR);
             continue;
@@ -465,6 +475,63 @@ TEST_F(GeodatumConvert, SecondSignalEndsAtOnce) {
     close(output[0]);
     ASSERT_TRUE(WIFSIGNALED(waited));
     EXPECT_TRUE(WTERMSIG(waited) == SIGTERM || WTERMSIG(waited) == SIGINT) << WTERMSIG(waited);
+}
+
+// On a terminal a conversion that runs for more than a second shows its progress on standard
+// error, and erases it at the end; --quiet shows none (nor does a standard error that is no
+// terminal, as every other test here checks). The input comes through a pipe that stays silent
+// for a while, so the conversion lasts long enough; its size is unknown, so there is no share.
+// Two threads: a pipeline waiting for its input reports meanwhile.
+TEST_F(GeodatumConvert, ProgressLineOnATerminal) {
+    // Both runs side by side, one pause for both.
+    struct Run {
+        bool Quiet;
+        Terminal Screen;
+        int Input[2] = {-1, -1};
+        pid_t Pid = 0;
+    };
+    Run runs[] = {{false, {}}, {true, {}}};
+    for (Run& run : runs) {
+        ASSERT_EQ(pipe2(run.Input, O_CLOEXEC), 0);
+        const std::string out = Path(run.Quiet ? "quiet.txt" : "out.txt");
+        std::vector<std::string> arguments = {"--threads", "2", "2", "-", out};
+        if (run.Quiet) {
+            arguments.insert(arguments.begin(), "--quiet");
+        }
+        run.Pid = Start(arguments, {"", 0, run.Input[0]},
+                        {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC}, false, run.Screen.Slave);
+        close(run.Input[0]);
+    }
+    // More than a piece: some points are converted before the pause.
+    const std::string records = Repeated(RecordA, RecordB, 5000);
+    for (Run& run : runs) {
+        ASSERT_EQ(write(run.Input[1], records.data(), records.size()),
+                  static_cast<ssize_t>(records.size()));
+    }
+    usleep(1500000);
+    for (Run& run : runs) {
+        ASSERT_EQ(write(run.Input[1], records.data(), records.size()),
+                  static_cast<ssize_t>(records.size()));
+        close(run.Input[1]);
+    }
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.Quiet ? "quiet" : "not quiet");
+        int waited = 0;
+        ASSERT_EQ(waitpid(run.Pid, &waited, 0), run.Pid);
+        EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == 0);
+        run.Screen.CloseSlave();
+        const std::string shown = ReadAll(run.Screen.Master);
+        if (run.Quiet) {
+            EXPECT_EQ(shown, "");
+        } else {
+            EXPECT_TRUE(shown.starts_with("\rgeodatum-convert: ")) << shown;
+            EXPECT_FALSE(shown.starts_with("\rgeodatum-convert: 0 points")) << shown;
+            EXPECT_NE(shown.find(" points/s\x1b[K"), std::string::npos) << shown;
+            EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+        }
+        EXPECT_EQ(ReadBytes(Path(run.Quiet ? "quiet.txt" : "out.txt")),
+                  Repeated(LineA, LineB, 10000));
+    }
 }
 
 TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {

@@ -47,6 +47,36 @@ TEST(CommandLineTest, ConversionOperands) {
     }
 }
 
+// An option with a value takes it from the next argument or after "="; options stand anywhere
+// among the operands, the last of a kind counts.
+TEST(CommandLineTest, ThreadsOption) {
+    struct Case {
+        Arguments Given;
+        int Threads;
+    };
+    const Case cases[] = {
+        {{"2", "in.txt", "out.txt"}, 0},
+        {{"--threads", "3", "2", "in.txt", "out.txt"}, 3},
+        {{"2", "--threads=1", "in.txt", "out.txt"}, 1},
+        {{"2", "in.txt", "out.txt", "--threads", "256"}, 256},
+        {{"--threads", "4", "--threads=2", "2", "in.txt", "out.txt"}, 2},
+        // After "--" what looks like an option is an operand (here INPUT).
+        {{"--threads", "8", "--", "2", "--threads", "out.txt"}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Given));
+        const TCommandLine line = ParseCommandLine(c.Given);
+        EXPECT_EQ(line.Threads, c.Threads);
+        EXPECT_EQ(line.Index, 2);
+        EXPECT_EQ(line.Output, "out.txt");
+    }
+    for (const std::string value : {"0", "257", "x", "", "-1", "2.5", " 2"}) {
+        ExpectUsageError({"--threads=" + value, "2", "in.txt", "out.txt"},
+                         "--threads must be a whole number from 1 to 256, not '" + value + "'");
+    }
+    ExpectUsageError({"2", "in.txt", "out.txt", "--threads"}, "option '--threads' needs a value N");
+}
+
 TEST(CommandLineTest, ActionsThatStandAlone) {
     EXPECT_EQ(ParseCommandLine({"--list"}).Action, TCommandAction::List);
     EXPECT_EQ(ParseCommandLine({"--help"}).Action, TCommandAction::Help);
