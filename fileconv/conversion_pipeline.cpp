@@ -23,7 +23,7 @@ namespace geodatum {
 
 namespace {
 
-// A piece of about 64 KiB holds some 2000 points, a millisecond or two of work: large enough
+// A piece of about 64 KiB holds 1500 to 2000 points, a millisecond or two of work: large enough
 // that handing it over costs little, small enough that the pieces in flight stay a few
 // megabytes. The record limit bounds the output of a piece of tiny records.
 constexpr std::size_t DefaultPieceBytes = 64 * 1024;
@@ -56,7 +56,7 @@ struct TPiece {
     std::string Output;
     TRecordsResult Result;
     std::exception_ptr Error;
-    TConvertReport Report;     // its lines counted from 1 at the piece's start
+    TConvertReport Report;
     std::int64_t LineEnds = 0; // line ends in the piece, when it converted to its end
     bool Done = false;
 
