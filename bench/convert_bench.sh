@@ -2,8 +2,9 @@
 # Times geodatum-convert 2 over a generated file of Brazil-like points, on one thread and on the
 # default number of threads, beside PROJ's cct doing the same abridged Molodensky shift when it
 # is installed: repetitions interleaved in one run, so that other load on the machine falls on
-# every contender alike. Prints the median wall time, points per second, the ratios and the peak
-# resident memory of each.
+# every contender alike. Prints the median wall time, points per second, the ratios, the median
+# processor time (user and system, which other load disturbs less) and the peak resident memory
+# of each.
 #
 # Usage: bench/convert_bench.sh [BUILD_DIR] [RUNS] [POINTS]
 # BASELINE=/path/to/an/older/geodatum-convert adds that build (run without options) as a
@@ -49,18 +50,21 @@ if cct:
                        molodensky + [source]))
 
 wall = {name: [] for name, _ in contenders}
+cpu = {name: [] for name, _ in contenders}
 memory = {name: 0 for name, _ in contenders}
 for run in range(runs):
     # Each repetition starts with another contender.
     for name, argv in contenders[run % len(contenders):] + contenders[:run % len(contenders)]:
         report = os.path.join(work, "time.txt")
         start = time.perf_counter()
-        status = subprocess.run(["/usr/bin/time", "-o", report, "-f", "%M"] + argv).returncode
+        status = subprocess.run(["/usr/bin/time", "-o", report, "-f", "%U %S %M"] + argv).returncode
         wall[name].append(time.perf_counter() - start)
         if status != 0:
             sys.exit("convert_bench: %s failed" % name)
-        with open(report) as kib:
-            memory[name] = max(memory[name], int(kib.read().split()[-1]))
+        with open(report) as measured:
+            user, system, kib = measured.read().split()[-3:]
+        cpu[name].append(float(user) + float(system))
+        memory[name] = max(memory[name], int(kib))
 
 for other in ["default", "baseline"][: 2 if baseline else 1]:
     if not filecmp.cmp(out("one"), out(other), shallow=False):
@@ -72,10 +76,12 @@ if count != points:
 
 print("points %d, %d interleaved runs each, %d processors" % (points, runs, os.cpu_count()))
 reference = "cct -d 10" if cct else "geodatum --threads 1"
-print("%-22s %9s %14s %10s %12s" % ("", "median s", "points/s", "vs " + reference.split()[0], "peak memory"))
+print("%-22s %9s %11s %8s %9s %13s" % ("", "median s", "points/s", "vs " + reference.split()[0],
+                                        "CPU s", "peak memory"))
 medians = {name: statistics.median(times) for name, times in wall.items()}
 for name, _ in contenders:
-    print("%-22s %9.3f %14.0f %9.2fx %9d KiB" % (name, medians[name], points / medians[name],
-                                                  medians[reference] / medians[name], memory[name]))
+    print("%-22s %9.3f %11.0f %7.2fx %9.3f %9d KiB" % (
+        name, medians[name], points / medians[name], medians[reference] / medians[name],
+        statistics.median(cpu[name]), memory[name]))
 print("default threads vs one: %.2fx" % (medians["geodatum --threads 1"] / medians["geodatum (default)"]))
 PY
