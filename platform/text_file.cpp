@@ -1,5 +1,6 @@
 // Buffered text files over POSIX descriptors: open file description locks for the sharing
-// rules, one 64 KiB buffer per file, the number reader and the fixed-point writer.
+// rules, one 64 KiB buffer per file, the reading rules over blocks of bytes (TTextReader), and
+// the fixed-point writer that hands the file whole 64 KiB blocks.
 #include "platform/text_file.h"
 
 #include "platform/conversions.h"
