@@ -46,8 +46,9 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
     try {
         // The selection cannot change while the conversion runs.
         const int index = currentIndex();
-        const int threads = options.Threads > 0 ? options.Threads : ProcessorCount();
-        if (threads <= 1 || !ConvertOnThreads(input, output, index, options, report)) {
+        TConvertOptions resolved = options;
+        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        if (resolved.Threads <= 1 || !ConvertOnThreads(input, output, index, resolved, report)) {
             input.SetStopRequest(options.Stop);
             TProgressTicker ticker(options, input);
             const TRecordsResult result =
