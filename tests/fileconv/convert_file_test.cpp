@@ -19,7 +19,7 @@ using testing::ReadBytes;
 
 // Opens input and creates output as the file choice does, then converts with a fixed index.
 void Convert(const std::string& inputPath, const std::string& outputPath, int index,
-             TConvertReport& report) {
+             TConvertReport& report, const TConvertOptions& options = {}) {
     TTextFile input;
     input.AssignFile(inputPath);
     input.Reset();
@@ -27,7 +27,7 @@ void Convert(const std::string& inputPath, const std::string& outputPath, int in
     output.AssignFile(outputPath);
     output.Rewrite();
     ConvertFile(
-        input, output, [index] { return index; }, {}, report);
+        input, output, [index] { return index; }, options, report);
     EXPECT_FALSE(input.IsOpen());
     EXPECT_FALSE(output.IsOpen());
 }
@@ -45,12 +45,19 @@ void PrintTo(const GoldenCase& golden, std::ostream* out) {
 class ConvertFileGolden : public testing::TScratchFolderTest,
                           public ::testing::WithParamInterface<GoldenCase> {};
 
+// Record after record, and on three threads in pieces of a few bytes.
 TEST_P(ConvertFileGolden, WritesExactlyTheExpectedBytes) {
     const GoldenCase& golden = GetParam();
     const std::string outputPath = Path("out.txt");
-    TConvertReport report;
-    Convert(GoldenPath(golden.Input), outputPath, golden.Index, report);
-    EXPECT_EQ(ReadBytes(outputPath), ReadBytes(GoldenPath(golden.Expected)));
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        TConvertOptions options;
+        options.Threads = threads;
+        options.PieceBytes = 5;
+        TConvertReport report;
+        Convert(GoldenPath(golden.Input), outputPath, golden.Index, report, options);
+        EXPECT_EQ(ReadBytes(outputPath), ReadBytes(GoldenPath(golden.Expected)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
