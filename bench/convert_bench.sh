@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Times geodatum-convert 2 over a generated file of Brazil-like points: several runs, the
-# median wall time, points per second and the peak resident memory.
+# Times geodatum-convert 2 over a generated file of Brazil-like points, on one thread and on the
+# default number of threads, beside PROJ's cct doing the same abridged Molodensky shift when it
+# is installed: repetitions interleaved in one run, so that other load on the machine falls on
+# every contender alike. Prints the median wall time, points per second, the ratios, the median
+# processor time (user and system, which other load disturbs less) and the peak resident memory
+# of each.
 #
 # Usage: bench/convert_bench.sh [BUILD_DIR] [RUNS] [POINTS]
+# BASELINE=/path/to/an/older/geodatum-convert adds that build (run without options) as a
+# contender, to compare before and after a change.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,42 +17,71 @@ runs=${2:-5}
 points=${3:-1000000}
 command=$build/cli/geodatum-convert
 [[ -x $command ]] || { echo "convert_bench: no $command; build the target geodatum-convert" >&2; exit 1; }
+[[ -x /usr/bin/time ]] || { echo "convert_bench: needs GNU time for the peak memory (apt-get install time)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/make_points.py" "$points" "$work/points.txt"
 
-# Wall seconds of each run, and the user CPU seconds, which other load disturbs less.
-python3 - "$command" "$work/points.txt" "$work/out.txt" "$runs" "$points" <<'PY'
-import os, resource, statistics, subprocess, sys, time
+python3 - "$command" "$work" "$runs" "$points" "${BASELINE:-}" <<'PY'
+import filecmp, os, shutil, statistics, subprocess, sys, time
 
-command, source, target, runs, points = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
-times, cpu = [], []
-for _ in range(runs):
-    start = time.perf_counter()
-    pid = os.posix_spawn(command, [command, "2", source, target], os.environ)
-    _, status, usage = os.wait4(pid, 0)
-    times.append(time.perf_counter() - start)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("convert_bench: geodatum-convert failed")
-    cpu.append(usage.ru_utime)
-with open(target, "rb") as out:
-    lines = sum(chunk.count(b"\n") for chunk in iter(lambda: out.read(1 << 20), b""))
-if lines != points:
-    sys.exit("convert_bench: %d output lines for %d points" % (lines, points))
-median = statistics.median(times)
-print("points          %d" % points)
-print("runs            %s s" % " ".join("%.3f" % t for t in times))
-print("median          %.3f s" % median)
-print("points/second   %.0f" % (points / median))
-print("user CPU        %.3f s (median)" % statistics.median(cpu))
+command, work, runs, points, baseline = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+source = os.path.join(work, "points.txt")
+
+# Row 2 of the table, SAD/69 to WGS84: da = 6378137 - 6378160, df = 1/298.257223563 - 1/298.25.
+# The file holds latitude, longitude, height; cct takes longitude first (columns 2, 1, 3) and a
+# fourth column for the time, which the file has not.
+molodensky = ["+proj=molodensky", "+a=6378160", "+rf=298.25", "+da=-23",
+              "+df=-8.120448973664152e-08", "+dx=-66.87", "+dy=4.37", "+dz=-38.52", "+abridged"]
+
+def out(name):
+    return os.path.join(work, name + ".out")
+
+contenders = [
+    ("geodatum --threads 1", [command, "--threads", "1", "2", source, out("one")]),
+    ("geodatum (default)", [command, "2", source, out("default")]),
+]
+if baseline:
+    contenders.append(("baseline", [baseline, "2", source, out("baseline")]))
+cct = shutil.which("cct")
+if cct:
+    contenders.append(("cct -d 10", [cct, "-c", "2,1,3,4", "-d", "10", "-o", out("cct")] +
+                       molodensky + [source]))
+
+wall = {name: [] for name, _ in contenders}
+cpu = {name: [] for name, _ in contenders}
+memory = {name: 0 for name, _ in contenders}
+for run in range(runs):
+    # Each repetition starts with another contender.
+    for name, argv in contenders[run % len(contenders):] + contenders[:run % len(contenders)]:
+        report = os.path.join(work, "time.txt")
+        start = time.perf_counter()
+        status = subprocess.run(["/usr/bin/time", "-o", report, "-f", "%U %S %M"] + argv).returncode
+        wall[name].append(time.perf_counter() - start)
+        if status != 0:
+            sys.exit("convert_bench: %s failed" % name)
+        with open(report) as measured:
+            user, system, kib = measured.read().split()[-3:]
+        cpu[name].append(float(user) + float(system))
+        memory[name] = max(memory[name], int(kib))
+
+for other in ["default", "baseline"][: 2 if baseline else 1]:
+    if not filecmp.cmp(out("one"), out(other), shallow=False):
+        sys.exit("convert_bench: %s output differs from --threads 1" % other)
+with open(out("one"), "rb") as lines:
+    count = sum(block.count(b"\n") for block in iter(lambda: lines.read(1 << 20), b""))
+if count != points:
+    sys.exit("convert_bench: %d output lines for %d points" % (count, points))
+
+print("points %d, %d interleaved runs each, %d processors" % (points, runs, os.cpu_count()))
+reference = "cct -d 10" if cct else "geodatum --threads 1"
+print("%-22s %9s %11s %8s %9s %13s" % ("", "median s", "points/s", "vs " + reference.split()[0],
+                                        "CPU s", "peak memory"))
+medians = {name: statistics.median(times) for name, times in wall.items()}
+for name, _ in contenders:
+    print("%-22s %9.3f %11.0f %7.2fx %9.3f %9d KiB" % (
+        name, medians[name], points / medians[name], medians[reference] / medians[name],
+        statistics.median(cpu[name]), memory[name]))
+print("default threads vs one: %.2fx" % (medians["geodatum --threads 1"] / medians["geodatum (default)"]))
 PY
-
-# Peak memory of the command alone: the rusage of a child spawned from Python also counts the
-# interpreter it was forked from, so GNU time measures it when it is there.
-if [[ -x /usr/bin/time ]]; then
-    /usr/bin/time -o "$work/time.txt" -f "peak memory     %M KiB" "$command" 2 "$work/points.txt" "$work/out.txt"
-    cat "$work/time.txt"
-else
-    echo "peak memory     unknown (apt-get install time)"
-fi

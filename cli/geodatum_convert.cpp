@@ -1,18 +1,26 @@
 // geodatum-convert: converts a coordinate file with one of the six transformations, with the
 // same loop, format and messages as the window's file mode.
+#include "cli/options.h"
+#include "cli/progress.h"
 #include "engine/transformation_table.h"
 #include "fileconv/convert_file.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/text_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,25 +28,68 @@ using namespace geodatum;
 
 constexpr std::string_view ProgramName = "geodatum-convert";
 
-// Exit statuses.
+// Exit statuses; a conversion stopped by a signal exits with 128 plus its number.
 constexpr int ExitSuccess = 0;
 constexpr int ExitConversionFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitSignalBase = 128;
 
-constexpr std::string_view UsageText =
-    "Usage: geodatum-convert INDEX INPUT OUTPUT\n"
+// The first stop signal received (SIGINT or SIGTERM), 0 before.
+std::atomic<int> StopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+// The first signal asks the conversion to stop at the next record boundary; a second one ends
+// the program at once, as if nothing caught it.
+void OnStopSignal(int signalNumber) {
+    int none = 0;
+    if (!StopSignal.compare_exchange_strong(none, signalNumber)) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(signalNumber, &fallback, nullptr);
+        raise(signalNumber); // delivered as soon as this handler returns
+    }
+}
+
+// Catches SIGINT and SIGTERM, except one the program was started to ignore (a background job of
+// a script keeps ignoring Ctrl-C). No SA_RESTART: a wait for input returns and sees the stop.
+void CatchStopSignals() {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+constexpr std::string_view UsageHead =
+    "Usage: geodatum-convert [OPTION]... INDEX INPUT OUTPUT\n"
     "       geodatum-convert --list | --help | --version\n"
     "\n"
     "Converts a file of points (latitude and longitude in decimal degrees, ellipsoidal height\n"
     "in metres, three numbers a point) with the transformation INDEX (0 to 5, see --list) and\n"
     "writes one line a point to OUTPUT, which is replaced when it exists. \"-\" as INPUT or\n"
     "OUTPUT is standard input or output.\n"
+    "\n";
+
+constexpr std::string_view UsageTail =
     "\n"
-    "  --list     print the transformations: index, tab, description\n"
-    "  --help     print this help\n"
-    "  --version  print the version\n"
+    "When standard error is a terminal, a conversion that runs for more than a second shows\n"
+    "its progress there: the share of the input read, the points converted, the points a\n"
+    "second.\n"
     "\n"
-    "Exit status: 0 converted, 1 conversion failed, 2 usage error.\n";
+    "Ctrl-C (SIGINT) or SIGTERM stops the conversion after the record in progress: every\n"
+    "converted line is written, both files are closed and the message \"interrupted after\n"
+    "line N\" names the input line on which the last converted record ends (0 when none was).\n"
+    "A second signal ends the program at once.\n"
+    "\n"
+    "Exit status: 0 converted, 1 conversion failed, 2 usage error, 130 stopped by SIGINT,\n"
+    "143 stopped by SIGTERM.\n";
 
 void Print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -53,42 +104,29 @@ int UsageError(std::string_view problem) {
     return ExitUsage;
 }
 
-// A failed conversion: the error box's text, after where it happened (the file that could not be
-// opened, or the failing record's line) when that is known.
-int ConversionError(std::string_view message, std::string_view where = {}) {
+// An error as the command states it: the error box's text, and for a failure of the system that
+// has no code of its own ("I/O error 5") the C library's description of its number.
+std::string ErrorText(const std::exception& error) {
+    const auto* inOut = dynamic_cast<const EInOutError*>(&error);
+    if (inOut != nullptr && inOut->ErrorCode == IoSystemError) {
+        return std::string(error.what()) + " (" + std::strerror(inOut->SystemError) + ").";
+    }
+    return DefaultErrorText(error.what());
+}
+
+// A failed conversion: the error, after where it happened (the file that could not be opened,
+// or the failing record's line) when that is known.
+int ConversionError(const std::exception& error, std::string_view where = {}) {
     std::string text(ProgramName);
     text += ": ";
     if (!where.empty()) {
         text += where;
         text += ": ";
     }
-    text += DefaultErrorText(message);
+    text += ErrorText(error);
     text += '\n';
     Print(stderr, text);
     return ExitConversionFailed;
-}
-
-bool IsOption(std::string_view argument) {
-    return argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
-}
-
-// The transformation index: one whole number from 0 to 5, digits only.
-bool ParseIndex(std::string_view text, int& index) {
-    if (text.empty() || text.size() > 3) {
-        return false;
-    }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value >= TransformationCount) {
-        return false;
-    }
-    index = value;
-    return true;
 }
 
 int ListTransformations() {
@@ -107,69 +145,95 @@ std::string StreamOrFile(const std::string& argument) {
     return argument == "-" ? TTextFile::StandardStreamName() : argument;
 }
 
-int Convert(int index, const std::string& inputName, const std::string& outputName) {
+// How a message names the file of an argument; an empty name shows as ''.
+std::string FileLabel(const std::string& argument, bool input) {
+    if (argument == "-") {
+        return input ? "standard input" : "standard output";
+    }
+    return argument.empty() ? "''" : argument;
+}
+
+int Convert(const TCommandLine& line) {
+    const std::string& inputName = line.Input;
+    const std::string& outputName = line.Output;
+    const int index = line.Index;
     TTextFile input;
     TTextFile output;
     try {
         input.AssignFile(StreamOrFile(inputName));
         input.Reset();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), inputName);
+        return ConversionError(error, FileLabel(inputName, true));
     }
     try {
         output.AssignFile(StreamOrFile(outputName));
         output.Rewrite();
     } catch (const std::exception& error) {
-        return ConversionError(error.what(), outputName);
+        return ConversionError(error, FileLabel(outputName, false));
     }
-    std::int64_t failingLine = 0;
+    CatchStopSignals();
+    TConvertOptions options;
+    options.Stop = &StopSignal;
+    options.Threads = line.Threads;
+    // The progress line goes to a terminal only, and is gone before any message.
+    std::optional<TProgressLine> progress;
+    if (!line.Quiet && isatty(STDERR_FILENO) == 1) {
+        progress.emplace([](std::string_view text) { Print(stderr, text); },
+                         TProgressLine::TClock::now());
+        options.Progress = [&progress](const TConvertProgress& state) {
+            progress->Update(state, TProgressLine::TClock::now());
+        };
+    }
+    TConvertReport report;
     try {
         ConvertFile(
-            input, output, [index] { return index; }, failingLine);
+            input, output, [index] { return index; }, options, report);
+        if (progress) {
+            progress->Erase();
+        }
     } catch (const std::exception& error) {
-        return ConversionError(error.what(),
-                               failingLine > 0 ? "line " + std::to_string(failingLine) : "");
+        if (progress) {
+            progress->Erase();
+        }
+        switch (report.FailingFile) {
+        case TFileSide::Input:
+            return ConversionError(error, FileLabel(inputName, true));
+        case TFileSide::Output:
+            return ConversionError(error, FileLabel(outputName, false));
+        case TFileSide::None:
+            break;
+        }
+        return ConversionError(
+            error, report.FailingLine > 0 ? "line " + std::to_string(report.FailingLine) : "");
+    }
+    if (report.Interrupted) {
+        Print(stderr, std::string(ProgramName) + ": interrupted after line " +
+                          std::to_string(report.LastLine) + ".\n");
+        return ExitSignalBase + StopSignal.load();
     }
     return ExitSuccess;
 }
 
 int Run(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (IsOption(argument) && argument != "--list" && argument != "--help" &&
-            argument != "--version") {
-            return UsageError("unknown option '" + argument + "'");
-        }
+    TCommandLine line;
+    try {
+        line = ParseCommandLine(arguments);
+    } catch (const EUsageError& error) {
+        return UsageError(error.what());
     }
-    if (!arguments.empty() && IsOption(arguments[0])) {
-        if (arguments.size() > 1) {
-            return UsageError("extra argument '" + arguments[1] + "'");
-        }
-        if (arguments[0] == "--list") {
-            return ListTransformations();
-        }
-        if (arguments[0] == "--help") {
-            Print(stdout, UsageText);
-            return ExitSuccess;
-        }
+    switch (line.Action) {
+    case TCommandAction::List:
+        return ListTransformations();
+    case TCommandAction::Help:
+        Print(stdout, std::string(UsageHead) + OptionsHelp() + std::string(UsageTail));
+        return ExitSuccess;
+    case TCommandAction::Version:
         Print(stdout, std::string(ProgramName) + " " + GEODATUM_VERSION + "\n");
         return ExitSuccess;
+    case TCommandAction::Convert:
+        break;
     }
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (IsOption(arguments[i])) {
-            return UsageError("option '" + arguments[i] + "' must stand alone");
-        }
-    }
-    if (arguments.size() < 3) {
-        return UsageError("missing argument: INDEX INPUT OUTPUT expected");
-    }
-    if (arguments.size() > 3) {
-        return UsageError("extra argument '" + arguments[3] + "'");
-    }
-    int index = 0;
-    if (!ParseIndex(arguments[0], index)) {
-        return UsageError("INDEX must be a whole number from 0 to 5, not '" + arguments[0] + "'");
-    }
-    return Convert(index, arguments[1], arguments[2]);
+    return Convert(line);
 }
 
 } // namespace
@@ -179,12 +243,12 @@ int main(int argc, char** argv) {
     try {
         status = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
-        status = ConversionError(error.what());
+        status = ConversionError(error);
     }
     // What went through stdio (the list, the help, the version) must have reached its reader.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        const int code = InOutErrorCode(errno != 0 ? errno : EIO);
-        return status == ExitSuccess ? ConversionError(InOutErrorMessage(code)) : status;
+        const EInOutError error = EInOutError::FromErrno(errno);
+        return status == ExitSuccess ? ConversionError(error) : status;
     }
     return status;
 }

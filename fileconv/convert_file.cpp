@@ -1,7 +1,13 @@
-// The conversion loop: read a record, transform it with the chosen row, write one line.
+// The file conversion: on one thread record after record, or through the conversion pipeline,
+// then both files closed.
 #include "fileconv/convert_file.h"
 
-#include "engine/molodensky.h"
+#include "fileconv/conversion_pipeline.h"
+#include "fileconv/convert_records.h"
+
+#include <thread>
+
+#include <sched.h>
 
 namespace geodatum {
 
@@ -19,41 +25,52 @@ void CloseAfterError(TTextFile& file) noexcept {
     }
 }
 
-// One output line: latitude and longitude with 4 decimals, height with 3, CR LF.
-void WritePoint(TTextFile& output, const TGeoPoint& point) {
-    output.WriteFixed(point.Latitude, 4, 4);
-    output.WriteChar(' ');
-    output.WriteFixed(point.Longitude, 4, 4);
-    output.WriteChar(' ');
-    output.WriteFixed(point.Height, 4, 3);
-    output.WriteLn();
-}
-
 } // namespace
 
-void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
-                 std::int64_t& failingLine) {
-    failingLine = 0;
-    try {
-        // The end test skips blanks and line ends first, before the first record too: trailing
-        // empty lines make no record, and an empty input gives an empty output.
-        while (!input.SeekEof()) {
-            failingLine = input.LineNumber();
-            TGeoPoint point{};
-            point.Latitude = input.ReadNumber();
-            point.Longitude = input.ReadNumber();
-            point.Height = input.ReadNumber();
-            input.ReadLn();
-            const std::optional<TGeoPoint> converted = TransformPoint(currentIndex(), point, true);
-            failingLine = 0;
-            if (converted) {
-                WritePoint(output, *converted);
-            }
+int ProcessorCount() noexcept {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) {
+            return count;
         }
-        failingLine = 0;
-        input.Close();
-        output.Close();
+    }
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
+                 const TConvertOptions& options, TConvertReport& report) {
+    report = {};
+    try {
+        // The selection cannot change while the conversion runs.
+        const int index = currentIndex();
+        TConvertOptions resolved = options;
+        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        if (resolved.Threads <= 1 || !ConvertOnThreads(input, output, index, resolved, report)) {
+            input.SetStopRequest(options.Stop);
+            TProgressTicker ticker(options, input);
+            const TRecordsResult result =
+                ConvertRecords(input, output, index, options.Stop, report, &ticker);
+            input.SetStopRequest(nullptr);
+            report.Interrupted = result.Interrupted;
+        }
+        try {
+            input.Close();
+        } catch (const EInOutError&) {
+            report.FailingFile = TFileSide::Input;
+            throw;
+        }
+        try {
+            output.Close();
+        } catch (const EInOutError&) {
+            report.FailingFile = TFileSide::Output;
+            throw;
+        }
     } catch (...) {
+        report.LastLine = 0; // where a write failed is no line of the input
+        input.SetStopRequest(nullptr);
         CloseAfterError(input);
         CloseAfterError(output);
         throw;
@@ -61,8 +78,8 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
 }
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex) {
-    std::int64_t failingLine = 0;
-    ConvertFile(input, output, currentIndex, failingLine);
+    TConvertReport report;
+    ConvertFile(input, output, currentIndex, {}, report);
 }
 
 } // namespace geodatum

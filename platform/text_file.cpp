@@ -1,5 +1,6 @@
 // Buffered text files over POSIX descriptors: open file description locks for the sharing
-// rules, one 64 KiB buffer per file, the number reader and the fixed-point writer.
+// rules, one 64 KiB buffer per file, the reading rules over blocks of bytes (TTextReader), and
+// the fixed-point writer that hands the file whole 64 KiB blocks.
 #include "platform/text_file.h"
 
 #include "platform/conversions.h"
@@ -8,9 +9,14 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +43,7 @@ constexpr bool IsBlank(unsigned char c) noexcept {
 }
 
 [[noreturn]] void ThrowErrno(int errnoValue) {
-    throw EInOutError(InOutErrorCode(errnoValue));
+    throw EInOutError::FromErrno(errnoValue);
 }
 
 // Takes a lock over the whole file; false when another open file description holds a
@@ -57,6 +63,50 @@ bool LockWholeFile(int fd, short type) {
         return errno != EAGAIN && errno != EACCES;
     }
     return true;
+}
+
+// The regular files this process has open through TTextFile. Standard input and output take no
+// lock (their open file description may be shared with the shell that started the program and
+// outlive it), so the sharing rule between them and the other side of a conversion is kept here:
+// a file may not be written through one handle and read or written through another when either
+// handle is a standard stream. Named files are kept apart by their locks alone.
+class TOpenFiles {
+public:
+    struct TEntry {
+        dev_t Device;
+        ino_t Inode;
+        bool Standard;
+        bool Writing;
+        std::uint64_t Id;
+    };
+
+    // Registers a file; 0 when it conflicts with one already open.
+    std::uint64_t Add(const struct stat& info, bool standard, bool writing) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        for (const TEntry& open : m_entries) {
+            if (open.Device == info.st_dev && open.Inode == info.st_ino &&
+                (open.Standard || standard) && (open.Writing || writing)) {
+                return 0;
+            }
+        }
+        m_entries.push_back({info.st_dev, info.st_ino, standard, writing, ++m_lastId});
+        return m_lastId;
+    }
+
+    void Remove(std::uint64_t id) noexcept {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        std::erase_if(m_entries, [id](const TEntry& entry) { return entry.Id == id; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<TEntry> m_entries;
+    std::uint64_t m_lastId = 0;
+};
+
+TOpenFiles& OpenFiles() {
+    static TOpenFiles files;
+    return files;
 }
 
 } // namespace
@@ -98,13 +148,183 @@ int InOutErrorCode(int errnoValue) noexcept {
     case EROFS:
         return IoAccessDenied;
     case ENOSPC:
-        return 112; // the system's own number for a full disk
+        return IoDiskFullSystem;
     default:
-        return errnoValue;
+        return IoSystemError;
     }
 }
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorMessage(code)), ErrorCode(code) {}
+namespace {
+
+std::string InOutErrorText(int code, int systemError) {
+    if (code == IoSystemError) {
+        return "I/O error " + std::to_string(systemError);
+    }
+    return InOutErrorMessage(code);
+}
+
+} // namespace
+
+EInOutError::EInOutError(int code, int systemError)
+    : std::runtime_error(InOutErrorText(code, systemError)), ErrorCode(code),
+      SystemError(systemError) {}
+
+EInterrupted::EInterrupted() : std::runtime_error("Interrupted") {}
+
+EInOutError EInOutError::FromErrno(int errnoValue) {
+    // A failure that left no number is the system's general input/output error, never one of
+    // the conditions with a name.
+    const int system = errnoValue != 0 ? errnoValue : EIO;
+    return EInOutError(InOutErrorCode(system), system);
+}
+
+TTextReader::TTextReader(TSource source) : m_source(std::move(source)) {}
+
+TTextReader::TTextReader(TSource source, std::int64_t firstLine)
+    : m_source(std::move(source)), m_line(firstLine) {}
+
+// Takes the next block from the source; false at the end of the input.
+bool TTextReader::Fill() {
+    if (m_atEnd || !m_source) {
+        m_atEnd = true;
+        return false;
+    }
+    const std::span<const unsigned char> block = m_source();
+    if (block.empty()) {
+        m_atEnd = true;
+        return false;
+    }
+    m_data = block.data();
+    m_pos = 0;
+    m_end = block.size();
+    return true;
+}
+
+// The next byte without consuming it, or -1 at the end of the input.
+int TTextReader::Peek() {
+    if (m_pos == m_end && !Fill()) {
+        return -1;
+    }
+    return m_data[m_pos];
+}
+
+// Counts a consumed line-end byte: CR, LF, and CR LF are one line end each.
+void TTextReader::CountLineEnd(unsigned char c) noexcept {
+    if (c == Cr) {
+        ++m_line;
+        m_afterCr = true;
+    } else {
+        if (c == Lf && !m_afterCr) {
+            ++m_line;
+        }
+        m_afterCr = false;
+    }
+}
+
+// Consumes blanks, line ends included; stops before the first other byte, Ctrl-Z, or the end
+// of the input.
+void TTextReader::SkipBlanks() {
+    for (;;) {
+        if (m_pos == m_end && !Fill()) {
+            return;
+        }
+        while (m_pos < m_end) {
+            const unsigned char c = m_data[m_pos];
+            if (!IsBlank(c)) {
+                return;
+            }
+            CountLineEnd(c);
+            ++m_pos;
+        }
+    }
+}
+
+long double TTextReader::ReadNumber() {
+    SkipBlanks();
+    const int first = Peek();
+    if (first < 0 || first == CtrlZ) {
+        throw EInOutError(IoReadBeyondEnd);
+    }
+    m_afterCr = false;
+    // The run is kept up to one byte past the limit; the rest of a longer run is consumed
+    // unseen, so the next number starts after the whole run.
+    std::array<char, FileNumberMaxLength + 1> token;
+    std::size_t length = 0;
+    for (;;) {
+        while (m_pos < m_end && m_data[m_pos] > 32) {
+            if (length < token.size()) {
+                token[length++] = static_cast<char>(m_data[m_pos]);
+            }
+            ++m_pos;
+        }
+        if (m_pos < m_end || !Fill()) {
+            break;
+        }
+    }
+    if (length > FileNumberMaxLength) {
+        throw EInOutError(IoInvalidNumericInput);
+    }
+    const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));
+    switch (number.Status) {
+    case TFileNumberStatus::Ok:
+        return number.Value;
+    case TFileNumberStatus::Overflow:
+        throw EOverflow();
+    case TFileNumberStatus::Invalid:
+        break;
+    }
+    throw EInOutError(IoInvalidNumericInput);
+}
+
+void TTextReader::ReadLn() {
+    for (;;) {
+        if (m_pos == m_end && !Fill()) {
+            return;
+        }
+        while (m_pos < m_end) {
+            const unsigned char c = m_data[m_pos];
+            if (c == CtrlZ) {
+                return;
+            }
+            ++m_pos;
+            if (c == Lf) {
+                // A blank skip never stops between a CR and its LF, so this LF is a line end
+                // of its own.
+                CountLineEnd(c);
+                return;
+            }
+            if (c == Cr) {
+                CountLineEnd(c);
+                if (Peek() == Lf) {
+                    ++m_pos;
+                }
+                m_afterCr = false;
+                return;
+            }
+            m_afterCr = false;
+        }
+    }
+}
+
+bool TTextReader::Eof() {
+    const int next = Peek();
+    return next < 0 || next == CtrlZ;
+}
+
+bool TTextReader::SeekEof() {
+    SkipBlanks();
+    return Eof();
+}
+
+std::int64_t TTextReader::LineNumber() const noexcept {
+    return m_line;
+}
+
+std::span<const unsigned char> TTextReader::TakeUnread() noexcept {
+    const std::span<const unsigned char> unread(m_data + m_pos, m_end - m_pos);
+    m_pos = m_end;
+    return unread;
+}
 
 struct TTextFile::TImpl {
     enum class TMode { Closed, Input, Output };
@@ -112,27 +332,33 @@ struct TTextFile::TImpl {
     std::string m_fileName;
     TMode m_mode = TMode::Closed;
     int m_fd = -1;
-    bool m_ownsFd = false; // false for standard input and output, which stay open
+    bool m_ownsFd = false;          // false for standard input and output, which stay open
+    std::uint64_t m_registered = 0; // its entry in OpenFiles(), 0 for a device or a pipe
+    const std::atomic<int>* m_stop = nullptr;
 
-    // Input: bytes m_pos..m_end of m_buffer are not read yet; m_atEnd once read() gave 0.
+    // Input: the block last read into m_buffer, handed to m_reader; m_atEnd once read() gave 0.
     std::array<unsigned char, BufferSize> m_buffer{};
-    std::size_t m_pos = 0;
-    std::size_t m_end = 0;
     bool m_atEnd = false;
-    std::int64_t m_line = 1;
-    bool m_afterCr = false; // the last byte consumed was a CR, so a LF next is part of its end
+    TTextReader m_reader;
+    std::uint64_t m_size = 0;                  // of a regular file when it was opened
+    std::atomic<std::uint64_t> m_bytesRead{0}; // looked at by other threads
 
     // Output: what is not written yet.
     std::string m_out;
 
-    void Open(int fd, bool ownsFd, TMode mode) {
+    void Open(int fd, bool ownsFd, std::uint64_t registered, TMode mode) {
         m_fd = fd;
         m_ownsFd = ownsFd;
+        m_registered = registered;
         m_mode = mode;
-        m_pos = m_end = 0;
         m_atEnd = false;
-        m_line = 1;
-        m_afterCr = false;
+        m_reader =
+            mode == TMode::Input ? TTextReader([this] { return ReadBlock(); }) : TTextReader();
+        m_bytesRead.store(0, std::memory_order_relaxed);
+        struct stat info {};
+        m_size = mode == TMode::Input && registered != 0 && fstat(fd, &info) == 0
+                     ? static_cast<std::uint64_t>(info.st_size)
+                     : 0;
         m_out.clear();
         if (mode == TMode::Output) {
             m_out.reserve(BufferSize);
@@ -151,21 +377,44 @@ struct TTextFile::TImpl {
         }
     }
 
-    // Refills the empty buffer; false at the end of the input.
-    bool Fill() {
+    bool StopRequested() const noexcept {
+        return m_stop != nullptr && m_stop->load(std::memory_order_relaxed) != 0;
+    }
+
+    // Waits until a pipe, terminal or device has something to read (or has hung up, which read()
+    // then tells), looking at the stop request a few times a second. A regular file is always
+    // ready.
+    void WaitForInput() {
+        if (m_stop == nullptr || m_registered != 0) {
+            return;
+        }
+        pollfd wanted{m_fd, POLLIN, 0};
+        for (;;) {
+            if (StopRequested()) {
+                throw EInterrupted();
+            }
+            const int ready = poll(&wanted, 1, 100);
+            if (ready > 0 || (ready < 0 && errno != EINTR)) {
+                return;
+            }
+        }
+    }
+
+    // Reads the next block of the file; empty at its end, and from then on.
+    std::span<const unsigned char> ReadBlock() {
         if (m_atEnd) {
-            return false;
+            return {};
         }
         for (;;) {
+            WaitForInput();
             const ssize_t count = read(m_fd, m_buffer.data(), m_buffer.size());
             if (count > 0) {
-                m_pos = 0;
-                m_end = static_cast<std::size_t>(count);
-                return true;
+                m_bytesRead.fetch_add(static_cast<std::uint64_t>(count), std::memory_order_relaxed);
+                return {m_buffer.data(), static_cast<std::size_t>(count)};
             }
             if (count == 0) {
                 m_atEnd = true;
-                return false;
+                return {};
             }
             if (errno != EINTR) {
                 ThrowErrno(errno);
@@ -173,164 +422,78 @@ struct TTextFile::TImpl {
         }
     }
 
-    // The next byte without consuming it, or -1 at the end of the input.
-    int Peek() {
-        if (m_pos == m_end && !Fill()) {
-            return -1;
-        }
-        return m_buffer[m_pos];
-    }
-
-    // Counts a consumed line-end byte: CR, LF, and CR LF are one line end each.
-    void CountLineEnd(unsigned char c) noexcept {
-        if (c == Cr) {
-            ++m_line;
-            m_afterCr = true;
-        } else {
-            if (c == Lf && !m_afterCr) {
-                ++m_line;
-            }
-            m_afterCr = false;
-        }
-    }
-
-    // Consumes blanks, line ends included; stops before the first other byte, Ctrl-Z, or the
-    // end of the input.
-    void SkipBlanks() {
-        for (;;) {
-            if (m_pos == m_end && !Fill()) {
-                return;
-            }
-            while (m_pos < m_end) {
-                const unsigned char c = m_buffer[m_pos];
-                if (!IsBlank(c)) {
-                    return;
-                }
-                CountLineEnd(c);
-                ++m_pos;
-            }
-        }
-    }
-
-    long double ReadNumber() {
-        RequireInput();
-        SkipBlanks();
-        const int first = Peek();
-        if (first < 0 || first == CtrlZ) {
-            throw EInOutError(IoReadBeyondEnd);
-        }
-        m_afterCr = false;
-        // The run is kept up to one byte past the limit; the rest of a longer run is consumed
-        // unseen, so the next number starts after the whole run.
-        std::array<char, FileNumberMaxLength + 1> token;
-        std::size_t length = 0;
-        for (;;) {
-            while (m_pos < m_end && m_buffer[m_pos] > 32) {
-                if (length < token.size()) {
-                    token[length++] = static_cast<char>(m_buffer[m_pos]);
-                }
-                ++m_pos;
-            }
-            if (m_pos < m_end || !Fill()) {
-                break;
-            }
-        }
-        if (length > FileNumberMaxLength) {
-            throw EInOutError(IoInvalidNumericInput);
-        }
-        const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));
-        switch (number.Status) {
-        case TFileNumberStatus::Ok:
-            return number.Value;
-        case TFileNumberStatus::Overflow:
-            throw EOverflow();
-        case TFileNumberStatus::Invalid:
-            break;
-        }
-        throw EInOutError(IoInvalidNumericInput);
-    }
-
-    void ReadLn() {
-        RequireInput();
-        for (;;) {
-            if (m_pos == m_end && !Fill()) {
-                return;
-            }
-            while (m_pos < m_end) {
-                const unsigned char c = m_buffer[m_pos];
-                if (c == CtrlZ) {
-                    return;
-                }
-                ++m_pos;
-                if (c == Lf) {
-                    // A blank skip never stops between a CR and its LF, so this LF is a line end
-                    // of its own.
-                    CountLineEnd(c);
-                    return;
-                }
-                if (c == Cr) {
-                    CountLineEnd(c);
-                    if (Peek() == Lf) {
-                        ++m_pos;
-                    }
-                    m_afterCr = false;
-                    return;
-                }
-                m_afterCr = false;
-            }
-        }
-    }
-
-    bool Eof() {
-        RequireInput();
-        const int next = Peek();
-        return next < 0 || next == CtrlZ;
-    }
-
-    // Writes out the buffer; it is emptied even when writing fails, so a failure is reported
-    // once.
-    void Flush() {
+    // Writes all the bytes, or throws.
+    void WriteAll(const char* data, std::size_t size) {
         std::size_t done = 0;
-        int error = 0;
-        while (done < m_out.size()) {
-            const ssize_t count = write(m_fd, m_out.data() + done, m_out.size() - done);
+        while (done < size) {
+            const ssize_t count = write(m_fd, data + done, size - done);
             if (count > 0) {
                 done += static_cast<std::size_t>(count);
             } else if (count == 0) {
-                error = IoDiskFull;
-                break;
+                throw EInOutError(IoDiskFull); // nothing more could be written
             } else if (errno != EINTR) {
-                error = InOutErrorCode(errno);
-                break;
+                ThrowErrno(errno);
             }
         }
-        m_out.clear();
-        if (error != 0) {
-            throw EInOutError(error);
-        }
     }
 
-    void FlushIfFull() {
+    // Writes out the first `size` bytes of the buffer. The buffer is emptied when writing
+    // fails, so a failure is reported once.
+    void FlushFront(std::size_t size) {
+        try {
+            WriteAll(m_out.data(), size);
+        } catch (...) {
+            m_out.clear();
+            throw;
+        }
+        m_out.erase(0, size);
+    }
+
+    // The output reaches the file in blocks of exactly BufferSize bytes, whatever the pieces it
+    // was written in, and the rest when the file is closed: where a full disk stops it does not
+    // depend on how the lines were put together.
+    void FlushWholeBlocks() {
         if (m_out.size() >= BufferSize) {
-            Flush();
+            FlushFront(m_out.size() - m_out.size() % BufferSize);
         }
     }
 
-    // Closes the descriptor and returns the first error code (0 when none), reporting nothing.
-    int CloseQuietly() noexcept {
-        int error = 0;
+    void Flush() { FlushFront(m_out.size()); }
+
+    // Appends bytes, writing whole blocks of a long run straight from it.
+    void Append(std::string_view bytes) {
+        if (m_out.size() + bytes.size() < BufferSize) {
+            m_out.append(bytes);
+            return;
+        }
+        const std::size_t fill = BufferSize - m_out.size() % BufferSize;
+        m_out.append(bytes.substr(0, fill));
+        FlushWholeBlocks();
+        bytes.remove_prefix(fill);
+        const std::size_t whole = bytes.size() - bytes.size() % BufferSize;
+        WriteAll(bytes.data(), whole);
+        m_out.assign(bytes.substr(whole));
+    }
+
+    // Closes the descriptor and returns the first error, reporting nothing.
+    std::optional<EInOutError> CloseQuietly() noexcept {
+        std::optional<EInOutError> error;
         if (m_mode == TMode::Output) {
             try {
                 Flush();
             } catch (const EInOutError& e) {
-                error = e.ErrorCode;
+                error = e;
             }
         }
-        if (m_ownsFd && close(m_fd) == -1 && error == 0 && errno != EINTR) {
-            error = InOutErrorCode(errno);
+        if (m_ownsFd && close(m_fd) == -1 && !error && errno != EINTR) {
+            error = EInOutError::FromErrno(errno);
+        }
+        if (m_registered != 0) {
+            OpenFiles().Remove(m_registered);
         }
         m_fd = -1;
         m_ownsFd = false;
+        m_registered = 0;
         m_mode = TMode::Closed;
         m_out = std::string();
         return error;
@@ -361,24 +524,45 @@ const std::string& TTextFile::StandardStreamName() noexcept {
 namespace {
 
 // Opens the bound file for one use: standard input or output for their special name, otherwise
-// the named file with the given flags, prepared by `prepare` (which returns an input/output error
-// code, 0 when the file may be used); the descriptor is closed again when opening fails.
+// the named file with the given flags. A regular file is registered in OpenFiles() and then
+// prepared by `prepare` (which throws EInOutError when the file may not be used); a named file
+// is closed again when opening fails. Returns the descriptor; ownsFd tells whether it is ours to
+// close, registered its entry (0 for a device or a pipe).
 template <typename Prepare>
 int OpenBoundFile(const std::string& fileName, int standardFd, int flags, Prepare prepare,
-                  bool& ownsFd) {
+                  bool& ownsFd, std::uint64_t& registered) {
     ownsFd = fileName != TTextFile::StandardStreamName();
-    if (!ownsFd) {
-        return standardFd;
+    registered = 0;
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    int fd = standardFd;
+    if (ownsFd) {
+        fd = open(fileName.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd == -1) {
+            ThrowErrno(errno);
+        }
     }
-    const int fd = open(fileName.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd == -1) {
-        ThrowErrno(errno);
-    }
-    struct stat info {};
-    const int error = fstat(fd, &info) == -1 ? InOutErrorCode(errno) : prepare(fd, info);
-    if (error != 0) {
-        close(fd);
-        throw EInOutError(error);
+    try {
+        struct stat info {};
+        if (fstat(fd, &info) == -1) {
+            ThrowErrno(errno);
+        }
+        if (S_ISREG(info.st_mode)) {
+            // Before `prepare`, which may empty the file.
+            registered = OpenFiles().Add(info, !ownsFd, writing);
+            if (registered == 0) {
+                throw EInOutError(IoAccessDenied);
+            }
+        }
+        prepare(fd, info);
+    } catch (...) {
+        if (registered != 0) {
+            OpenFiles().Remove(registered);
+            registered = 0;
+        }
+        if (ownsFd) {
+            close(fd);
+        }
+        throw;
     }
     return fd;
 }
@@ -390,16 +574,19 @@ void TTextFile::Reset() {
         Close();
     }
     bool ownsFd = false;
+    std::uint64_t registered = 0;
     const int fd = OpenBoundFile(
         m_impl->m_fileName, STDIN_FILENO, O_RDONLY,
-        [](int opened, const struct stat& info) {
+        [&ownsFd](int opened, const struct stat& info) {
             if (S_ISDIR(info.st_mode)) {
-                return IoAccessDenied; // a folder is not a file
+                throw EInOutError(IoAccessDenied); // a folder is not a file
             }
-            return !S_ISREG(info.st_mode) || LockWholeFile(opened, F_RDLCK) ? 0 : IoAccessDenied;
+            if (ownsFd && S_ISREG(info.st_mode) && !LockWholeFile(opened, F_RDLCK)) {
+                throw EInOutError(IoAccessDenied);
+            }
         },
-        ownsFd);
-    m_impl->Open(fd, ownsFd, TImpl::TMode::Input);
+        ownsFd, registered);
+    m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Input);
 }
 
 void TTextFile::Rewrite() {
@@ -407,20 +594,28 @@ void TTextFile::Rewrite() {
         Close();
     }
     bool ownsFd = false;
+    std::uint64_t registered = 0;
     // Not O_TRUNC: the old content may only go once the write lock shows nobody is reading it.
+    // Standard output is written where it stands, as the shell opened it.
     const int fd = OpenBoundFile(
         m_impl->m_fileName, STDOUT_FILENO, O_WRONLY | O_CREAT,
-        [](int opened, const struct stat& info) {
-            if (!S_ISREG(info.st_mode)) {
-                return 0; // a device or a pipe is shared as it is and has nothing to empty
+        [&ownsFd](int opened, const struct stat& info) {
+            if (!ownsFd || !S_ISREG(info.st_mode)) {
+                return; // a device or a pipe is shared as it is and has nothing to empty
             }
             if (!LockWholeFile(opened, F_WRLCK)) {
-                return IoAccessDenied;
+                throw EInOutError(IoAccessDenied);
             }
-            return ftruncate(opened, 0) == -1 ? InOutErrorCode(errno) : 0;
+            if (ftruncate(opened, 0) == -1) {
+                ThrowErrno(errno);
+            }
         },
-        ownsFd);
-    m_impl->Open(fd, ownsFd, TImpl::TMode::Output);
+        ownsFd, registered);
+    m_impl->Open(fd, ownsFd, registered, TImpl::TMode::Output);
+}
+
+void TTextFile::SetStopRequest(const std::atomic<int>* stop) noexcept {
+    m_impl->m_stop = stop;
 }
 
 bool TTextFile::IsOpen() const noexcept {
@@ -428,52 +623,77 @@ bool TTextFile::IsOpen() const noexcept {
 }
 
 long double TTextFile::ReadNumber() {
-    return m_impl->ReadNumber();
+    m_impl->RequireInput();
+    return m_impl->m_reader.ReadNumber();
 }
 
 void TTextFile::ReadLn() {
-    m_impl->ReadLn();
+    m_impl->RequireInput();
+    m_impl->m_reader.ReadLn();
 }
 
 bool TTextFile::Eof() {
-    return m_impl->Eof();
+    m_impl->RequireInput();
+    return m_impl->m_reader.Eof();
 }
 
 bool TTextFile::SeekEof() {
     m_impl->RequireInput();
-    m_impl->SkipBlanks();
-    return m_impl->Eof();
+    return m_impl->m_reader.SeekEof();
 }
 
 std::int64_t TTextFile::LineNumber() const noexcept {
-    return m_impl->m_line;
+    return m_impl->m_reader.LineNumber();
+}
+
+std::span<const unsigned char> TTextFile::ReadBlock() {
+    m_impl->RequireInput();
+    const std::span<const unsigned char> unread = m_impl->m_reader.TakeUnread();
+    return unread.empty() ? m_impl->ReadBlock() : unread;
+}
+
+bool TTextFile::IsRegularFile() const noexcept {
+    return m_impl->m_registered != 0;
+}
+
+std::uint64_t TTextFile::InputSize() const noexcept {
+    return m_impl->m_size;
+}
+
+std::uint64_t TTextFile::BytesRead() const noexcept {
+    return m_impl->m_bytesRead.load(std::memory_order_relaxed);
 }
 
 void TTextFile::WriteFixed(long double value, int width, int decimals) {
     m_impl->RequireOutput();
     AppendFileFixed(m_impl->m_out, value, width, decimals);
-    m_impl->FlushIfFull();
+    m_impl->FlushWholeBlocks();
 }
 
 void TTextFile::WriteChar(char c) {
     m_impl->RequireOutput();
     m_impl->m_out.push_back(c);
-    m_impl->FlushIfFull();
+    m_impl->FlushWholeBlocks();
 }
 
 void TTextFile::WriteLn() {
     m_impl->RequireOutput();
     m_impl->m_out.append("\r\n");
-    m_impl->FlushIfFull();
+    m_impl->FlushWholeBlocks();
+}
+
+void TTextFile::Write(std::string_view bytes) {
+    m_impl->RequireOutput();
+    m_impl->Append(bytes);
 }
 
 void TTextFile::Close() {
     if (!IsOpen()) {
         return;
     }
-    const int error = m_impl->CloseQuietly();
-    if (error != 0) {
-        throw EInOutError(error);
+    const std::optional<EInOutError> error = m_impl->CloseQuietly();
+    if (error) {
+        throw *error;
     }
 }
 

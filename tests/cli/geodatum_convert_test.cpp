@@ -8,10 +8,15 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace geodatum {
@@ -20,10 +25,18 @@ namespace {
 using testing::GoldenPath;
 using testing::ReadBytes;
 
-struct TRunResult {
+struct RunResult {
     int Status;
     std::string Out;
     std::string Err;
+};
+
+// Where a standard stream of the command comes from or goes to: a file opened with these flags,
+// or a descriptor of the test's own when Fd is set.
+struct Redirection {
+    std::string Path;
+    int Flags;
+    int Fd = -1;
 };
 
 class GeodatumConvert : public testing::TScratchFolderTest {
@@ -31,17 +44,51 @@ protected:
     // Runs the command with the given arguments, standard input read from stdinPath, and
     // standard output and error caught in files (standard output sent to stdoutPath instead
     // when one is given).
-    TRunResult Run(const std::vector<std::string>& arguments,
-                   const std::string& stdinPath = "/dev/null", const std::string& stdoutPath = "") {
-        const std::string outPath = stdoutPath.empty() ? Path("stdout") : stdoutPath;
+    RunResult Run(const std::vector<std::string>& arguments,
+                  const std::string& stdinPath = "/dev/null", const std::string& stdoutPath = "") {
+        const bool caught = stdoutPath.empty();
+        const RunResult result =
+            RunRedirected(arguments, {stdinPath, O_RDONLY},
+                          {caught ? Path("stdout") : stdoutPath, O_WRONLY | O_CREAT | O_TRUNC});
+        return {result.Status, caught ? result.Out : "", result.Err};
+    }
+
+    // As Run, with standard input and output opened as given (the output is read back into Out
+    // when it is a regular file). With newSession the command runs without a controlling
+    // terminal.
+    RunResult RunRedirected(const std::vector<std::string>& arguments, const Redirection& in,
+                            const Redirection& out, bool newSession = false) {
+        const pid_t pid = Start(arguments, in, out, newSession);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        const bool regular = out.Fd < 0 && std::filesystem::is_regular_file(out.Path);
+        return {WEXITSTATUS(status), regular ? ReadBytes(out.Path) : "", ReadBytes(Path("stderr"))};
+    }
+
+    // Starts the command with standard error caught in the file "stderr" (or sent to errFd)
+    // and SIGINT and SIGTERM at their default disposition, whatever the test runner's; returns
+    // its process id.
+    pid_t Start(const std::vector<std::string>& arguments, const Redirection& in,
+                const Redirection& out, bool newSession = false, int errFd = -1) {
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        const std::pair<int, const Redirection*> streams[] = {{0, &in}, {1, &out}};
+        for (const auto& [fd, redirection] : streams) {
+            if (redirection->Fd >= 0) {
+                posix_spawn_file_actions_adddup2(&actions, redirection->Fd, fd);
+            } else {
+                posix_spawn_file_actions_addopen(&actions, fd, redirection->Path.c_str(),
+                                                 redirection->Flags, 0644);
+            }
+        }
+        if (errFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         std::vector<std::string> words{GEODATUM_CONVERT_PATH};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -49,15 +96,27 @@ protected:
             argv.push_back(word.data());
         }
         argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        int flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (newSession) {
+            flags |= POSIX_SPAWN_SETSID;
+        }
+        posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status));
-        return {WEXITSTATUS(status), stdoutPath.empty() ? ReadBytes(outPath) : "",
-                ReadBytes(errPath)};
+        return pid;
     }
 };
 
@@ -65,7 +124,7 @@ constexpr std::string_view Hint = "Try 'geodatum-convert --help' for more inform
 
 TEST_F(GeodatumConvert, ConvertsAFileIntoAnother) {
     const std::string output = Write("out.txt", "old content that is longer than the result\r\n");
-    const TRunResult result = Run({"2", GoldenPath("fileconv_two_lf.txt"), output});
+    const RunResult result = Run({"2", GoldenPath("fileconv_two_lf.txt"), output});
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err, "");
@@ -74,7 +133,7 @@ TEST_F(GeodatumConvert, ConvertsAFileIntoAnother) {
 
 TEST_F(GeodatumConvert, DashIsStandardInputOrOutput) {
     const std::string expected = ReadBytes(GoldenPath("fileconv_two_2.out"));
-    TRunResult result = Run({"2", "-", "-"}, GoldenPath("fileconv_two_crlf.txt"));
+    RunResult result = Run({"2", "-", "-"}, GoldenPath("fileconv_two_crlf.txt"));
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, expected);
     result = Run({"2", GoldenPath("fileconv_two_crlf.txt"), "-"});
@@ -85,24 +144,34 @@ TEST_F(GeodatumConvert, DashIsStandardInputOrOutput) {
 }
 
 TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
-    struct TCase {
+    struct Case {
         std::string Input;
         std::string Err;
         std::string Out;
     };
     const std::string first = "-30.5 -51.25 100\r\n";
     const std::string firstLine = "-30.5005 -51.2505 103.397\r\n";
-    const TCase cases[] = {
+    const Case cases[] = {
         {first + first + "-30 -51,5 0\r\n" + first,
          "geodatum-convert: line 3: Invalid numeric input.\n", firstLine + firstLine},
         {first + "\r\n-30 -51\r\n", "geodatum-convert: line 3: Read beyond end of file.\n",
          firstLine},
         {first + "1e21 0 0\r\n", "geodatum-convert: line 2: Floating point division by zero.\n",
          firstLine},
+        // An unreadable number names its own line, not the one where its record begins.
+        {first + "-30\r\n-51\r\n0,5\r\n", "geodatum-convert: line 4: Invalid numeric input.\n",
+         firstLine},
+        {first + "-30 -51\r\n\r\n1e4933\r\n",
+         "geodatum-convert: line 4: Floating point overflow.\n", firstLine},
+        // A record cut short by the end, or failing as a whole, is named by its first line.
+        {first + "-30\r\n1e21\r\n", "geodatum-convert: line 2: Read beyond end of file.\n",
+         firstLine},
+        {first + "1e21\r\n0\r\n0\r\n",
+         "geodatum-convert: line 2: Floating point division by zero.\n", firstLine},
     };
-    for (const TCase& failing : cases) {
+    for (const Case& failing : cases) {
         SCOPED_TRACE(failing.Input);
-        const TRunResult result = Run({"2", Write("in.txt", failing.Input), "-"});
+        const RunResult result = Run({"2", Write("in.txt", failing.Input), "-"});
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, failing.Err);
         EXPECT_EQ(result.Out, failing.Out);
@@ -111,33 +180,358 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
 
 TEST_F(GeodatumConvert, FilesThatCannotBeUsed) {
     const std::string input = Write("in.txt", "-30.5 -51.25 100\r\n");
-    struct TCase {
+    std::string records;
+    for (int i = 0; i < 3000; ++i) { // about 80 000 bytes of output, more than one buffer
+        records += "-30.5 -51.25 100\r\n";
+    }
+    const std::string many = Write("many.txt", records);
+    struct Case {
         std::string InputArg;
         std::string OutputArg;
         std::string Err;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         // A file that cannot be opened or created is named.
         {Path("missing.txt"), Path("out.txt"),
          "geodatum-convert: " + Path("missing.txt") + ": File not found.\n"},
         {Path(""), Path("out.txt"), "geodatum-convert: " + Path("") + ": File access denied.\n"},
+        {"", Path("out.txt"), "geodatum-convert: '': File not found.\n"},
+        {input, "", "geodatum-convert: '': File not found.\n"},
         {input, Path(""), "geodatum-convert: " + Path("") + ": File access denied.\n"},
         // The input as the output, under its own name and another: refused, input intact.
         {input, input, "geodatum-convert: " + input + ": File access denied.\n"},
         {input, Path("./in.txt"),
          "geodatum-convert: " + Path("./in.txt") + ": File access denied.\n"},
-        // A failed write belongs to no file name or line.
-        {input, "/dev/full", "geodatum-convert: I/O error 112.\n"},
+        // A failed write names the output and no line, whether it fails when the output is
+        // closed after the last record or while records are still converted.
+        {input, "/dev/full", "geodatum-convert: /dev/full: I/O error 112.\n"},
+        {many, "/dev/full", "geodatum-convert: /dev/full: I/O error 112.\n"},
     };
-    for (const TCase& failing : cases) {
+    for (const Case& failing : cases) {
         SCOPED_TRACE(failing.InputArg + " " + failing.OutputArg);
-        const TRunResult result = Run({"2", failing.InputArg, failing.OutputArg});
+        const RunResult result = Run({"2", failing.InputArg, failing.OutputArg});
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, failing.Err);
         EXPECT_EQ(result.Out, "");
     }
     EXPECT_EQ(ReadBytes(input), "-30.5 -51.25 100\r\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+}
+
+// Standard input or output that is the very file on the other side (the shell opened it, so no
+// name shows it) is refused like the file under its own name, before anything is emptied or
+// written.
+TEST_F(GeodatumConvert, StandardStreamThatIsTheOtherFileIsRefused) {
+    const std::string content = "-30.5 -51.25 100\r\n-30 -51 0\r\n";
+    const std::string file = Path("f.txt");
+    struct Case {
+        const char* Shell; // the command line it stands for
+        std::vector<std::string> Arguments;
+        Redirection In;
+        Redirection Out;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"2 - f.txt < f.txt",
+         {"2", "-", file},
+         {file, O_RDONLY},
+         {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC},
+         "geodatum-convert: " + file + ": File access denied.\n"},
+        {"2 f.txt - >> f.txt",
+         {"2", file, "-"},
+         {"/dev/null", O_RDONLY},
+         {file, O_WRONLY | O_APPEND},
+         "geodatum-convert: standard output: File access denied.\n"},
+        {"2 f.txt - 1<> f.txt",
+         {"2", file, "-"},
+         {"/dev/null", O_RDONLY},
+         {file, O_RDWR},
+         "geodatum-convert: standard output: File access denied.\n"},
+        {"2 - - < f.txt 1<> f.txt",
+         {"2", "-", "-"},
+         {file, O_RDONLY},
+         {file, O_RDWR},
+         "geodatum-convert: standard output: File access denied.\n"},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.Shell);
+        Write("f.txt", content);
+        const RunResult result = RunRedirected(refused.Arguments, refused.In, refused.Out);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, refused.Err);
+        EXPECT_EQ(ReadBytes(file), content);
+    }
+
+    // Standard input that is not used, another regular file and a device stay usable.
+    Write("f.txt", content);
+    const std::string expected = "-30.5005 -51.2505 103.397\r\n-30.0005 -51.0005 2.725\r\n";
+    RunResult result = RunRedirected({"2", "-", Path("out.txt")}, {file, O_RDONLY},
+                                     {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
+    result =
+        RunRedirected({"2", file, "-"}, {file, O_RDONLY}, {Path("out.txt"), O_WRONLY | O_TRUNC});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, expected);
+    result = RunRedirected({"2", file, "-"}, {"/dev/null", O_RDONLY}, {"/dev/null", O_WRONLY});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+}
+
+// A pseudo-terminal pair: the test keeps one side, the command gets the other.
+struct Terminal {
+    int Master = -1;
+    int Slave = -1;
+    Terminal() {
+        Master = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_NE(Master, -1);
+        EXPECT_EQ(grantpt(Master), 0);
+        EXPECT_EQ(unlockpt(Master), 0);
+        Slave = open(ptsname(Master), O_RDWR | O_NOCTTY);
+        EXPECT_NE(Slave, -1);
+    }
+    ~Terminal() {
+        CloseMaster();
+        CloseSlave();
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    void CloseMaster() {
+        if (Master != -1) {
+            close(Master);
+            Master = -1;
+        }
+    }
+    void CloseSlave() {
+        if (Slave != -1) {
+            close(Slave);
+            Slave = -1;
+        }
+    }
+};
+
+// A failure of the system that has no name of its own shows its error number, which may equal a
+// named code (EIO is 5, "File access denied" when named), and the C library's description; the
+// file is named, no line.
+TEST_F(GeodatumConvert, SystemErrorsShowTheirNumberAndDescription) {
+    const std::string input = Write("in.txt", "-30.5 -51.25 100\r\n");
+    {
+        // Writing to a terminal whose other side is closed fails with EIO.
+        Terminal terminal;
+        terminal.CloseMaster();
+        const RunResult result =
+            RunRedirected({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, terminal.Slave});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err,
+                  "geodatum-convert: standard output: I/O error 5 (Input/output error).\n");
+    }
+    {
+        // Reading one gives what was typed, then EIO: the records before are kept.
+        Terminal terminal;
+        const std::string typed = "-30.5 -51.25 100\n-30 -51 0\n"; // sent as CR LF
+        ASSERT_EQ(write(terminal.Slave, typed.data(), typed.size()),
+                  static_cast<ssize_t>(typed.size()));
+        terminal.CloseSlave();
+        const RunResult result =
+            RunRedirected({"2", "-", Path("out.txt")}, {"", 0, terminal.Master},
+                          {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err,
+                  "geodatum-convert: standard input: I/O error 5 (Input/output error).\n");
+        EXPECT_EQ(ReadBytes(Path("out.txt")),
+                  "-30.5005 -51.2505 103.397\r\n-30.0005 -51.0005 2.725\r\n");
+    }
+    // Without a controlling terminal /dev/tty cannot be opened: ENXIO, 6.
+    const RunResult result =
+        RunRedirected({"2", "/dev/tty", Path("out.txt")}, {"/dev/null", O_RDONLY},
+                      {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC}, true);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "geodatum-convert: /dev/tty: I/O error 6 (No such device or address).\n");
+}
+
+// Two records whose converted lines are known, repeated: the input of the stop tests.
+constexpr std::string_view RecordA = "-30.5 -51.25 100\r\n";
+constexpr std::string_view LineA = "-30.5005 -51.2505 103.397\r\n";
+constexpr std::string_view RecordB = "-30 -51 0\r\n";
+constexpr std::string_view LineB = "-30.0005 -51.0005 2.725\r\n";
+
+std::string Repeated(std::string_view a, std::string_view b, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += i % 2 == 0 ? a : b;
+    }
+    return text;
+}
+
+// Reads a descriptor to its end.
+std::string ReadAll(int fd) {
+    std::string text;
+    char block[65536];
+    ssize_t count = 0;
+    while ((count = read(fd, block, sizeof block)) != 0) {
+        if (count < 0 && errno == EIO) {
+            break; // a terminal whose other side is closed
+        }
+        if (count < 0) {
+            EXPECT_EQ(errno, EINTR);
+            continue;
+        }
+        text.append(block, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// A stop signal during a long conversion: the command stops at a record boundary, writes every
+// line it converted, says after which input line, and exits with 128 plus the signal's number.
+// The test reads the output through a pipe and signals when part of it has come, so the command
+// is still converting then: it cannot get far ahead of a reader that stops reading.
+TEST_F(GeodatumConvert, StopSignalEndsAtARecordBoundaryKeepingWholeLines) {
+    constexpr int Records = 200000;
+    const std::string input = Write("big.txt", Repeated(RecordA, RecordB, Records));
+    const std::string expected = Repeated(LineA, LineB, Records);
+    for (const auto& [signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signalNumber);
+        int output[2];
+        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+        const pid_t pid = Start({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
+        close(output[1]);
+        std::string out;
+        char block[4096];
+        while (out.size() < 100000) {
+            const ssize_t count = read(output[0], block, sizeof block);
+            ASSERT_GT(count, 0);
+            out.append(block, static_cast<std::size_t>(count));
+        }
+        ASSERT_EQ(kill(pid, signalNumber), 0);
+        out += ReadAll(output[0]);
+        close(output[0]);
+        int waited = 0;
+        ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+        ASSERT_TRUE(WIFEXITED(waited));
+        EXPECT_EQ(WEXITSTATUS(waited), status);
+        const auto lines = std::count(out.begin(), out.end(), '\n');
+        EXPECT_LT(lines, Records);
+        EXPECT_TRUE(out.ends_with("\r\n"));
+        EXPECT_TRUE(expected.starts_with(out)) << "output is not the lines of the first records";
+        EXPECT_EQ(ReadBytes(Path("stderr")),
+                  "geodatum-convert: interrupted after line " + std::to_string(lines) + ".\n");
+    }
+}
+
+// A record that spans lines counts by the line where it ends; a stop while the command waits
+// for input that does not come ends it all the same.
+TEST_F(GeodatumConvert, StopSignalWhileWaitingForInput) {
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    const pid_t pid = Start({"2", "-", Path("out.txt")}, {"", 0, input[0]},
+                            {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+    // Two records, ending on lines 2 and 5, and the start of a third.
+    const std::string typed = "-30.5 -51.25\r\n100\r\n-30\r\n-51\r\n0\r\n-30 -51";
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    // Once the command has taken everything, it converts two records and waits for the third.
+    int waiting = 1;
+    while (waiting > 0) {
+        ASSERT_EQ(ioctl(input[0], FIONREAD, &waiting), 0);
+        usleep(1000);
+    }
+    close(input[0]);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    int waited = 0;
+    ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+    close(input[1]);
+    ASSERT_TRUE(WIFEXITED(waited));
+    EXPECT_EQ(WEXITSTATUS(waited), 130);
+    // The signal may come before both records are converted; what is written matches what is
+    // said.
+    const std::pair<std::string, std::string> got{ReadBytes(Path("out.txt")),
+                                                  ReadBytes(Path("stderr"))};
+    const std::vector<std::pair<std::string, std::string>> possible = {
+        {"", "geodatum-convert: interrupted after line 0.\n"},
+        {std::string(LineA), "geodatum-convert: interrupted after line 2.\n"},
+        {std::string(LineA) + std::string(LineB), "geodatum-convert: interrupted after line 5.\n"},
+    };
+    EXPECT_NE(std::find(possible.begin(), possible.end(), got), possible.end())
+        << got.first << got.second;
+}
+
+// A second signal ends the command at once, even while it waits to write its output.
+TEST_F(GeodatumConvert, SecondSignalEndsAtOnce) {
+    const std::string input = Write("big.txt", Repeated(RecordA, RecordB, 20000));
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    const pid_t pid = Start({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
+    close(output[1]);
+    // Nobody reads the output: once the pipe is full the command waits to write.
+    const int capacity = fcntl(output[0], F_GETPIPE_SZ);
+    int queued = 0;
+    while (queued < capacity) {
+        ASSERT_EQ(ioctl(output[0], FIONREAD, &queued), 0);
+        usleep(1000);
+    }
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int waited = 0;
+    ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+    close(output[0]);
+    ASSERT_TRUE(WIFSIGNALED(waited));
+    EXPECT_TRUE(WTERMSIG(waited) == SIGTERM || WTERMSIG(waited) == SIGINT) << WTERMSIG(waited);
+}
+
+// On a terminal a conversion that runs for more than a second shows its progress on standard
+// error, and erases it at the end; --quiet shows none (nor does a standard error that is no
+// terminal, as every other test here checks). The input comes through a pipe that stays silent
+// for a while, so the conversion lasts long enough; its size is unknown, so there is no share.
+// Two threads: a pipeline waiting for its input reports meanwhile.
+TEST_F(GeodatumConvert, ProgressLineOnATerminal) {
+    // Both runs side by side, one pause for both.
+    struct Run {
+        bool Quiet;
+        Terminal Screen;
+        int Input[2] = {-1, -1};
+        pid_t Pid = 0;
+    };
+    Run runs[] = {{false, {}}, {true, {}}};
+    for (Run& run : runs) {
+        ASSERT_EQ(pipe2(run.Input, O_CLOEXEC), 0);
+        const std::string out = Path(run.Quiet ? "quiet.txt" : "out.txt");
+        std::vector<std::string> arguments = {"--threads", "2", "2", "-", out};
+        if (run.Quiet) {
+            arguments.insert(arguments.begin(), "--quiet");
+        }
+        run.Pid = Start(arguments, {"", 0, run.Input[0]},
+                        {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC}, false, run.Screen.Slave);
+        close(run.Input[0]);
+    }
+    // More than a piece: some points are converted before the pause.
+    const std::string records = Repeated(RecordA, RecordB, 5000);
+    for (Run& run : runs) {
+        ASSERT_EQ(write(run.Input[1], records.data(), records.size()),
+                  static_cast<ssize_t>(records.size()));
+    }
+    usleep(1500000);
+    for (Run& run : runs) {
+        ASSERT_EQ(write(run.Input[1], records.data(), records.size()),
+                  static_cast<ssize_t>(records.size()));
+        close(run.Input[1]);
+    }
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.Quiet ? "quiet" : "not quiet");
+        int waited = 0;
+        ASSERT_EQ(waitpid(run.Pid, &waited, 0), run.Pid);
+        EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == 0);
+        run.Screen.CloseSlave();
+        const std::string shown = ReadAll(run.Screen.Master);
+        if (run.Quiet) {
+            EXPECT_EQ(shown, "");
+        } else {
+            EXPECT_TRUE(shown.starts_with("\rgeodatum-convert: ")) << shown;
+            EXPECT_FALSE(shown.starts_with("\rgeodatum-convert: 0 points")) << shown;
+            EXPECT_NE(shown.find(" points/s\x1b[K"), std::string::npos) << shown;
+            EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+        }
+        EXPECT_EQ(ReadBytes(Path(run.Quiet ? "quiet.txt" : "out.txt")),
+                  Repeated(LineA, LineB, 10000));
+    }
 }
 
 TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
@@ -160,7 +554,7 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const TRunResult result = Run(arguments);
+        const RunResult result = Run(arguments);
         EXPECT_EQ(result.Status, 2);
         EXPECT_EQ(result.Out, "");
         ASSERT_TRUE(result.Err.starts_with("geodatum-convert: ")) << result.Err;
@@ -171,7 +565,7 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
 }
 
 TEST_F(GeodatumConvert, ListHelpAndVersion) {
-    TRunResult result = Run({"--list"});
+    RunResult result = Run({"--list"});
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, "0\tSAD/69 \u2014\u2014\u203A C\u00D3RREGO ALEGRE\n"
                           "1\tC\u00D3RREGO ALEGRE   \u2014\u203A SAD/69\n"
@@ -184,8 +578,11 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
     EXPECT_EQ(result.Out, std::string("geodatum-convert ") + GEODATUM_VERSION + "\n");
     result = Run({"--help"});
     EXPECT_EQ(result.Status, 0);
-    EXPECT_TRUE(result.Out.starts_with("Usage: geodatum-convert INDEX INPUT OUTPUT\n"));
+    EXPECT_TRUE(result.Out.starts_with("Usage: geodatum-convert [OPTION]... INDEX INPUT OUTPUT\n"));
     EXPECT_EQ(result.Err, "");
+    const RunResult shortHelp = Run({"-h"});
+    EXPECT_EQ(shortHelp.Status, 0);
+    EXPECT_EQ(shortHelp.Out, result.Out);
 }
 
 // The batch command and the window's file mode write the same bytes for every row.
@@ -211,7 +608,7 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
             EXPECT_EQ(ReadBytes(windowOutput), "");
             continue;
         }
-        const TRunResult result = Run({std::to_string(index), inputPath, "-"});
+        const RunResult result = Run({std::to_string(index), inputPath, "-"});
         EXPECT_EQ(result.Status, 0);
         EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 21);
         EXPECT_EQ(result.Out, ReadBytes(windowOutput));
@@ -220,7 +617,7 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
 
 TEST_F(GeodatumConvert, InformationThatCannotBeWrittenIsAFailure) {
     for (const char* option : {"--list", "--help", "--version"}) {
-        const TRunResult result = Run({option}, "/dev/null", "/dev/full");
+        const RunResult result = Run({option}, "/dev/null", "/dev/full");
         EXPECT_EQ(result.Status, 1) << option;
         EXPECT_EQ(result.Err, "geodatum-convert: I/O error 112.\n") << option;
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ protected:
     fs::path m_dir;
 };
 
+// The class library's own codes, which no system error number stands behind.
 TEST(InOutErrorTest, MessagesByCode) {
     const std::vector<std::pair<int, const char*>> cases = {
         {2, "File not found"},
@@ -83,31 +85,60 @@ TEST(InOutErrorTest, MessagesByCode) {
     for (const auto& [code, message] : cases) {
         const EInOutError error(code);
         EXPECT_EQ(error.ErrorCode, code);
+        EXPECT_EQ(error.SystemError, 0);
         EXPECT_STREQ(error.what(), message) << code;
         EXPECT_EQ(InOutErrorMessage(code), message);
     }
 }
 
-TEST(InOutErrorTest, CodesOfLinuxErrors) {
-    const std::vector<std::pair<int, int>> cases = {
-        {ENOENT, 2}, {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},
-        {ENFILE, 4}, {EACCES, 5},   {EPERM, 5},        {EISDIR, 5},
-        {EROFS, 5},  {ENOSPC, 112}, {EXDEV, EXDEV},    {EDQUOT, EDQUOT},
+// Only the conditions that are the named ones get a name; every other error number of the
+// system is shown as it is, even where it equals a named code (EIO 5, ENETDOWN 100, EISCONN
+// 106), and a failure that left no number is the general input/output error.
+TEST(InOutErrorTest, SystemErrorsByNumber) {
+    struct Case {
+        int Errno;
+        int Code;
+        int System;
+        const char* Message;
     };
-    for (const auto& [errnoValue, code] : cases) {
-        EXPECT_EQ(InOutErrorCode(errnoValue), code) << errnoValue;
+    const std::vector<Case> cases = {
+        {ENOENT, 2, ENOENT, "File not found"},
+        {ENOTDIR, 3, ENOTDIR, "Invalid filename"},
+        {ENAMETOOLONG, 3, ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, 4, EMFILE, "Too many open files"},
+        {ENFILE, 4, ENFILE, "Too many open files"},
+        {EACCES, 5, EACCES, "File access denied"},
+        {EPERM, 5, EPERM, "File access denied"},
+        {EISDIR, 5, EISDIR, "File access denied"},
+        {EROFS, 5, EROFS, "File access denied"},
+        {ENOSPC, 112, ENOSPC, "I/O error 112"},
+        {EIO, IoSystemError, EIO, "I/O error 5"},
+        {ENETDOWN, IoSystemError, ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, IoSystemError, ENETUNREACH, "I/O error 101"},
+        {EISCONN, IoSystemError, EISCONN, "I/O error 106"},
+        {ENXIO, IoSystemError, ENXIO, "I/O error 6"},
+        {EXDEV, IoSystemError, EXDEV, "I/O error 18"},
+        {EDQUOT, IoSystemError, EDQUOT, "I/O error 122"},
+        {0, IoSystemError, EIO, "I/O error 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Errno);
+        const EInOutError error = EInOutError::FromErrno(c.Errno);
+        EXPECT_EQ(error.ErrorCode, c.Code);
+        EXPECT_EQ(error.SystemError, c.System);
+        EXPECT_STREQ(error.what(), c.Message);
     }
 }
 
 // Reads records of three numbers, skipping the rest of each line, until Eof() as the
 // conversion loop does; returns the numbers and the line each record started on.
-struct TRecords {
+struct Records {
     std::vector<long double> Numbers;
     std::vector<std::int64_t> Lines;
 };
 
-TRecords ReadRecords(TTextFile& file) {
-    TRecords records;
+Records ReadRecords(TTextFile& file) {
+    Records records;
     while (!file.Eof()) {
         for (int i = 0; i < 3; ++i) {
             records.Numbers.push_back(file.ReadNumber());
@@ -127,7 +158,7 @@ TEST_F(TextFileTest, EachKindOfLineEndEndsARecord) {
         // The fourth number of the first line is dropped by the skip; the second record spans
         // two lines.
         OpenInput(file, "1 2 3 9" + eol + "4 5" + eol + "6" + eol + "7\t8 9" + eol);
-        const TRecords records = ReadRecords(file);
+        const Records records = ReadRecords(file);
         EXPECT_EQ(records.Numbers, (std::vector<long double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(records.Lines, (std::vector<std::int64_t>{1, 2, 4}));
         EXPECT_EQ(file.LineNumber(), 5);
@@ -176,16 +207,16 @@ TEST_F(TextFileTest, LineEndAndNumberAcrossTheBufferEdge) {
 }
 
 TEST_F(TextFileTest, CtrlZEndsTheFileWhereverItStands) {
-    struct TCase {
+    struct Case {
         const char* Name;
         std::string Bytes;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"at a line start", std::string("1 2 3\r\n\x1A", 8) + "4 5 6\r\n"},
         {"inside a number", std::string("1 2 3\x1A", 6) + "4 5 6\r\n"},
         {"before the line end", std::string("1 2 3 \x1A\r\n4 5 6\r\n", 12)},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextFile file;
         OpenInput(file, c.Bytes);
@@ -232,12 +263,12 @@ TEST_F(TextFileTest, SeekEofSkipsTrailingBlankLinesButEofDoesNot) {
 
 TEST_F(TextFileTest, UnreadableRunsAreInvalidNumericInput) {
     const std::string run64 = std::string(63, '0') + "7";
-    struct TCase {
+    struct Case {
         const char* Name;
         std::string Bytes;
         int Good; // numbers read before the unreadable one
     };
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"byte above 127", "1 2 3\xB0 8", 2},
         {"byte-order mark",
          "\xEF\xBB\xBF"
@@ -246,7 +277,7 @@ TEST_F(TextFileTest, UnreadableRunsAreInvalidNumericInput) {
         {"65-byte run", "1 " + run64 + "5 8", 1},
         {"decimal comma", "1,5 8", 0},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextFile file;
         OpenInput(file, c.Bytes);
@@ -276,14 +307,14 @@ TEST_F(TextFileTest, ValueBeyondExtendedRangeOverflowsRightAfterReading) {
 TEST_F(TextFileTest, OpeningFailuresByCodeAndMessage) {
     const std::string plain = WriteBytes("plain.txt", "1 2 3\r\n");
     fs::create_directory(Path("folder"));
-    struct TCase {
+    struct Case {
         const char* Name;
         std::string FileName;
         bool ForReading;
         int Code;
         const char* Message;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"missing file", Path("missing.txt"), true, 2, "File not found"},
         {"name in a missing folder", Path("nowhere/a.txt"), true, 2, "File not found"},
         {"create in a missing folder", Path("nowhere/a.txt"), false, 2, "File not found"},
@@ -292,7 +323,7 @@ TEST_F(TextFileTest, OpeningFailuresByCodeAndMessage) {
         {"a file as a folder", plain + "/a.txt", true, 3, "Invalid filename"},
         {"name too long", Path(std::string(300, 'n')), false, 3, "Invalid filename"},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextFile file;
         file.AssignFile(c.FileName);
@@ -352,6 +383,73 @@ TEST_F(TextFileTest, LongOutputStreamsThroughTheBuffer) {
         file.ReadLn();
     }
     EXPECT_TRUE(file.Eof());
+}
+
+// The output reaches the file in blocks of exactly 64 KiB, however it was written: lines, or
+// runs longer than a block.
+TEST_F(TextFileTest, OutputReachesTheFileInWholeBlocks) {
+    const std::string path = Path("blocks.txt");
+    TTextFile file;
+    file.AssignFile(path);
+    file.Rewrite();
+    const std::string line = "-30.5005 -51.2505 103.397\r\n"; // 27 bytes
+    std::string written;
+    for (int i = 0; i < 2427; ++i) { // 65529 bytes
+        file.Write(line);
+        written += line;
+    }
+    EXPECT_EQ(fs::file_size(path), 0u);
+    file.WriteFixed(-1.5L, 4, 4); // 7 bytes more: the first block is complete
+    written += "-1.5000";
+    EXPECT_EQ(fs::file_size(path), BufferSize);
+    const std::string run(3 * BufferSize + 100, 'x');
+    file.Write(run);
+    written += run;
+    EXPECT_EQ(fs::file_size(path), 4 * BufferSize);
+    file.WriteLn();
+    written += "\r\n";
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), written);
+}
+
+// The bytes of an input as they come, for a reader of one's own: what the number reading left
+// in its buffer first, then the rest of the file.
+TEST_F(TextFileTest, ReadBlockGivesTheUnreadBytes) {
+    std::string bytes = "1 2 3\r\n";
+    bytes.resize(BufferSize + 1000, '4');
+    TTextFile file;
+    OpenInput(file, bytes);
+    EXPECT_EQ(file.ReadNumber(), 1);
+    std::string rest;
+    for (std::span<const unsigned char> block = file.ReadBlock(); !block.empty();
+         block = file.ReadBlock()) {
+        rest.append(reinterpret_cast<const char*>(block.data()), block.size());
+    }
+    EXPECT_EQ(rest, bytes.substr(1));
+    EXPECT_TRUE(file.ReadBlock().empty());
+}
+
+// A reader over blocks of memory keeps the rules across the blocks' edges and counts lines from
+// the number it is given.
+TEST(TextReaderTest, ReadsAcrossBlocksFromAGivenLine) {
+    const std::vector<std::string> blocks = {"1", "2 3", "\r", "\n4 ", "5\r", "\n\n6", ""};
+    std::size_t next = 0;
+    TTextReader reader(
+        [&]() -> std::span<const unsigned char> {
+            const std::string& block = blocks[std::min(next++, blocks.size() - 1)];
+            return {reinterpret_cast<const unsigned char*>(block.data()), block.size()};
+        },
+        41);
+    EXPECT_EQ(reader.ReadNumber(), 12);
+    EXPECT_EQ(reader.ReadNumber(), 3);
+    reader.ReadLn();
+    EXPECT_EQ(reader.LineNumber(), 42);
+    EXPECT_EQ(reader.ReadNumber(), 4);
+    EXPECT_EQ(reader.ReadNumber(), 5);
+    EXPECT_EQ(reader.ReadNumber(), 6);
+    EXPECT_EQ(reader.LineNumber(), 44);
+    EXPECT_TRUE(reader.SeekEof());
+    EXPECT_IO_ERROR(reader.ReadNumber(), 100, "Read beyond end of file");
 }
 
 TEST_F(TextFileTest, WriteToAFullDeviceFailsWithCode112) {
@@ -461,19 +559,22 @@ TEST_F(TextFileTest, StandardInputStaysOpenAfterClose) {
     TTextFile file;
     file.AssignFile(TTextFile::StandardStreamName());
     file.Reset();
-    const TRecords records = ReadRecords(file);
-    // Standard input takes no lock: the file may be created for writing meanwhile.
+    const Records records = ReadRecords(file);
+    // The file standard input reads cannot be created for writing while it is open, and can be
+    // once it is closed.
     TTextFile output;
     output.AssignFile(path);
-    EXPECT_NO_THROW(output.Rewrite());
-    output.Close();
+    EXPECT_IO_ERROR(output.Rewrite(), 5, "File access denied");
     file.Close();
     const bool stillOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+    EXPECT_NO_THROW(output.Rewrite());
+    output.Close();
 
     dup2(saved, STDIN_FILENO);
     close(saved);
     EXPECT_EQ(records.Numbers, (std::vector<long double>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ReadBytes(path), "");
 }
 
 } // namespace

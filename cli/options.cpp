@@ -1,0 +1,186 @@
+// The options of geodatum-convert as one table: its names, whether it takes a value, its line
+// in the help and what it sets. Adding an option is adding a row.
+#include "cli/options.h"
+
+#include "engine/transformation_table.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace geodatum {
+
+namespace {
+
+struct TOption {
+    std::string_view Long;  // "--list"
+    std::string_view Short; // "-h", or empty
+    // The value's name in the help ("N"), empty for an option without a value.
+    std::string_view Value;
+    // Alone on the command line: it names the action, and nothing may go with it.
+    bool StandsAlone;
+    std::string_view Help;
+    // Sets what the option asks for; value is empty for an option without one. Throws
+    // EUsageError for a value it cannot take.
+    void (*Apply)(TCommandLine& line, std::string_view value);
+};
+
+// The most converting threads: far more than the pieces in flight can keep busy.
+constexpr int MaxThreads = 256;
+
+// A whole number from `least` to `most`, digits only, or nothing.
+std::optional<int> ParseWholeNumber(std::string_view text, int least, int most) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < least || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void SetThreads(TCommandLine& line, std::string_view value) {
+    const std::optional<int> threads = ParseWholeNumber(value, 1, MaxThreads);
+    if (!threads) {
+        throw EUsageError("--threads must be a whole number from 1 to " +
+                          std::to_string(MaxThreads) + ", not '" + std::string(value) + "'");
+    }
+    line.Threads = *threads;
+}
+
+constexpr std::array Options = {
+    TOption{"--threads", "", "N", false,
+            "convert on N threads (default: one a processor; 1: record after record)", SetThreads},
+    TOption{"--quiet", "-q", "", false, "show no progress line",
+            [](TCommandLine& line, std::string_view) { line.Quiet = true; }},
+    TOption{"--list", "", "", true, "print the transformations: index, tab, description",
+            [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::List; }},
+    TOption{"--help", "-h", "", true, "print this help",
+            [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Help; }},
+    TOption{"--version", "", "", true, "print the version",
+            [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Version; }},
+};
+
+[[noreturn]] void Fail(const std::string& problem) {
+    throw EUsageError(problem);
+}
+
+// An option is "-" and a letter, or "--" and a name; "-" alone and "-5" are operands.
+bool IsOption(std::string_view argument) {
+    return argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
+}
+
+const TOption* FindOption(std::string_view name) {
+    const auto found = std::find_if(Options.begin(), Options.end(), [name](const TOption& option) {
+        return option.Long == name || (!option.Short.empty() && option.Short == name);
+    });
+    return found == Options.end() ? nullptr : &*found;
+}
+
+// The transformation index: one whole number from 0 to 5, digits only.
+std::optional<int> ParseIndex(std::string_view text) {
+    return text.size() > 3 ? std::nullopt : ParseWholeNumber(text, 0, TransformationCount - 1);
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    TCommandLine line;
+    std::vector<std::string> operands;
+    const TOption* alone = nullptr;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || !IsOption(argument)) {
+            operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals =
+            argument.starts_with("--") ? argument.find('=') : std::string::npos;
+        const std::string_view name = std::string_view(argument).substr(0, equals);
+        const TOption* option = FindOption(name);
+        if (option == nullptr) {
+            Fail("unknown option '" + std::string(name) + "'");
+        }
+        std::string_view value;
+        if (option->Value.empty()) {
+            if (equals != std::string::npos) {
+                Fail("option '" + std::string(name) + "' takes no value");
+            }
+        } else if (equals != std::string::npos) {
+            value = std::string_view(argument).substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            Fail("option '" + std::string(name) + "' needs a value " + std::string(option->Value));
+        }
+        if (option->StandsAlone) {
+            if (i != 0) {
+                Fail("option '" + argument + "' must stand alone");
+            }
+            alone = option;
+        }
+        option->Apply(line, value);
+    }
+    if (alone != nullptr) {
+        if (arguments.size() > 1) {
+            Fail("extra argument '" + arguments[1] + "'");
+        }
+        return line;
+    }
+    if (operands.size() < 3) {
+        Fail("missing argument: INDEX INPUT OUTPUT expected");
+    }
+    if (operands.size() > 3) {
+        Fail("extra argument '" + operands[3] + "'");
+    }
+    const std::optional<int> index = ParseIndex(operands[0]);
+    if (!index) {
+        Fail("INDEX must be a whole number from 0 to 5, not '" + operands[0] + "'");
+    }
+    line.Index = *index;
+    line.Input = operands[1];
+    line.Output = operands[2];
+    return line;
+}
+
+std::string OptionsHelp() {
+    // "  -h, --help" or "      --threads N", then the help text in one column.
+    const auto head = [](const TOption& option) {
+        std::string text =
+            option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
+        text += option.Long;
+        if (!option.Value.empty()) {
+            text += ' ';
+            text += option.Value;
+        }
+        return text;
+    };
+    std::size_t width = 0;
+    for (const TOption& option : Options) {
+        width = std::max(width, head(option).size());
+    }
+    std::string help;
+    for (const TOption& option : Options) {
+        std::string text = head(option);
+        text.resize(width + 2, ' ');
+        help += text;
+        help += option.Help;
+        help += '\n';
+    }
+    return help;
+}
+
+} // namespace geodatum

@@ -1,0 +1,38 @@
+// The command line of geodatum-convert: what it asks for, read through one table of options.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace geodatum {
+
+// What the command is asked to do.
+enum class TCommandAction { Convert, List, Help, Version };
+
+// The command line, read. Fields an action does not use keep their defaults.
+struct TCommandLine {
+    TCommandAction Action = TCommandAction::Convert;
+    int Index = 0;      // transformation index, 0 to 5
+    std::string Input;  // file name, "-" for standard input
+    std::string Output; // file name, "-" for standard output
+    int Threads = 0;    // converting threads, 0 for the number of processors
+    bool Quiet = false; // no progress line
+};
+
+// A command line that cannot be followed; what() says why, in one line.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments that follow the program's name. Options may stand anywhere among the
+// operands INDEX INPUT OUTPUT, a value after its option or joined to it with "="; after "--"
+// every argument is an operand. An argument of "-" alone, or a "-" followed by a digit, is an
+// operand. --list, --help (-h) and --version stand alone. Throws EUsageError.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The lines of --help that list the options, one an option, ending in a line feed.
+std::string OptionsHelp();
+
+} // namespace geodatum
