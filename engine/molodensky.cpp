@@ -162,6 +162,18 @@ long double CosExtended(long double x) noexcept {
 
 namespace {
 
+// A sum of step 9, checked; a sum that is not a finite number is an invalid operation. The
+// steps raise no flag for an infinite height, which only its own sum meets, nor for a quiet NaN
+// anywhere, so this is where such a point fails, and no value that is not a number reaches a
+// file or the screen.
+long double CheckedFinite(long double sum) {
+    const long double settled = Checked(sum);
+    if (!std::isfinite(settled)) {
+        throw EInvalidOp();
+    }
+    return settled;
+}
+
 // Steps 1 to 8 for (phi, lambda), already read through memory under a guard.
 TGeoChange ComputeChange(const TTransformation& row, long double phi, long double lambda,
                          bool withHeight) {
@@ -203,10 +215,10 @@ std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool 
     const TGeoChange change = ComputeChange(*row, phi, lambda, withHeight);
 
     // Step 9: the changes added to the point.
-    result.Latitude = Checked(phi + change.DeltaLatitude);
-    result.Longitude = Checked(lambda + change.DeltaLongitude);
+    result.Latitude = CheckedFinite(phi + change.DeltaLatitude);
+    result.Longitude = CheckedFinite(lambda + change.DeltaLongitude);
     if (withHeight) {
-        result.Height = Checked(Settle(point.Height) + change.DeltaHeight);
+        result.Height = CheckedFinite(Settle(point.Height) + change.DeltaHeight);
     }
     return result;
 }
