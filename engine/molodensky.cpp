@@ -42,6 +42,10 @@ struct TSinCos {
 };
 
 // Sine and cosine of one angle with a single argument reduction; invalid for an infinity.
+// sincosl serves phi and lambda, sinl (SinExtended) serves 2 phi. The C library (glibc on
+// x86-64) computes both for the 80-bit format with the same code: the same reduction to
+// [-pi/4, pi/4], the same sine and cosine kernels chosen by the same quadrant. So the sine
+// sincosl gives has the bits of sinl for the same argument.
 TSinCos SinCosChecked(double x) {
     TSinCos result{0.0L, 0.0L};
     const long double angle = x;
@@ -144,24 +148,6 @@ double DeltaHeight(const TWork& w) {
     return Checked(ToDouble(static_cast<long double>(t1) - w.terms.DA + t2 + t3 + t4));
 }
 
-} // namespace
-
-long double SinExtended(long double x) noexcept {
-    if (IsHugeAngle(x)) {
-        return 0.0L;
-    }
-    return std::sin(x);
-}
-
-long double CosExtended(long double x) noexcept {
-    if (IsHugeAngle(x)) {
-        return 0.0L;
-    }
-    return std::cos(x);
-}
-
-namespace {
-
 // A sum of step 9, checked; a sum that is not a finite number is an invalid operation. The
 // steps raise no flag for an infinite height, which only its own sum meets, nor for a quiet NaN
 // anywhere, so this is where such a point fails, and no value that is not a number reaches a
@@ -193,6 +179,20 @@ TGeoChange ComputeChange(const TTransformation& row, long double phi, long doubl
 }
 
 } // namespace
+
+long double SinExtended(long double x) noexcept {
+    if (IsHugeAngle(x)) {
+        return 0.0L;
+    }
+    return std::sin(x);
+}
+
+long double CosExtended(long double x) noexcept {
+    if (IsHugeAngle(x)) {
+        return 0.0L;
+    }
+    return std::cos(x);
+}
 
 TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
                                long double longitude, bool withHeight) {
