@@ -3,6 +3,8 @@
 // precision control.
 #include "engine/molodensky.h"
 
+#include "platform/float_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace geodatum {
@@ -142,6 +145,47 @@ TEST_F(PinnedVectors, WithoutHeightLatitudeAndLongitudeMatchAndHeightIsUntouched
         EXPECT_EQ(BitsOf(out->Latitude), v.latitude) << "latitude, line " << v.line;
         EXPECT_EQ(BitsOf(out->Longitude), v.longitude) << "longitude, line " << v.line;
         EXPECT_EQ(BitsOf(out->Height), BitsOf(v.point.Height)) << "height, line " << v.line;
+    }
+}
+
+// Workers converting at once share no state: each gets the reference bits, and a point that
+// fails in one worker, raising error flags there, disturbs no other.
+TEST_F(PinnedVectors, ConcurrentCallersGetTheSameBitsAndErrors) {
+    constexpr int Workers = 4;
+    constexpr int Rounds = 20;
+    std::vector<int> mismatches(Workers, 0);
+    std::vector<int> wrongErrors(Workers, 0);
+    std::vector<std::thread> threads;
+    for (int worker = 0; worker < Workers; ++worker) {
+        threads.emplace_back([&, worker] {
+            for (int round = 0; round < Rounds; ++round) {
+                for (std::size_t i = 0; i < Vectors().size(); ++i) {
+                    const Vector& v =
+                        Vectors()[(i + static_cast<std::size_t>(worker) * 150) % Vectors().size()];
+                    const auto out = TransformPoint(v.index, v.point, true);
+                    if (!out || BitsOf(out->Latitude) != v.latitude ||
+                        BitsOf(out->Longitude) != v.longitude || BitsOf(out->Height) != v.height) {
+                        ++mismatches[static_cast<std::size_t>(worker)];
+                    }
+                    if ((i + static_cast<std::size_t>(worker)) % 7 == 0) {
+                        try {
+                            (void)TransformPoint(v.index, {1e21L, v.point.Longitude, 0.0L}, true);
+                            ++wrongErrors[static_cast<std::size_t>(worker)];
+                        } catch (const EZeroDivide&) {
+                        } catch (...) {
+                            ++wrongErrors[static_cast<std::size_t>(worker)];
+                        }
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int worker = 0; worker < Workers; ++worker) {
+        EXPECT_EQ(mismatches[static_cast<std::size_t>(worker)], 0) << "worker " << worker;
+        EXPECT_EQ(wrongErrors[static_cast<std::size_t>(worker)], 0) << "worker " << worker;
     }
 }
 
