@@ -104,6 +104,39 @@ std::vector<Vector> LoadVectors() {
     return vectors;
 }
 
+std::string Describe(const Bits& bits) {
+    std::ostringstream out;
+    PrintTo(bits, &out);
+    return out.str();
+}
+
+// A transformed point against the expected bits of a vector.
+::testing::AssertionResult HasBits(const std::optional<TGeoPoint>& out, const Vector& expected) {
+    if (!out) {
+        return ::testing::AssertionFailure() << "no point, line " << expected.line;
+    }
+    const struct {
+        const char* name;
+        Bits actual, wanted;
+    } fields[] = {{"latitude", BitsOf(out->Latitude), expected.latitude},
+                  {"longitude", BitsOf(out->Longitude), expected.longitude},
+                  {"height", BitsOf(out->Height), expected.height}};
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (const auto& field : fields) {
+        if (field.actual != field.wanted) {
+            result = ::testing::AssertionFailure();
+        }
+    }
+    if (!result) {
+        result << "line " << expected.line << ":";
+        for (const auto& field : fields) {
+            result << " " << field.name << " " << Describe(field.actual)
+                   << (field.actual == field.wanted ? "" : " expected " + Describe(field.wanted));
+        }
+    }
+    return result;
+}
+
 class PinnedVectors : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -130,21 +163,15 @@ private:
 
 TEST_F(PinnedVectors, WithHeightEveryBitMatches) {
     for (const Vector& v : Vectors()) {
-        const auto out = TransformPoint(v.index, v.point, true);
-        ASSERT_TRUE(out.has_value()) << "line " << v.line;
-        EXPECT_EQ(BitsOf(out->Latitude), v.latitude) << "latitude, line " << v.line;
-        EXPECT_EQ(BitsOf(out->Longitude), v.longitude) << "longitude, line " << v.line;
-        EXPECT_EQ(BitsOf(out->Height), v.height) << "height, line " << v.line;
+        EXPECT_TRUE(HasBits(TransformPoint(v.index, v.point, true), v));
     }
 }
 
 TEST_F(PinnedVectors, WithoutHeightLatitudeAndLongitudeMatchAndHeightIsUntouched) {
     for (const Vector& v : Vectors()) {
-        const auto out = TransformPoint(v.index, v.point, false);
-        ASSERT_TRUE(out.has_value()) << "line " << v.line;
-        EXPECT_EQ(BitsOf(out->Latitude), v.latitude) << "latitude, line " << v.line;
-        EXPECT_EQ(BitsOf(out->Longitude), v.longitude) << "longitude, line " << v.line;
-        EXPECT_EQ(BitsOf(out->Height), BitsOf(v.point.Height)) << "height, line " << v.line;
+        Vector untouchedHeight = v;
+        untouchedHeight.height = BitsOf(v.point.Height);
+        EXPECT_TRUE(HasBits(TransformPoint(v.index, v.point, false), untouchedHeight));
     }
 }
 
@@ -162,9 +189,7 @@ TEST_F(PinnedVectors, ConcurrentCallersGetTheSameBitsAndErrors) {
                 for (std::size_t i = 0; i < Vectors().size(); ++i) {
                     const Vector& v =
                         Vectors()[(i + static_cast<std::size_t>(worker) * 150) % Vectors().size()];
-                    const auto out = TransformPoint(v.index, v.point, true);
-                    if (!out || BitsOf(out->Latitude) != v.latitude ||
-                        BitsOf(out->Longitude) != v.longitude || BitsOf(out->Height) != v.height) {
+                    if (!HasBits(TransformPoint(v.index, v.point, true), v)) {
                         ++mismatches[static_cast<std::size_t>(worker)];
                     }
                     if ((i + static_cast<std::size_t>(worker)) % 7 == 0) {
@@ -224,10 +249,7 @@ TEST_F(PinnedVectors, CallersDoublePrecisionControlChangesNoBit) {
         const Vector& v = Vectors()[i];
         const Outcome& outcome = outcomes[i];
         EXPECT_EQ(outcome.controlAfter, caller) << "line " << v.line;
-        ASSERT_TRUE(outcome.point.has_value()) << "line " << v.line;
-        EXPECT_EQ(BitsOf(outcome.point->Latitude), v.latitude) << "latitude, line " << v.line;
-        EXPECT_EQ(BitsOf(outcome.point->Longitude), v.longitude) << "longitude, line " << v.line;
-        EXPECT_EQ(BitsOf(outcome.point->Height), v.height) << "height, line " << v.line;
+        EXPECT_TRUE(HasBits(outcome.point, v));
     }
 }
 
