@@ -18,17 +18,47 @@ bool IsHugeAngle(long double x) noexcept {
     return std::isfinite(x) && std::fabs(x) >= HugeAngle;
 }
 
+// A point is computed once with the flags tested at its end (TCheckAtEnd). Only when an error
+// flag is then raised, or a result is not a finite number, is it computed again with the flags
+// tested after each step (TCheckEachStep), which throws the first error of the point. Both run
+// the same steps below, and in both every checked value goes through memory (Settle), so the
+// compiler moves no operation past the flag test that covers it.
+
+// The checked path: each checked value throws the error it raised at once.
+struct TCheckEachStep {
+    template <typename T> static T Value(T value) { return Checked(value); }
+    static void Flags() { RaiseFloatErrors(); }
+    // A sum of step 9; one that is not a finite number is an invalid operation. The steps raise
+    // no flag for an infinite height, which only its own sum meets, nor for a quiet NaN
+    // anywhere, so this is where such a point fails, and no value that is not a number reaches
+    // a file or the screen.
+    static long double Sum(long double sum) {
+        const long double settled = Checked(sum);
+        if (!std::isfinite(settled)) {
+            throw EInvalidOp();
+        }
+        return settled;
+    }
+};
+
+// The fast path: values are only settled; the caller tests the flags and the sums once.
+struct TCheckAtEnd {
+    template <typename T> static T Value(T value) noexcept { return Settle(value); }
+    static void Flags() noexcept {}
+    static long double Sum(long double sum) noexcept { return Settle(sum); }
+};
+
 // Rounds an extended value to double where the formulas store a double. Only the conversions
 // of the angles can overflow here; every other rounding is of a bounded value, and each step
-// tests the flags once at its end.
+// is checked once at its end.
 double ToDouble(long double x) noexcept {
     return static_cast<double>(x);
 }
 
 // (angle * pi) / 180 in extended, rounded to double; overflow is raised here when the radian
 // value does not fit a double.
-double ToRadians(long double degrees) {
-    return Checked(ToDouble((degrees * Pi) / 180.0L));
+template <typename TCheck> double ToRadians(long double degrees) {
+    return TCheck::Value(ToDouble((degrees * Pi) / 180.0L));
 }
 
 // (value * 180) / pi in extended.
@@ -42,7 +72,11 @@ struct TSinCos {
 };
 
 // Sine and cosine of one angle with a single argument reduction; invalid for an infinity.
-TSinCos SinCosChecked(double x) {
+// sincosl serves phi and lambda, sinl (SinExtended) serves 2 phi. The C library (glibc on
+// x86-64) computes both for the 80-bit format with the same code: the same reduction to
+// [-pi/4, pi/4], the same sine and cosine kernels chosen by the same quadrant. So the sine
+// sincosl gives has the bits of sinl for the same argument.
+template <typename TCheck> TSinCos SinCos(double x) {
     TSinCos result{0.0L, 0.0L};
     const long double angle = x;
     if (!IsHugeAngle(angle)) {
@@ -50,7 +84,7 @@ TSinCos SinCosChecked(double x) {
     }
     result.Sin = Settle(result.Sin);
     result.Cos = Settle(result.Cos);
-    RaiseFloatErrors();
+    TCheck::Flags();
     return result;
 }
 
@@ -79,27 +113,27 @@ void ComputeEllipsoidTerms(TWork& w, const TTransformation& row) noexcept {
     w.terms.DF = row.Target.F - w.f;
 }
 
-void ComputeLatitudeTrig(TWork& w, long double latitude) {
-    w.phiRad = ToRadians(latitude);
-    const TSinCos phi = SinCosChecked(w.phiRad);
+template <typename TCheck> void ComputeLatitudeTrig(TWork& w, long double latitude) {
+    w.phiRad = ToRadians<TCheck>(latitude);
+    const TSinCos phi = SinCos<TCheck>(w.phiRad);
     w.sinPhi = phi.Sin;
     w.cosPhi = phi.Cos;
 }
 
-void ComputeLongitudeTrig(TWork& w, long double longitude) {
-    w.lambdaRad = ToRadians(longitude);
-    const TSinCos lambda = SinCosChecked(w.lambdaRad);
+template <typename TCheck> void ComputeLongitudeTrig(TWork& w, long double longitude) {
+    w.lambdaRad = ToRadians<TCheck>(longitude);
+    const TSinCos lambda = SinCos<TCheck>(w.lambdaRad);
     w.sinLambda = lambda.Sin;
     w.cosLambda = lambda.Cos;
 }
 
 // Steps 4 and 5: the radii of curvature N and M.
-void ComputeRadii(TWork& w) {
+template <typename TCheck> void ComputeRadii(TWork& w) {
     const double q = ToDouble(w.terms.E2 * w.sinPhi * w.sinPhi);
     const double root = ToDouble(std::sqrt(1.0L - q));
     w.terms.N = Settle(w.a / root);
     const double v = ToDouble(1.0L - q);
-    w.terms.M = Checked((1.0L - w.terms.E2) * w.terms.N / v);
+    w.terms.M = TCheck::Value((1.0L - w.terms.E2) * w.terms.N / v);
 }
 
 // a*df + f*da, the flattening term shared by the latitude and height changes.
@@ -108,10 +142,11 @@ double FlatteningTerm(const TWork& w) noexcept {
 }
 
 // Step 6: the change of latitude, degrees.
-long double DeltaLatitude(const TWork& w) {
+template <typename TCheck> long double DeltaLatitude(const TWork& w) {
     const double k = FlatteningTerm(w);
     // 2 * phiRad is exact in extended; its sine is taken in extended like every other.
-    const long double sin2Phi = Checked(SinExtended(2.0L * static_cast<long double>(w.phiRad)));
+    const long double sin2Phi =
+        TCheck::Value(SinExtended(2.0L * static_cast<long double>(w.phiRad)));
     const double t1 = ToDouble(sin2Phi * k);
     const double t2 = ToDouble(w.sinPhi * w.shift.DX * w.cosLambda);
     const double t3 = ToDouble(w.sinPhi * w.shift.DY * w.sinLambda);
@@ -119,29 +154,73 @@ long double DeltaLatitude(const TWork& w) {
     const double sum = ToDouble(static_cast<long double>(t1) - t2 - t3 + t4);
     const double r = ToDouble(1.0L / w.terms.M);
     const long double deltaPhiRad = static_cast<long double>(r) * sum;
-    return Checked(ToDegrees(deltaPhiRad));
+    return TCheck::Value(ToDegrees(deltaPhiRad));
 }
 
 // Step 7: the change of longitude, degrees. N cos(phi) is 0 for a latitude of 2^63 radians or
 // more, and the division raises division by zero.
-long double DeltaLongitude(const TWork& w) {
+template <typename TCheck> long double DeltaLongitude(const TWork& w) {
     const double u1 = ToDouble(w.sinLambda * w.shift.DX);
     const double u2 = ToDouble(w.cosLambda * w.shift.DY);
     const double sum = ToDouble(-static_cast<long double>(u1) + u2);
     const double d = ToDouble(w.cosPhi * w.terms.N);
-    const double r = Checked(ToDouble(1.0L / d));
+    const double r = TCheck::Value(ToDouble(1.0L / d));
     const long double deltaLambdaRad = static_cast<long double>(r) * sum;
-    return Checked(ToDegrees(deltaLambdaRad));
+    return TCheck::Value(ToDegrees(deltaLambdaRad));
 }
 
 // Step 8: the change of ellipsoidal height, metres, a double.
-double DeltaHeight(const TWork& w) {
+template <typename TCheck> double DeltaHeight(const TWork& w) {
     const double k = FlatteningTerm(w);
     const double t1 = ToDouble(w.sinPhi * k * w.sinPhi);
     const double t2 = ToDouble(w.cosPhi * w.shift.DX * w.cosLambda);
     const double t3 = ToDouble(w.cosPhi * w.shift.DY * w.sinLambda);
     const double t4 = ToDouble(w.sinPhi * w.shift.DZ);
-    return Checked(ToDouble(static_cast<long double>(t1) - w.terms.DA + t2 + t3 + t4));
+    return TCheck::Value(ToDouble(static_cast<long double>(t1) - w.terms.DA + t2 + t3 + t4));
+}
+
+// Steps 1 to 8 for (phi, lambda), already read through memory under a guard.
+template <typename TCheck>
+TGeoChange ComputeChange(const TTransformation& row, long double phi, long double lambda,
+                         bool withHeight) {
+    TWork w{};
+    ComputeEllipsoidTerms(w, row);
+    ComputeLatitudeTrig<TCheck>(w, phi);
+    ComputeRadii<TCheck>(w);
+    ComputeLongitudeTrig<TCheck>(w, lambda);
+
+    TGeoChange change{};
+    change.DeltaLatitude = DeltaLatitude<TCheck>(w);
+    change.DeltaLongitude = DeltaLongitude<TCheck>(w);
+    if (withHeight) {
+        change.DeltaHeight = DeltaHeight<TCheck>(w);
+    }
+    return change;
+}
+
+// Steps 1 to 9: the point with its changes added.
+template <typename TCheck>
+TGeoPoint ComputePoint(const TTransformation& row, const TGeoPoint& point, bool withHeight) {
+    TGeoPoint result = point;
+    const long double phi = Settle(point.Latitude);
+    const long double lambda = Settle(point.Longitude);
+    const TGeoChange change = ComputeChange<TCheck>(row, phi, lambda, withHeight);
+    result.Latitude = TCheck::Sum(phi + change.DeltaLatitude);
+    result.Longitude = TCheck::Sum(lambda + change.DeltaLongitude);
+    if (withHeight) {
+        result.Height = TCheck::Sum(Settle(point.Height) + change.DeltaHeight);
+    }
+    return result;
+}
+
+// True when the fast path ended with an error flag raised; the flags are then cleared for the
+// checked path to raise them again, step by step.
+bool FastPathFailed() noexcept {
+    if (!FloatErrorRaised()) {
+        return false;
+    }
+    ClearFloatErrors();
+    return true;
 }
 
 } // namespace
@@ -160,33 +239,17 @@ long double CosExtended(long double x) noexcept {
     return std::cos(x);
 }
 
-namespace {
-
-// Steps 1 to 8 for (phi, lambda), already read through memory under a guard.
-TGeoChange ComputeChange(const TTransformation& row, long double phi, long double lambda,
-                         bool withHeight) {
-    TWork w{};
-    ComputeEllipsoidTerms(w, row);
-    ComputeLatitudeTrig(w, phi);
-    ComputeRadii(w);
-    ComputeLongitudeTrig(w, lambda);
-
-    TGeoChange change{};
-    change.DeltaLatitude = DeltaLatitude(w);
-    change.DeltaLongitude = DeltaLongitude(w);
-    if (withHeight) {
-        change.DeltaHeight = DeltaHeight(w);
-    }
-    return change;
-}
-
-} // namespace
-
 TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
                                long double longitude, bool withHeight) {
     const TFloatGuard guard;
     // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
-    return ComputeChange(row, Settle(latitude), Settle(longitude), withHeight);
+    const long double phi = Settle(latitude);
+    const long double lambda = Settle(longitude);
+    const TGeoChange change = ComputeChange<TCheckAtEnd>(row, phi, lambda, withHeight);
+    if (FastPathFailed()) {
+        return ComputeChange<TCheckEachStep>(row, phi, lambda, withHeight);
+    }
+    return change;
 }
 
 // Computes the changes as MolodenskyTransform does and adds them under the same guard, so that
@@ -197,16 +260,11 @@ std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool 
         return std::nullopt;
     }
     const TFloatGuard guard;
-    TGeoPoint result = point;
-    const long double phi = Settle(point.Latitude);
-    const long double lambda = Settle(point.Longitude);
-    const TGeoChange change = ComputeChange(*row, phi, lambda, withHeight);
-
-    // Step 9: the changes added to the point.
-    result.Latitude = Checked(phi + change.DeltaLatitude);
-    result.Longitude = Checked(lambda + change.DeltaLongitude);
-    if (withHeight) {
-        result.Height = Checked(Settle(point.Height) + change.DeltaHeight);
+    const TGeoPoint result = ComputePoint<TCheckAtEnd>(*row, point, withHeight);
+    const bool finite = std::isfinite(result.Latitude) && std::isfinite(result.Longitude) &&
+                        (!withHeight || std::isfinite(result.Height));
+    if (FastPathFailed() || !finite) {
+        return ComputePoint<TCheckEachStep>(*row, point, withHeight);
     }
     return result;
 }

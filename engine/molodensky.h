@@ -52,7 +52,8 @@ TGeoChange MolodenskyTransform(const TTransformation& row, long double latitude,
 
 // The point transformed by the row of the transformation index, or std::nullopt when the index
 // is outside 0 to 5. With withHeight false the returned Height is the input Height unchanged.
-// Throws as MolodenskyTransform.
+// Throws as MolodenskyTransform; a result that is not a finite number (an infinite height, a NaN
+// coordinate) throws EInvalidOp, so every returned coordinate is finite.
 std::optional<TGeoPoint> TransformPoint(int index, const TGeoPoint& point, bool withHeight);
 
 } // namespace geodatum

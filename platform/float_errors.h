@@ -30,6 +30,9 @@ public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
+// The flags of the three errors; underflow and inexact are not errors.
+inline constexpr int FloatErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
 // Gives a computation the default floating-point environment (every exception masked, round to
 // nearest, extended precision on the x87 unit) with clear error flags, and leaves the caller's
 // environment as it was found when it goes out of scope.
@@ -48,7 +51,7 @@ public:
         const unsigned sse = _mm_getcsr();
         const int callerFlags = std::fetestexcept(FE_ALL_EXCEPT);
         m_fast = (control & X87DefaultMask) == X87Default && (sse & SseDefaultMask) == SseDefault &&
-                 (callerFlags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) == 0;
+                 (callerFlags & FloatErrorFlags) == 0;
         if (m_fast) {
             m_callerFlags = static_cast<unsigned>(callerFlags);
         } else {
@@ -91,10 +94,20 @@ template <typename T> [[nodiscard]] inline T Settle(T value) noexcept {
     return slot;
 }
 
+// True when an error flag is raised. Call it right after a Settle of every result it covers.
+[[nodiscard]] inline bool FloatErrorRaised() noexcept {
+    return std::fetestexcept(FloatErrorFlags) != 0;
+}
+
+// Lowers the error flags, leaving underflow and inexact as they are.
+inline void ClearFloatErrors() noexcept {
+    std::feclearexcept(FloatErrorFlags);
+}
+
 // Throws the error whose flag is raised: invalid operation, then division by zero, then
 // overflow. Underflow and inexact pass silently. Call it right after a Settle of the result.
 inline void RaiseFloatErrors() {
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const int raised = std::fetestexcept(FloatErrorFlags);
     if (raised == 0) {
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace geodatum {
@@ -151,6 +152,41 @@ TEST(Molodensky, OutOfRangeAnglesRaiseTheNamedErrors) {
                      "Invalid floating point operation");
     EXPECT_THROW((void)TransformPoint(0, {1e21L, 0.0L, 0.0L}, false), EZeroDivide);
     EXPECT_THROW((void)TransformPoint(0, {1e311L, 0.0L, 0.0L}, false), EOverflow);
+}
+
+// An infinity or a NaN that no step meets as an error would come out as a non-finite
+// coordinate; the point fails as an invalid operation instead, after any earlier error.
+TEST(Molodensky, NonFiniteResultsAreInvalidOperations) {
+    constexpr long double Inf = std::numeric_limits<long double>::infinity();
+    constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+    struct Case {
+        TGeoPoint point;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A decimal exponent of 5120 or more reads as an infinity of its sign.
+        {{0.0L, 0.0L, Inf}, "Invalid floating point operation"},
+        {{0.0L, 0.0L, -Inf}, "Invalid floating point operation"},
+        {{-30.0L, -51.0L, Inf}, "Invalid floating point operation"},
+        {{0.0L, 0.0L, NaN}, "Invalid floating point operation"},
+        {{NaN, -51.0L, 0.0L}, "Invalid floating point operation"},
+        {{-30.0L, NaN, 0.0L}, "Invalid floating point operation"},
+        // The division by zero of step 7 comes before the sum of the height.
+        {{1e21L, 0.0L, Inf}, "Floating point division by zero"},
+    };
+    for (const Case& c : cases) {
+        for (int index = 0; index < TransformationCount; ++index) {
+            try {
+                const auto out = TransformPoint(index, c.point, true);
+                ADD_FAILURE() << "index " << index << ": no error, height "
+                              << static_cast<double>(out->Height) << ", expected " << c.message;
+            } catch (const EMathError& error) {
+                EXPECT_STREQ(error.what(), c.message) << "index " << index;
+            }
+        }
+    }
+    EXPECT_THROW((void)TransformPoint(2, {0.0L, 0.0L, -Inf}, true), EInvalidOp);
+    EXPECT_THROW((void)TransformPoint(2, {NaN, 0.0L, 0.0L}, false), EInvalidOp);
 }
 
 TEST(Molodensky, HugeLongitudeRaisesNothing) {
