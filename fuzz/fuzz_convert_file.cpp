@@ -8,8 +8,9 @@
 // The first input byte chooses the transformation index (bits 0-2, giving -1 to 6) and whether
 // the file starts with a pad of blanks or line ends (bits 3-5: 1 blanks, 2 LF, 3 CR LF, others
 // none) that puts the refill of the reader's 64 KiB buffer at a position chosen by the second
-// byte; the other bytes are the file. The model is not instrumented for coverage: the fuzzer
-// steers by the program's, and tracing the model's comparisons over a pad would slow it down.
+// byte, and whether the conversion runs on several threads (bit 6); the other bytes are the file.
+// The model is not instrumented for coverage: the fuzzer steers by the program's, and tracing the
+// model's comparisons over a pad would slow it down.
 #include "engine/molodensky.h"
 #include "fileconv/convert_file.h"
 #include "platform/conversions.h"
@@ -212,7 +213,9 @@ std::string Contents(const MemoryFile& file) {
     return bytes;
 }
 
-Outcome RunProgram(std::string_view file, int index) {
+// threaded: the pipeline with three workers and tiny pieces, so that record boundaries are cut
+// everywhere; its outcome must be the one the model gives for the whole file.
+Outcome RunProgram(std::string_view file, int index, bool threaded) {
     static const MemoryFile in = MakeMemoryFile("fuzz-in");
     static const MemoryFile out = MakeMemoryFile("fuzz-out");
     Fill(in, file);
@@ -225,16 +228,20 @@ Outcome RunProgram(std::string_view file, int index) {
     TTextFile output;
     output.AssignFile(out.name);
     output.Rewrite();
-    std::int64_t failingLine = 0;
+    TConvertOptions options;
+    options.Threads = threaded ? 3 : 1;
+    options.PieceBytes = 7;
+    options.PieceRecords = 2;
+    TConvertReport report;
     try {
         ConvertFile(
-            input, output, [index] { return index; }, failingLine);
+            input, output, [index] { return index; }, options, report);
     } catch (const EInOutError& error) {
         outcome.error = IoError(error.ErrorCode);
-        outcome.line = failingLine;
+        outcome.line = report.FailingLine;
     } catch (const EMathError& error) {
         outcome.error = error.what();
-        outcome.line = failingLine;
+        outcome.line = report.FailingLine;
     }
     if (input.IsOpen() || output.IsOpen()) {
         std::fprintf(stderr, "fuzz_convert_file: a file is left open\n");
@@ -286,7 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int index = (data[0] & 7) - 1;
     const std::string file = MakeFile(data, size);
 
-    const Outcome program = RunProgram(file, index);
+    const bool threaded = (data[0] & 0x40) != 0;
+    const Outcome program = RunProgram(file, index, threaded);
     const Outcome model = Model(file, index).Convert();
     if (program.error != model.error) {
         Mismatch("the error", program.error.empty() ? "none" : program.error,

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 namespace geodatum {
@@ -30,15 +29,16 @@ TEST_F(NonFiniteRecord, InfiniteHeightFailsAsInvalidOperation) {
         TTextFile output;
         output.AssignFile(outputPath);
         output.Rewrite();
-        std::int64_t failingLine = -1;
+        TConvertReport report;
+        report.FailingLine = -1;
         try {
             ConvertFile(
-                input, output, [] { return 2; }, failingLine);
+                input, output, [] { return 2; }, TConvertOptions{}, report);
             ADD_FAILURE() << c.height << ": no error";
         } catch (const EInvalidOp& error) {
             EXPECT_STREQ(error.what(), "Invalid floating point operation") << c.height;
         }
-        EXPECT_EQ(failingLine, 2) << c.height;
+        EXPECT_EQ(report.FailingLine, 2) << c.height;
         EXPECT_FALSE(input.IsOpen());
         EXPECT_FALSE(output.IsOpen());
         // The record before is kept; nothing of the failing record or after it is written.
