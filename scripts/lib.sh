@@ -7,6 +7,7 @@ GEODATUM_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth locales
+    scdoc dpkg-dev file
 )
 
 # Installs what is missing (as root, after one apt-get update), or names the command to run.
