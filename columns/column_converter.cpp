@@ -20,7 +20,44 @@ constexpr int HeightRole = 2;
 constexpr std::string_view DmsRangeMessage =
     "result cannot be written in degrees, minutes and seconds";
 
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The byte written before an appended field: the delimiter, a space for blanks.
+char AppendedSeparator(char delimiterByte) {
+    return delimiterByte != '\0' ? delimiterByte : ' ';
+}
+
+// Quotes the text appended to out from start when it holds the delimiter.
+void QuoteIfNeeded(std::string& out, std::size_t start, char delimiterByte) {
+    if (delimiterByte != '\0' && out.find(delimiterByte, start) != std::string::npos) {
+        out.insert(start, 1, '"');
+        out += '"';
+    }
+}
+
 } // namespace
+
+TBatchTransform MakeBatchTransform(TPointTransform transform) {
+    return [transform = std::move(transform)](std::span<TGeoPoint> points, bool withHeight,
+                                              std::span<long double>,
+                                              std::vector<TPointFailure>& failures) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            try {
+                points[i] = transform(points[i], withHeight);
+            } catch (const std::exception& failure) {
+                failures.push_back({i, failure.what()});
+            }
+        }
+    };
+}
 
 TPointTransform MakeTableTransform(int index) {
     if (FindTransformation(index) == nullptr) {
@@ -33,10 +70,21 @@ TPointTransform MakeTableTransform(int index) {
 
 TColumnConverter::TColumnConverter(const TColumnLayout& layout, const TColumnOptions& options,
                                    TPointTransform transform)
+    : TColumnConverter(layout, options, MakeBatchTransform(std::move(transform))) {}
+
+TColumnConverter::TColumnConverter(const TColumnLayout& layout, const TColumnOptions& options,
+                                   TBatchTransform transform)
     : m_layout(layout), m_options(options), m_transform(std::move(transform)),
       m_delimiterByte(DelimiterByte(layout.Delimiter)),
       m_lastColumn(
-          std::max({layout.Columns.Latitude, layout.Columns.Longitude, layout.Columns.Height})) {}
+          std::max({layout.Columns.Latitude, layout.Columns.Longitude, layout.Columns.Height})),
+      m_roleCount(layout.Columns.Height > 0 ? 3 : 2), m_order{LatitudeRole, LongitudeRole,
+                                                              HeightRole} {
+    const int columns[3] = {layout.Columns.Latitude, layout.Columns.Longitude,
+                            layout.Columns.Height};
+    std::sort(m_order, m_order + m_roleCount,
+              [&](int a, int b) { return columns[a] < columns[b]; });
+}
 
 bool TColumnConverter::AppendValue(std::string& out, int role, const TGeoPoint& point,
                                    std::string_view typed) const {
@@ -48,8 +96,12 @@ bool TColumnConverter::AppendValue(std::string& out, int role, const TGeoPoint& 
         }
         return true;
     }
-    const TAxis axis = role == LatitudeRole ? TAxis::Latitude : TAxis::Longitude;
     const long double value = role == LatitudeRole ? point.Latitude : point.Longitude;
+    if (m_options.TargetUnit == TCoordinateUnit::Metres) {
+        AppendDecimal(out, value, m_options.MetreDecimals, m_options.DecimalComma);
+        return true;
+    }
+    const TAxis axis = role == LatitudeRole ? TAxis::Latitude : TAxis::Longitude;
     if (m_options.SecondsDecimals) {
         return AppendDms(out, value, axis, *m_options.SecondsDecimals, m_options.DecimalComma);
     }
@@ -57,21 +109,20 @@ bool TColumnConverter::AppendValue(std::string& out, int role, const TGeoPoint& 
     return true;
 }
 
-TLineOutcome TColumnConverter::ConvertLine(std::string_view line, std::int64_t lineNumber,
-                                           std::string& out, TLineError& error) const {
+TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std::int64_t lineNumber,
+                                                     TRecord& record, TGeoPoint& point,
+                                                     TLineError& error) const {
     if (line.size() > MaxLineLength) {
         error = {lineNumber, 0, std::string(LineTooLongMessage)};
-        return TLineOutcome::Failed;
+        return TParse::Failed;
     }
     if (IsBlankOrComment(line)) {
-        out += line;
-        return TLineOutcome::Copied;
+        return TParse::Copied;
     }
 
     // The coordinate fields, in the order of their roles.
     const int columns[3] = {m_layout.Columns.Latitude, m_layout.Columns.Longitude,
                             m_layout.Columns.Height};
-    const int roleCount = columns[HeightRole] > 0 ? 3 : 2;
     TFieldSpan spans[3]{};
     bool found[3] = {false, false, false};
     int fieldCount = 0;
@@ -80,7 +131,7 @@ TLineOutcome TColumnConverter::ConvertLine(std::string_view line, std::int64_t l
         TFieldSpan field{};
         while (fieldCount < m_lastColumn && cursor.Next(field)) {
             ++fieldCount;
-            for (int role = 0; role < roleCount; ++role) {
+            for (int role = 0; role < m_roleCount; ++role) {
                 if (columns[role] == fieldCount) {
                     spans[role] = field;
                     found[role] = true;
@@ -90,113 +141,240 @@ TLineOutcome TColumnConverter::ConvertLine(std::string_view line, std::int64_t l
     }
 
     // Read them left to right, so that the first bad column is the one named.
-    int order[3] = {LatitudeRole, LongitudeRole, HeightRole};
-    std::sort(order, order + roleCount, [&](int a, int b) { return columns[a] < columns[b]; });
-    TFieldText texts[3]{};
-    std::string scratch[3];
+    const bool metres = m_options.SourceUnit == TCoordinateUnit::Metres;
+    std::string scratch;
     long double values[3] = {0.0L, 0.0L, 0.0L};
-    for (int k = 0; k < roleCount; ++k) {
-        const int role = order[k];
+    for (int k = 0; k < m_roleCount; ++k) {
+        const int role = m_order[k];
         if (!found[role]) {
             error = {lineNumber, columns[role],
                      "the line has only " + std::to_string(fieldCount) +
                          (fieldCount == 1 ? " field" : " fields")};
-            return TLineOutcome::Failed;
+            return TParse::Failed;
         }
-        const TFieldText& text = texts[role] = FieldText(line, spans[role]);
+        const TFieldText& text = record.Texts[role] = FieldText(line, spans[role]);
         const TAxis axis = role == LongitudeRole ? TAxis::Longitude : TAxis::Latitude;
         if (!text.Clean) {
-            std::string_view raw =
-                line.substr(spans[role].Begin, spans[role].End - spans[role].Begin);
-            while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
-                raw.remove_prefix(1);
-            }
-            while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) {
-                raw.remove_suffix(1);
-            }
+            const std::string_view raw =
+                TrimBlanks(line.substr(spans[role].Begin, spans[role].End - spans[role].Begin));
             error = {lineNumber, columns[role],
                      DescribeFieldProblem(TFieldProblem::NotANumber, axis, raw)};
-            return TLineOutcome::Failed;
+            return TParse::Failed;
         }
-        const std::string_view typed = FieldValue(line, text, scratch[role]);
-        const TFieldValue value = role == HeightRole
+        const std::string_view typed = FieldValue(line, text, scratch);
+        const TFieldValue value = role == HeightRole || metres
                                       ? ReadHeight(typed, m_options.DecimalComma)
                                       : ReadCoordinate(typed, axis, m_options.DecimalComma);
         if (value.Problem != TFieldProblem::None) {
             error = {lineNumber, columns[role], DescribeFieldProblem(value.Problem, axis, typed)};
-            return TLineOutcome::Failed;
+            return TParse::Failed;
         }
         values[role] = value.Value;
     }
+    point = TGeoPoint{values[LatitudeRole], values[LongitudeRole], values[HeightRole]};
+    return TParse::Record;
+}
 
-    TGeoPoint point{};
-    try {
-        point =
-            m_transform(TGeoPoint{values[LatitudeRole], values[LongitudeRole], values[HeightRole]},
-                        roleCount == 3);
-    } catch (const std::exception& failure) {
-        error = {lineNumber, 0, failure.what()};
-        return TLineOutcome::Failed;
-    }
-
-    // Write the line with the fields replaced, left to right (columns and places agree).
+bool TColumnConverter::WriteRecord(std::string_view line, std::int64_t lineNumber,
+                                   const TRecord& record, const TGeoPoint& point,
+                                   long double appended, std::string& out,
+                                   TLineError& error) const {
+    // The fields replaced left to right (columns and places agree).
+    const int columns[3] = {m_layout.Columns.Latitude, m_layout.Columns.Longitude,
+                            m_layout.Columns.Height};
     const std::size_t start = out.size();
     std::size_t copied = 0;
-    for (int k = 0; k < roleCount; ++k) {
-        const int role = order[k];
-        const TFieldText& text = texts[role];
+    for (int k = 0; k < m_roleCount; ++k) {
+        const int role = m_order[k];
+        const TFieldText& text = record.Texts[role];
         out.append(line, copied, text.Begin - copied);
         const std::size_t valueStart = out.size();
         if (!AppendValue(out, role, point, line.substr(text.Begin, text.End - text.Begin))) {
             out.resize(start);
             error = {lineNumber, columns[role], std::string(DmsRangeMessage)};
-            return TLineOutcome::Failed;
+            return false;
         }
         if (text.Quoted) {
             for (std::size_t i = out.find('"', valueStart); i != std::string::npos;
                  i = out.find('"', i + 2)) {
                 out.insert(i, 1, '"');
             }
-        } else if (m_delimiterByte != '\0' &&
-                   out.find(m_delimiterByte, valueStart) != std::string::npos) {
-            out.insert(valueStart, 1, '"');
-            out += '"';
+        } else {
+            QuoteIfNeeded(out, valueStart, m_delimiterByte);
         }
         copied = text.End;
     }
     out.append(line, copied);
-    return TLineOutcome::Converted;
+    if (m_options.Appended) {
+        out += AppendedSeparator(m_delimiterByte);
+        const std::size_t valueStart = out.size();
+        AppendDecimal(out, appended, m_options.Appended->Decimals, m_options.DecimalComma);
+        QuoteIfNeeded(out, valueStart, m_delimiterByte);
+    }
+    return true;
 }
 
+TLineOutcome TColumnConverter::ConvertLine(std::string_view line, std::int64_t lineNumber,
+                                           std::string& out, TLineError& error) const {
+    TRecord record{};
+    TGeoPoint point{};
+    switch (ParseLine(line, lineNumber, record, point, error)) {
+    case TParse::Copied:
+        out += line;
+        return TLineOutcome::Copied;
+    case TParse::Failed:
+        return TLineOutcome::Failed;
+    case TParse::Record:
+        break;
+    }
+    long double appended = 0.0L;
+    std::vector<TPointFailure> failures;
+    m_transform(std::span(&point, 1), m_roleCount == 3,
+                m_options.Appended ? std::span(&appended, 1) : std::span<long double>(), failures);
+    if (!failures.empty()) {
+        error = {lineNumber, 0, std::move(failures.front().Message)};
+        return TLineOutcome::Failed;
+    }
+    return WriteRecord(line, lineNumber, record, point, appended, out, error)
+               ? TLineOutcome::Converted
+               : TLineOutcome::Failed;
+}
+
+// Three passes: every line found and its fields read, the records transformed in one batch,
+// then the lines written in order, each failure where its line stands.
 TChunkResult TColumnConverter::ConvertChunk(std::string_view text, std::int64_t firstLine,
                                             std::string& out,
                                             std::vector<TLineError>& errors) const {
-    TChunkResult result;
+    struct TLineSlot {
+        std::size_t Start;
+        std::size_t Length;
+        std::size_t EndLength;
+        TParse Kind;
+        std::size_t Item; // the index in records and points, or in readErrors
+    };
+    std::vector<TLineSlot> lines;
+    std::vector<TRecord> records;
+    std::vector<TGeoPoint> points;
+    std::vector<TLineError> readErrors;
+    // A guess at the number of lines, to spare most reallocations.
+    const std::size_t expected = text.size() / 24 + 1;
+    lines.reserve(expected);
+    records.reserve(expected);
+    points.reserve(expected);
+
     std::size_t position = 0;
     TTextLine line{};
+    TRecord record{};
+    TGeoPoint point{};
     TLineError error;
     while (NextLine(text, position, true, line)) {
+        const auto lineNumber = firstLine + static_cast<std::int64_t>(lines.size());
+        const TParse kind = ParseLine(line.Text, lineNumber, record, point, error);
+        std::size_t item = 0;
+        if (kind == TParse::Record) {
+            item = records.size();
+            records.push_back(record);
+            points.push_back(point);
+        } else if (kind == TParse::Failed) {
+            item = readErrors.size();
+            readErrors.push_back(std::move(error));
+        }
+        lines.push_back({position, line.Text.size(), line.EndLength, kind, item});
+        position += line.Text.size() + line.EndLength;
+        if (kind == TParse::Failed && !m_options.KeepGoing) {
+            break;
+        }
+    }
+
+    std::vector<long double> appended(m_options.Appended ? points.size() : 0, 0.0L);
+    std::vector<TPointFailure> failures;
+    if (!points.empty()) {
+        m_transform(points, m_roleCount == 3, appended, failures);
+        std::stable_sort(
+            failures.begin(), failures.end(),
+            [](const TPointFailure& a, const TPointFailure& b) { return a.Index < b.Index; });
+    }
+
+    TChunkResult result;
+    std::size_t nextFailure = 0;
+    for (const TLineSlot& slot : lines) {
         const std::int64_t lineNumber = firstLine + result.Lines;
         ++result.Lines;
-        const TLineOutcome outcome = ConvertLine(line.Text, lineNumber, out, error);
-        if (outcome != TLineOutcome::Copied) {
+        const std::string_view lineText = text.substr(slot.Start, slot.Length);
+        bool failed = false;
+        if (slot.Kind == TParse::Copied) {
+            out += lineText;
+        } else {
             ++result.Records;
+            if (slot.Kind == TParse::Record) {
+                while (nextFailure < failures.size() && failures[nextFailure].Index < slot.Item) {
+                    ++nextFailure;
+                }
+            }
+            if (slot.Kind == TParse::Failed) {
+                errors.push_back(std::move(readErrors[slot.Item]));
+                failed = true;
+            } else if (nextFailure < failures.size() && failures[nextFailure].Index == slot.Item) {
+                errors.push_back({lineNumber, 0, std::move(failures[nextFailure].Message)});
+                failed = true;
+            } else if (!WriteRecord(lineText, lineNumber, records[slot.Item], points[slot.Item],
+                                    appended.empty() ? 0.0L : appended[slot.Item], out, error)) {
+                errors.push_back(std::move(error));
+                failed = true;
+            }
         }
-        if (outcome == TLineOutcome::Failed) {
+        if (failed) {
             ++result.Failed;
-            errors.push_back(std::move(error));
             if (!m_options.KeepGoing) {
                 result.Stopped = true;
-                result.Consumed = position;
+                result.Consumed = slot.Start;
                 return result;
             }
         } else {
-            out.append(text, position + line.Text.size(), line.EndLength);
+            out.append(text, slot.Start + slot.Length, slot.EndLength);
         }
-        position += line.Text.size() + line.EndLength;
     }
     result.Consumed = text.size();
     return result;
+}
+
+void AppendPreambleLine(std::string_view line, const TColumnOptions& options, std::string& out) {
+    out += line;
+    if (line.starts_with(Utf8ByteOrderMark)) {
+        line.remove_prefix(Utf8ByteOrderMark.size());
+    }
+    if (!options.Appended || IsBlankOrComment(line)) {
+        return;
+    }
+    const char delimiterByte = DelimiterByte(options.Delimiter == TDelimiter::Auto
+                                                 ? JudgeDelimiter(line, options.DecimalComma)
+                                                 : options.Delimiter);
+    out += AppendedSeparator(delimiterByte);
+    const std::string& name = options.Appended->Name;
+    if (delimiterByte == '\0' ||
+        name.find_first_of(std::string{delimiterByte, '"'}) == std::string::npos) {
+        out += name;
+        return;
+    }
+    out += '"';
+    for (const char c : name) {
+        out.append(c == '"' ? 2 : 1, c);
+    }
+    out += '"';
+}
+
+void AppendPreamble(std::string_view preamble, const TColumnOptions& options, std::string& out) {
+    std::size_t position = 0;
+    if (preamble.starts_with(Utf8ByteOrderMark)) {
+        out += Utf8ByteOrderMark;
+        position = Utf8ByteOrderMark.size();
+    }
+    TTextLine line{};
+    while (NextLine(preamble, position, true, line)) {
+        AppendPreambleLine(line.Text, options, out);
+        out.append(preamble, position + line.Text.size(), line.EndLength);
+        position += line.Text.size() + line.EndLength;
+    }
 }
 
 } // namespace geodatum

@@ -5,21 +5,42 @@
 
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
+#include "columns/csv_fields.h"
 #include "engine/molodensky.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace geodatum {
 
-// The transformation of one point: latitude and longitude in degrees, height in metres (0 when
-// the file has none, and then withHeight is false). Errors are exceptions whose what() is the
-// message shown for the line.
+// The transformation of one point: latitude and longitude in degrees (or easting and northing
+// in metres, in Latitude and Longitude), height in metres (0 when the file has none, and then
+// withHeight is false). Errors are exceptions whose what() is the message shown for the line.
 using TPointTransform = std::function<TGeoPoint(const TGeoPoint& point, bool withHeight)>;
+
+// A point the transformation of a batch did not convert: its index in the batch and the message
+// shown for its line.
+struct TPointFailure {
+    std::size_t Index;
+    std::string Message;
+};
+
+// The transformation of the records of a chunk at once. points holds each record's point as
+// read (see TPointTransform) and receives the results. appended is empty, or has one value a
+// point to fill for the appended column. Each point not converted is added to failures, by
+// increasing index; its point and appended value are then ignored. An exception fails the whole
+// chunk and passes through.
+using TBatchTransform =
+    std::function<void(std::span<TGeoPoint> points, bool withHeight,
+                       std::span<long double> appended, std::vector<TPointFailure>& failures)>;
+
+// The batch form of a point transform: each point in turn, an exception making it a failure.
+TBatchTransform MakeBatchTransform(TPointTransform transform);
 
 // The exact engine's TransformPoint with one row of the table (throws EMathError as it does).
 // Throws std::out_of_range for an index outside 0 to 5.
@@ -40,39 +61,77 @@ struct TChunkResult {
     std::size_t Consumed = 0; // bytes of the chunk dealt with, up to the failing line when stopped
 };
 
+// Converts a chunk of whole lines as TColumnConverter::ConvertChunk does.
+using TChunkConverter =
+    std::function<TChunkResult(std::string_view text, std::int64_t firstLine, std::string& out,
+                               std::vector<TLineError>& errors)>;
+
 class TColumnConverter {
 public:
     TColumnConverter(const TColumnLayout& layout, const TColumnOptions& options,
                      TPointTransform transform);
+    // The transform is called once a chunk with the chunk's records, once a line by ConvertLine.
+    TColumnConverter(const TColumnLayout& layout, const TColumnOptions& options,
+                     TBatchTransform transform);
 
     // Converts one line (without its line end). A blank line or a comment is appended as it is.
     // A record has its latitude, longitude and height fields replaced in place by the converted
     // values; every other byte is appended as it is. A field that was quoted stays quoted (a
     // quote inside doubled); a field that was not is quoted when its new text holds the
-    // delimiter. On failure nothing is appended and error names the line, the field's column (0
-    // for a line too long or a failed transformation) and the message.
+    // delimiter. With options.Appended, the delimiter (a space for blanks) and the appended
+    // value follow the last field, quoted likewise. On failure nothing is appended and error
+    // names the line, the field's column (0 for a line too long or a failed transformation) and
+    // the message.
     TLineOutcome ConvertLine(std::string_view line, std::int64_t lineNumber, std::string& out,
                              TLineError& error) const;
 
     // Converts text made of whole lines (the last may lack its line end; a CR at its end is a
     // whole line end), the first numbered firstLine, appending each line with its own line end.
     // Each failure is appended to errors and its line left out; without KeepGoing the first one
-    // ends the chunk.
+    // ends the chunk. The records of the chunk (up to the first line that cannot be read,
+    // without KeepGoing) go to the transformation in one batch.
     TChunkResult ConvertChunk(std::string_view text, std::int64_t firstLine, std::string& out,
                               std::vector<TLineError>& errors) const;
 
     const TColumnLayout& Layout() const noexcept { return m_layout; }
 
 private:
+    // Where the coordinate fields of a record stand, by role: latitude (or easting), longitude
+    // (or northing), height.
+    struct TRecord {
+        TFieldText Texts[3];
+    };
+    enum class TParse { Copied, Record, Failed };
+    // Finds and reads the coordinate fields of a line that is not copied.
+    TParse ParseLine(std::string_view line, std::int64_t lineNumber, TRecord& record,
+                     TGeoPoint& point, TLineError& error) const;
+    // Appends the record's line with the converted point; false (nothing appended) with error
+    // set when a value cannot be written.
+    bool WriteRecord(std::string_view line, std::int64_t lineNumber, const TRecord& record,
+                     const TGeoPoint& point, long double appended, std::string& out,
+                     TLineError& error) const;
     // Appends the new text of one field's value (the text between its quotes, or trimmed).
     bool AppendValue(std::string& out, int role, const TGeoPoint& point,
                      std::string_view typed) const;
 
     TColumnLayout m_layout;
     TColumnOptions m_options;
-    TPointTransform m_transform;
+    TBatchTransform m_transform;
     char m_delimiterByte;
     int m_lastColumn; // the largest of the coordinate columns
+    int m_roleCount;  // 2, or 3 with a height column
+    int m_order[3];   // the roles in the order of their columns
 };
+
+// Appends one line of a file's start (before its first data line, without its line end) as
+// the output has it: a header line (any line but a blank line or a comment) with the appended
+// column's name after its last field when options.Appended is set, the delimiter being
+// options.Delimiter, or when automatic the one judged on that line as the header was judged; any
+// other line unchanged. A byte-order mark at its start is kept and not judged.
+void AppendPreambleLine(std::string_view line, const TColumnOptions& options, std::string& out);
+
+// Appends the whole start of a file up to its first data line (TLayoutResult::Preamble bytes,
+// a byte-order mark included) with each line as AppendPreambleLine writes it.
+void AppendPreamble(std::string_view preamble, const TColumnOptions& options, std::string& out);
 
 } // namespace geodatum

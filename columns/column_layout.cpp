@@ -78,7 +78,7 @@ int CountFields(std::string_view line, TDelimiter delimiter, int upTo) {
 
 } // namespace
 
-THeaderName NameHeaderField(std::string_view text) noexcept {
+THeaderName NameHeaderField(std::string_view text, TCoordinateUnit unit) noexcept {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -91,10 +91,16 @@ THeaderName NameHeaderField(std::string_view text) noexcept {
         return THeaderName::None;
     }
     const std::string_view name(folded.data(), length);
-    if (IsOneOf(name, {"lat", "latitude", "y"})) {
+    if (unit == TCoordinateUnit::Metres) {
+        if (IsOneOf(name, {"e", "east", "easting", "este", "x"})) {
+            return THeaderName::Easting;
+        }
+        if (IsOneOf(name, {"n", "north", "northing", "norte", "y"})) {
+            return THeaderName::Northing;
+        }
+    } else if (IsOneOf(name, {"lat", "latitude", "y"})) {
         return THeaderName::Latitude;
-    }
-    if (IsOneOf(name, {"lon", "long", "longitude", "x"})) {
+    } else if (IsOneOf(name, {"lon", "long", "longitude", "x"})) {
         return THeaderName::Longitude;
     }
     if (IsOneOf(name, {"h", "alt", "altitude", "altura", "height", "elev", "elevation"})) {
@@ -119,9 +125,12 @@ bool TLayoutFinder::IsHeader(std::string_view line, TDelimiter delimiter) const 
         const std::string_view value = FieldValue(line, text, scratch);
         // A mistyped number ("23,5.1", "-23..5", an empty field) makes a data line that fails,
         // not a header that would be copied without a word.
+        const TFieldProblem problem =
+            m_options.SourceUnit == TCoordinateUnit::Metres
+                ? ReadHeight(value, m_options.DecimalComma).Problem
+                : ReadCoordinate(value, axis, m_options.DecimalComma).Problem;
         if (!value.empty() && !BeginsLikeANumber(value[0]) &&
-            (!text.Clean || ReadCoordinate(value, axis, m_options.DecimalComma).Problem ==
-                                TFieldProblem::NotANumber)) {
+            (!text.Clean || problem == TFieldProblem::NotANumber)) {
             return true;
         }
     }
@@ -148,11 +157,13 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
     for (int position = 1; cursor.Next(field); ++position) {
         const TFieldText text = FieldText(m_header, field);
         int* slot = nullptr;
-        switch (NameHeaderField(FieldValue(m_header, text, scratch))) {
+        switch (NameHeaderField(FieldValue(m_header, text, scratch), m_options.SourceUnit)) {
         case THeaderName::Latitude:
+        case THeaderName::Easting:
             slot = &named.Latitude;
             break;
         case THeaderName::Longitude:
+        case THeaderName::Northing:
             slot = &named.Longitude;
             break;
         case THeaderName::Height:
@@ -166,10 +177,13 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
         }
     }
     if (named.Latitude == 0 || named.Longitude == 0) {
+        const bool metres = m_options.SourceUnit == TCoordinateUnit::Metres;
+        const char* missing = named.Latitude == 0 ? (metres ? "easting" : "latitude")
+                                                  : (metres ? "northing" : "longitude");
         m_error = {m_headerLine, 0,
-                   std::string("the header names no ") +
-                       (named.Latitude == 0 ? "latitude" : "longitude") +
-                       " column; give the columns with --columns LAT,LON[,H]"};
+                   std::string("the header names no ") + missing +
+                       " column; give the columns with --columns " +
+                       (metres ? "E,N[,H]" : "LAT,LON[,H]")};
         return TStep::Failed;
     }
     m_layout.Columns = named;

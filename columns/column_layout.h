@@ -27,13 +27,15 @@ struct TColumnLayout {
 };
 
 // What a header field names.
-enum class THeaderName { None, Latitude, Longitude, Height };
+enum class THeaderName { None, Latitude, Longitude, Height, Easting, Northing };
 
 // Names a header field (its text, quotes removed), case and accents ignored (UTF-8 or
-// Windows-1252) and blanks around it dropped: latitude "lat", "latitude", "y"; longitude "lon",
-// "long", "longitude", "x"; height "h", "alt", "altitude", "altura", "height", "elev",
-// "elevation".
-THeaderName NameHeaderField(std::string_view text) noexcept;
+// Windows-1252) and blanks around it dropped: height "h", "alt", "altitude", "altura",
+// "height", "elev", "elevation"; in degrees, latitude "lat", "latitude", "y" and longitude
+// "lon", "long", "longitude", "x"; in metres, easting "e", "east", "easting", "este", "x" and
+// northing "n", "north", "northing", "norte", "y".
+THeaderName NameHeaderField(std::string_view text,
+                            TCoordinateUnit unit = TCoordinateUnit::Degrees) noexcept;
 
 // Finds the layout from the first lines, fed one at a time in order:
 // - line 1 may begin with a byte-order mark, skipped for reading;
@@ -46,6 +48,8 @@ THeaderName NameHeaderField(std::string_view text) noexcept;
 //   selected columns the last header line that is not a comment names them (an error when it
 //   names no latitude or no longitude); with no header, fields 1, 2 and, when the first data
 //   line has a third field, 3.
+// The coordinates are those of options.SourceUnit: easting and northing in metres are read,
+// named and judged as such.
 class TLayoutFinder {
 public:
     explicit TLayoutFinder(const TColumnOptions& options);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace geodatum {
@@ -18,11 +19,25 @@ enum class TDelimiter {
                // separate nothing
 };
 
-// 1-based field positions of the coordinates; Height 0 when the file has no height.
+// 1-based field positions of the coordinates; Height 0 when the file has no height. In metres,
+// Latitude is the easting's position and Longitude the northing's.
 struct TColumnSelection {
     int Latitude = 0;
     int Longitude = 0;
     int Height = 0;
+};
+
+// What the two coordinate columns of a system hold.
+enum class TCoordinateUnit {
+    Degrees, // latitude, longitude: decimal degrees or degrees, minutes and seconds, within range
+    Metres,  // easting, northing of a projection: plain decimal numbers, no range, no letters
+};
+
+// A column added after the last field of every record, its value given by the transformation,
+// and its name after the last field of every header line.
+struct TAppendedColumn {
+    std::string Name;
+    int Decimals = 3;
 };
 
 // The largest field position a selection may name.
@@ -58,6 +73,13 @@ struct TColumnOptions {
     // The height field is read for the computation but written back as it was typed (for
     // transformations that do not change heights).
     bool KeepHeightText = false;
+    // What the coordinate columns hold in the input and what they hold after the
+    // transformation. Metres are read as heights are and written with MetreDecimals; degrees,
+    // minutes and seconds apply to degrees only.
+    TCoordinateUnit SourceUnit = TCoordinateUnit::Degrees;
+    TCoordinateUnit TargetUnit = TCoordinateUnit::Degrees;
+    // Set: a column appended to every record and header line.
+    std::optional<TAppendedColumn> Appended;
 };
 
 // Readers of option values; std::nullopt for text they do not accept.

@@ -32,9 +32,9 @@ std::size_t LineEndLength(std::string_view text, std::size_t at, bool atEnd) {
 
 class TStream {
 public:
-    TStream(const TColumnOptions& options, const TPointTransform& transform,
+    TStream(const TColumnOptions& options, const TChunkConverterFactory& makeConverter,
             const TByteSource& source, const TByteSink& sink, const TErrorSink& errors)
-        : m_options(options), m_transform(transform), m_source(source), m_sink(sink),
+        : m_options(options), m_makeConverter(makeConverter), m_source(source), m_sink(sink),
           m_errors(errors), m_finder(options) {}
 
     TColumnRun Run() {
@@ -133,7 +133,8 @@ private:
             }
             switch (m_finder.Feed(line.Text, m_lineNumber)) {
             case TLayoutFinder::TStep::Copy:
-                m_out.append(Buffered().substr(m_position, lineSize));
+                AppendPreambleLine(line.Text, m_options, m_out);
+                m_out.append(Buffered().substr(m_position + line.Text.size(), line.EndLength));
                 m_position += lineSize;
                 ++m_lineNumber;
                 break;
@@ -143,7 +144,7 @@ private:
                 return false;
             case TLayoutFinder::TStep::Ready:
                 --m_run.Lines; // the converter counts it
-                m_converter.emplace(m_finder.Layout(), m_options, m_transform);
+                m_converter = m_makeConverter(m_finder.Layout());
                 if (m_lineNumber == 1 && line.Text.starts_with(Utf8ByteOrderMark)) {
                     m_out += Utf8ByteOrderMark;
                     m_position += Utf8ByteOrderMark.size();
@@ -162,7 +163,7 @@ private:
         const std::size_t whole = WholeLinesLength(rest, m_atEnd);
         m_lineErrors.clear();
         const TChunkResult chunk =
-            m_converter->ConvertChunk(rest.substr(0, whole), m_lineNumber, m_out, m_lineErrors);
+            m_converter(rest.substr(0, whole), m_lineNumber, m_out, m_lineErrors);
         m_run.Lines += chunk.Lines;
         m_run.Records += chunk.Records;
         m_lineNumber += chunk.Lines;
@@ -191,12 +192,12 @@ private:
     }
 
     const TColumnOptions& m_options;
-    const TPointTransform& m_transform;
+    const TChunkConverterFactory& m_makeConverter;
     const TByteSource& m_source;
     const TByteSink& m_sink;
     const TErrorSink& m_errors;
     TLayoutFinder m_finder;
-    std::optional<TColumnConverter> m_converter;
+    TChunkConverter m_converter; // empty until the layout is known
     // Bytes read: dealt with up to m_position, held up to m_size. What is held between reads is
     // at most one line of MaxLineLength bytes, so one block more always fits.
     std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
@@ -215,7 +216,21 @@ private:
 TColumnRun ConvertColumnStream(const TColumnOptions& options, const TPointTransform& transform,
                                const TByteSource& source, const TByteSink& sink,
                                const TErrorSink& errors) {
-    return TStream(options, transform, source, sink, errors).Run();
+    const TChunkConverterFactory makeConverter = [&](const TColumnLayout& layout) {
+        return TChunkConverter([converter = TColumnConverter(layout, options, transform)](
+                                   std::string_view text, std::int64_t firstLine, std::string& out,
+                                   std::vector<TLineError>& lineErrors) {
+            return converter.ConvertChunk(text, firstLine, out, lineErrors);
+        });
+    };
+    return TStream(options, makeConverter, source, sink, errors).Run();
+}
+
+TColumnRun ConvertColumnStream(const TColumnOptions& options,
+                               const TChunkConverterFactory& makeConverter,
+                               const TByteSource& source, const TByteSink& sink,
+                               const TErrorSink& errors) {
+    return TStream(options, makeConverter, source, sink, errors).Run();
 }
 
 } // namespace geodatum

@@ -28,13 +28,25 @@ struct TColumnRun {
 };
 
 // Converts the source into the sink: a byte-order mark, comments, blank lines and header lines
-// are copied, every record converted (TColumnConverter), each line keeping its line end. Every
+// are copied (a header line with options.Appended's name after it), every record converted
+// (TColumnConverter), each line keeping its line end. Every
 // failing record goes to the error sink and is left out; the first one stops the conversion
 // unless options.KeepGoing, with every line before it written. A header that names no
 // coordinates stops it whatever KeepGoing says. A line longer than MaxLineLength is an error for
 // that line, read past without being held. The output reaches the sink in blocks, all of it
 // before the function returns; exceptions of the source and the sinks pass through.
 TColumnRun ConvertColumnStream(const TColumnOptions& options, const TPointTransform& transform,
+                               const TByteSource& source, const TByteSink& sink,
+                               const TErrorSink& errors);
+
+// Makes the converter of the data lines once the layout is known.
+using TChunkConverterFactory = std::function<TChunkConverter(const TColumnLayout& layout)>;
+
+// The same with the data lines converted by the chunk converter made for the file's layout (see
+// TColumnConverter::ConvertChunk for what it must do); header lines are written as
+// AppendPreambleLine does. Exceptions of the factory and the converter pass through.
+TColumnRun ConvertColumnStream(const TColumnOptions& options,
+                               const TChunkConverterFactory& makeConverter,
                                const TByteSource& source, const TByteSink& sink,
                                const TErrorSink& errors);
 

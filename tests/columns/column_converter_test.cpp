@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -333,6 +335,202 @@ TEST(ConvertLine, SameCoordinatesAsTheProgramsOwnFormat) {
         const TColumnConverter converter(c.Layout, Decimals(4, 3), MakeTableTransform(c.Index));
         EXPECT_EQ(Convert(converter, c.Line).Out, c.Expected) << c.Line;
     }
+}
+
+// Easting and northing: plain numbers of any size in, metres decimals out, never DMS.
+TEST(ConvertLine, MetresOnEitherSide) {
+    struct Case {
+        TCoordinateUnit Source;
+        TCoordinateUnit Target;
+        bool Dms;
+        const char* Line;
+        const char* Expected;
+    };
+    using enum TCoordinateUnit;
+    const Case cases[] = {
+        // Heights share the metres' decimals.
+        {Metres, Metres, false, "P1,674000.25,7186000,900",
+         "<P1,674001.2500,7185998.0000,900.5000"},
+        {Metres, Metres, true, "P1,-674000,-7186000.5,0", "<P1,-673999.0000,-7186002.5000,0.5000"},
+        // Metres to degrees and back: each side its own decimals.
+        {Metres, Degrees, false, "P1,674000,7186000,1", "<P1,674001.000,7185998.000,1.50"},
+        {Metres, Degrees, true, "P1,-24.5,-47.25,1",
+         "<P1,23\xC2\xB0"
+         "30'00.0\"S,49\xC2\xB0"
+         "15'00.0\"W,1.50"},
+        {Degrees, Metres, true, "P1,23 30 0 S,47.25W,1", "<P1,-22.5000,-49.2500,1.5000"},
+    };
+    for (const Case& c : cases) {
+        TColumnOptions options = Decimals(3, 4);
+        options.SourceUnit = c.Source;
+        options.TargetUnit = c.Target;
+        if (c.Dms) {
+            options.SecondsDecimals = 1;
+        }
+        options.MetreDecimals = c.Target == Metres ? 4 : 2;
+        const TColumnConverter converter(LayoutOf(TDelimiter::Comma, 2, 3, 4), options, Shift);
+        const Converted result = Convert(converter, c.Line);
+        EXPECT_EQ(result.Out, c.Expected) << c.Line << ": " << result.Error.Message;
+    }
+
+    // Letters, DMS and the degrees' range checks do not apply to metres.
+    TColumnOptions metres = Decimals(3, 3);
+    metres.SourceUnit = Metres;
+    const TColumnConverter converter(LayoutOf(TDelimiter::Semicolon, 1, 2, 0), metres, Shift);
+    const struct {
+        const char* Line;
+        int Column;
+        const char* Message;
+    } refused[] = {
+        {"674000E;7186000", 1, "Invalid numeric input: '674000E'"},
+        {"674000;7186000 S", 2, "Invalid numeric input: '7186000 S'"},
+        {"23 30 0;1", 1, "Invalid numeric input: '23 30 0'"},
+        {"23\xC2\xB0"
+         "30';1",
+         1,
+         "Invalid numeric input: '23\xC2\xB0"
+         "30''"},
+    };
+    for (const auto& r : refused) {
+        const Converted result = Convert(converter, r.Line, 3);
+        EXPECT_EQ(result.Outcome, TLineOutcome::Failed) << r.Line;
+        EXPECT_EQ(result.Error.Column, r.Column) << r.Line;
+        EXPECT_EQ(result.Error.Message, r.Message) << r.Line;
+    }
+}
+
+// The appended value goes after the last field, with the delimiter and quoting of the line.
+TEST(ConvertLine, AppendedColumnFollowsTheLastField) {
+    struct Case {
+        TDelimiter Delimiter;
+        bool DecimalComma;
+        const char* Line;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {TDelimiter::Comma, false, "P1,-23.5,-46.25,x", "<P1,-22.5,-48.3,x,-45.000"},
+        {TDelimiter::Comma, false, "P1,-23.5,-46.25,", "<P1,-22.5,-48.3,,-45.000"},
+        {TDelimiter::Semicolon, true, "P1;-23,5;-46,25;x", "<P1;-22,5;-48,3;x;-45,000"},
+        {TDelimiter::Comma, true, "P1,\"-23,5\",\"-46,25\"", "<P1,\"-22,5\",\"-48,3\",\"-45,000\""},
+        {TDelimiter::Blanks, false, "P1\t-23.5  -46.25 ", "<P1\t-22.5  -48.3  -45.000"},
+        {TDelimiter::Tab, false, "P1\t-23.5\t-46.25", "<P1\t-22.5\t-48.3\t-45.000"},
+        {TDelimiter::Comma, false, "# P1,-23.5,-46.25", "<# P1,-23.5,-46.25"},
+    };
+    for (const Case& c : cases) {
+        TColumnOptions options = Decimals(1, 1, c.DecimalComma);
+        options.Appended = TAppendedColumn{"distance_m", 3};
+        // The appended value is twice the converted latitude.
+        const TBatchTransform transform = [](std::span<TGeoPoint> points, bool withHeight,
+                                             std::span<long double> appended,
+                                             std::vector<TPointFailure>&) {
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                points[i] = Shift(points[i], withHeight);
+                appended[i] = 2 * points[i].Latitude;
+            }
+        };
+        const TColumnConverter converter(LayoutOf(c.Delimiter, 2, 3, 0), options, transform);
+        EXPECT_EQ(Convert(converter, c.Line).Out, c.Expected) << c.Line;
+    }
+}
+
+TEST(AppendPreamble, HeaderLinesGetTheNameOtherLinesNothing) {
+    struct Case {
+        TDelimiter Delimiter;
+        bool DecimalComma;
+        const char* Preamble;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {TDelimiter::Auto, false, "\xEF\xBB\xBF# pontos\r\nid,lat,lon\r\n\n",
+         "\xEF\xBB\xBF# pontos\r\nid,lat,lon,distance_m\r\n\n"},
+        {TDelimiter::Auto, false, "\xEF\xBB\xBFid\tlat\tlon\r",
+         "\xEF\xBB\xBFid\tlat\tlon\tdistance_m\r"},
+        {TDelimiter::Auto, true, "id;lat;lon\n", "id;lat;lon;distance_m\n"},
+        {TDelimiter::Auto, false, "lat lon\n", "lat lon distance_m\n"},
+        // Two header lines given: each is a header line.
+        {TDelimiter::Semicolon, false, "Pontos 2021\nlat;lon\n",
+         "Pontos 2021;distance_m\nlat;lon;distance_m\n"},
+        // A mark alone before the data, and no preamble at all.
+        {TDelimiter::Auto, false, "\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+        {TDelimiter::Auto, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        TColumnOptions options;
+        options.Delimiter = c.Delimiter;
+        options.DecimalComma = c.DecimalComma;
+        options.Appended = TAppendedColumn{"distance_m", 3};
+        std::string out = "<";
+        AppendPreamble(c.Preamble, options, out);
+        EXPECT_EQ(out, std::string("<") + c.Expected) << c.Preamble;
+        options.Appended.reset();
+        out.clear();
+        AppendPreamble(c.Preamble, options, out);
+        EXPECT_EQ(out, c.Preamble);
+    }
+    // A name holding the delimiter or a quote is quoted.
+    TColumnOptions options;
+    options.Appended = TAppendedColumn{"a,\"b\"", 3};
+    std::string out;
+    AppendPreambleLine("lat,lon", options, out);
+    EXPECT_EQ(out, "lat,lon,\"a,\"\"b\"\"\"");
+}
+
+// A batch transform sees the readable records of a chunk in one call, and each point it does
+// not convert fails on its own line, in line order among the lines that cannot be read.
+TEST(ConvertChunk, BatchTransformFailuresStandOnTheirLines) {
+    constexpr std::string_view chunk = "1,2\n45,0\nx,2\n# c\n3,4\n45,1\n5,6";
+    std::vector<std::size_t> batchSizes;
+    const TBatchTransform transform = [&](std::span<TGeoPoint> points, bool withHeight,
+                                          std::span<long double>,
+                                          std::vector<TPointFailure>& failures) {
+        batchSizes.push_back(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (points[i].Latitude == 45.0L) {
+                failures.push_back({i, "outside " + std::to_string(i)});
+            } else {
+                points[i] = Shift(points[i], withHeight);
+            }
+        }
+    };
+    TColumnOptions options = Decimals(0, 0);
+    options.KeepGoing = true;
+    const TColumnConverter keepGoing(LayoutOf(TDelimiter::Comma, 1, 2, 0), options, transform);
+    std::string out;
+    std::vector<TLineError> errors;
+    const TChunkResult all = keepGoing.ConvertChunk(chunk, 20, out, errors);
+    EXPECT_EQ(out, "2,0\n# c\n4,2\n6,4");
+    EXPECT_EQ(batchSizes, std::vector<std::size_t>{5});
+    EXPECT_EQ(all.Lines, 7);
+    EXPECT_EQ(all.Records, 6);
+    EXPECT_EQ(all.Failed, 3);
+    EXPECT_EQ(all.Consumed, chunk.size());
+    ASSERT_EQ(errors.size(), 3u);
+    const TLineError expected[] = {
+        {21, 0, "outside 1"}, {22, 1, "Invalid numeric input: 'x'"}, {25, 0, "outside 3"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(errors[i].Line, expected[i].Line);
+        EXPECT_EQ(errors[i].Column, expected[i].Column);
+        EXPECT_EQ(errors[i].Message, expected[i].Message);
+    }
+
+    // Stopping: the records up to the first unreadable line go in the batch, and the first
+    // failure, wherever it comes from, ends the chunk.
+    batchSizes.clear();
+    options.KeepGoing = false;
+    const TColumnConverter stopping(LayoutOf(TDelimiter::Comma, 1, 2, 0), options, transform);
+    out.clear();
+    errors.clear();
+    const TChunkResult stopped = stopping.ConvertChunk(chunk, 20, out, errors);
+    EXPECT_EQ(out, "2,0\n");
+    EXPECT_EQ(batchSizes, std::vector<std::size_t>{2});
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_EQ(stopped.Lines, 2);
+    EXPECT_EQ(stopped.Records, 2);
+    EXPECT_EQ(stopped.Failed, 1);
+    EXPECT_EQ(stopped.Consumed, 4u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Line, 21);
+    EXPECT_EQ(errors[0].Message, "outside 1");
 }
 
 TEST(MakeTableTransform, RefusesAnIndexOutsideTheTable) {

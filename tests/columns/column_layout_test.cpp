@@ -53,6 +53,26 @@ TEST(NameHeaderField, IgnoresCaseAccentsAndBlanks) {
     }
 }
 
+// In metres x and y name the easting and northing, and the names of degrees name nothing.
+TEST(NameHeaderField, MetresNameEastingAndNorthing) {
+    struct Case {
+        const char* Text;
+        THeaderName Expected;
+    };
+    using enum THeaderName;
+    const Case cases[] = {
+        {"E", Easting},      {"east", Easting},   {"Easting", Easting}, {"ESTE", Easting},
+        {"x", Easting},      {"n", Northing},     {"North", Northing},  {"NORTHING", Northing},
+        {"norte", Northing}, {"Y", Northing},     {"altitude", Height}, {"h", Height},
+        {"lat", None},       {"longitude", None}, {"este_m", None},     {"", None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameHeaderField(c.Text, TCoordinateUnit::Metres), c.Expected) << c.Text;
+    }
+    EXPECT_EQ(NameHeaderField("E"), None);
+    EXPECT_EQ(NameHeaderField("norte"), None);
+}
+
 struct Layout {
     TLayoutStatus Status;
     std::size_t Preamble;
@@ -168,6 +188,23 @@ TEST(FindLayout, HeaderWithoutCoordinateNamesFails) {
     const TLayoutResult noLongitude = FindLayout("lat,east\n1,2\n", true, Options());
     EXPECT_EQ(noLongitude.Error.Message,
               "the header names no longitude column; give the columns with --columns LAT,LON[,H]");
+}
+
+TEST(FindLayout, EastingAndNorthingInMetres) {
+    TColumnOptions metres = Options();
+    metres.SourceUnit = TCoordinateUnit::Metres;
+    // Named in either order; x is the easting, not the second coordinate.
+    ExpectLayout("id;Norte;Este;alt\n1;7186000;674000;900\n", metres,
+                 {Ready, 18, 2, TDelimiter::Semicolon, 3, 2, 4});
+    ExpectLayout("x,y\n674000,7186000\n", metres, {Ready, 4, 2, TDelimiter::Comma, 1, 2, 0});
+    // Numbers far beyond any latitude are data.
+    ExpectLayout("674000.5 7186000 900\n", metres, {Ready, 0, 1, TDelimiter::Blanks, 1, 2, 3});
+    const TLayoutResult degrees = FindLayout("lat,lon\n674000,7186000\n", true, metres);
+    EXPECT_EQ(degrees.Status, TLayoutStatus::Failed);
+    EXPECT_EQ(degrees.Error.Message,
+              "the header names no easting column; give the columns with --columns E,N[,H]");
+    EXPECT_EQ(FindLayout("e,h\n1,2\n", true, metres).Error.Message,
+              "the header names no northing column; give the columns with --columns E,N[,H]");
 }
 
 TEST(FindLayout, WaitsForTheFirstDataLine) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -145,6 +147,56 @@ TEST(ConvertColumnStream, KeepGoingReportsEveryBadLineAndCountsThem) {
     EXPECT_EQ(result.Errors[2].Line, 1205);
     EXPECT_EQ(result.Errors[2].Column, 2);
     EXPECT_EQ(result.Errors[2].Message, "Invalid numeric input: '23,5.1'");
+}
+
+// The converter made for the file's layout converts its records, and the header line gets the
+// appended column's name.
+TEST(ConvertColumnStream, ConverterMadeForTheLayoutAndAppendedColumn) {
+    const std::string input = "\xEF\xBB\xBFid;lat;lon\r\n# c\r\n1;-30,5;-51,25\r\n\r\n2;-30;-51";
+    TColumnOptions options = DecimalComma();
+    options.DegreeDecimals = 4;
+    options.Appended = TAppendedColumn{"distance_m", 3};
+    // The appended value: the latitude as read.
+    const TBatchTransform transform = [](std::span<TGeoPoint> points, bool withHeight,
+                                         std::span<long double> appended,
+                                         std::vector<TPointFailure>&) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            appended[i] = points[i].Latitude;
+            points[i] = *TransformPoint(2, points[i], withHeight);
+        }
+    };
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, std::size_t{64 * 1024}}) {
+        std::vector<TColumnLayout> layouts;
+        const TChunkConverterFactory makeConverter = [&](const TColumnLayout& layout) {
+            layouts.push_back(layout);
+            return TChunkConverter([converter = TColumnConverter(layout, options, transform)](
+                                       std::string_view text, std::int64_t firstLine,
+                                       std::string& out, std::vector<TLineError>& errors) {
+                return converter.ConvertChunk(text, firstLine, out, errors);
+            });
+        };
+        std::string out;
+        std::size_t position = 0;
+        const TColumnRun run = ConvertColumnStream(
+            options, makeConverter,
+            [&](char* buffer, std::size_t capacity) {
+                const std::size_t n = std::min({capacity, blockSize, input.size() - position});
+                std::memcpy(buffer, input.data() + position, n);
+                position += n;
+                return n;
+            },
+            [&](std::string_view bytes) { out += bytes; },
+            [](const TLineError& error) { ADD_FAILURE() << error.Message; });
+        EXPECT_EQ(out, "\xEF\xBB\xBFid;lat;lon;distance_m\r\n# c\r\n1;-30,5005;-51,2505;-30,500\r\n"
+                       "\r\n2;-30,0005;-51,0005;-30,000")
+            << "blocks of " << blockSize;
+        EXPECT_EQ(run.Records, 2);
+        ASSERT_EQ(layouts.size(), 1u);
+        EXPECT_EQ(layouts[0].Delimiter, TDelimiter::Semicolon);
+        EXPECT_EQ(layouts[0].Columns.Latitude, 2);
+        EXPECT_EQ(layouts[0].Columns.Longitude, 3);
+        EXPECT_EQ(layouts[0].Columns.Height, 0);
+    }
 }
 
 TEST(ConvertColumnStream, ByteOrderMarkBeforeDataIsKept) {

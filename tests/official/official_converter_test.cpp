@@ -8,9 +8,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +17,8 @@ namespace geodatum {
 namespace {
 
 using testing::BuildTreePaths;
+using testing::GoldenCase;
+using testing::ReadGolden;
 
 TOfficialConverter MakeConverter(std::string_view from, std::string_view to) {
     return TOfficialConverter(TProjContext(BuildTreePaths()), from, to);
@@ -31,35 +31,6 @@ std::string UsedCode(const TOfficialConverter& converter, std::uint16_t used) {
 
 bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-struct GoldenCase {
-    std::string from;
-    std::string to;
-    TOfficialPoint in;
-    TOfficialPoint out;
-    std::string operation; // "-": the peer had a single operation and named none
-};
-
-std::vector<GoldenCase> ReadGolden() {
-    std::ifstream in(std::string(GEODATUM_TEST_DATA_DIR) + "/official_golden.txt");
-    EXPECT_TRUE(in.is_open());
-    std::vector<GoldenCase> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        GoldenCase c;
-        std::string bar;
-        fields >> c.from >> c.to >> c.in.First >> c.in.Second >> c.in.Height >> bar >>
-            c.out.First >> c.out.Second >> c.out.Height >> bar;
-        std::getline(fields >> std::ws, c.operation);
-        EXPECT_FALSE(fields.fail()) << line;
-        cases.push_back(c);
-    }
-    return cases;
 }
 
 // tests/data/official_golden.txt: PROJ's cs2cs with the same grids, printed to 10 decimals.

@@ -2,14 +2,19 @@
 // folder per test.
 #pragma once
 
+#include "official/official_converter.h"
 #include "official/proj_context.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace geodatum::testing {
 
@@ -77,5 +82,42 @@ private:
     std::string m_old;
     bool m_hadOld = false;
 };
+
+} // namespace geodatum::testing
+
+namespace geodatum::testing {
+
+// One case of tests/data/official_golden.txt: PROJ's cs2cs with the same grids, printed to 10
+// decimals (the command that made it stands above it in the file).
+struct GoldenCase {
+    std::string from;
+    std::string to;
+    TOfficialPoint in;
+    TOfficialPoint out;
+    std::string operation;            // "-": the peer had a single operation and named none
+    std::array<std::string, 3> typed; // the input coordinates and height as written
+};
+
+inline std::vector<GoldenCase> ReadGolden() {
+    std::ifstream in(std::string(GEODATUM_TEST_DATA_DIR) + "/official_golden.txt");
+    EXPECT_TRUE(in.is_open());
+    std::vector<GoldenCase> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        GoldenCase c;
+        std::string bar;
+        fields >> c.from >> c.to >> c.typed[0] >> c.typed[1] >> c.typed[2] >> bar >> c.out.First >>
+            c.out.Second >> c.out.Height >> bar;
+        std::getline(fields >> std::ws, c.operation);
+        EXPECT_FALSE(fields.fail()) << line;
+        c.in = {std::stod(c.typed[0]), std::stod(c.typed[1]), std::stod(c.typed[2])};
+        cases.push_back(c);
+    }
+    return cases;
+}
 
 } // namespace geodatum::testing

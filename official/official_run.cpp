@@ -1,0 +1,236 @@
+// The batch transformation of each worker: the chunk's points converted by PROJ in one call
+// and by the table's rows, and what each operation converted counted on the worker.
+#include "official/official_run.h"
+
+#include "official/geodesic_distance.h"
+#include "official/official_converter.h"
+#include "official/official_error.h"
+#include "official/official_listing.h"
+#include "official/systems.h"
+#include "official/table_method.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace geodatum {
+
+namespace {
+
+TCoordinateUnit UnitOf(const TSystemInfo& system) {
+    return system.Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
+                                                 : TCoordinateUnit::Degrees;
+}
+
+// "rows 1 + 4" or "row 4".
+std::string RowsText(const TTableRoute& route) {
+    std::string text = route.Count == 1 ? "row " : "rows ";
+    for (int step = 0; step < route.Count; ++step) {
+        if (step > 0) {
+            text += " + ";
+        }
+        text += std::to_string(route.Rows[static_cast<std::size_t>(step)]);
+    }
+    return text;
+}
+
+} // namespace
+
+struct TSystemsRun::TImpl {
+    // What one worker alone uses and changes.
+    struct TWorker {
+        std::optional<TOfficialConverter> Official;
+        std::vector<TOfficialPoint> Points; // the chunk's points for PROJ
+        std::vector<std::uint16_t> Used;
+        std::vector<std::uint64_t> Counts; // by operation of Official
+        std::uint64_t TablePoints = 0;
+    };
+
+    TSystemsSettings Settings;
+    TColumnOptions Columns;
+    bool UsesTable = false;
+    bool UsesOfficial = false;
+    TTableRoute Route{};
+    std::optional<TGeodesicDistance> Geodesic; // read only, shared by the workers
+    std::vector<std::unique_ptr<TWorker>> Workers;
+
+    void Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
+                   std::span<long double> appended, std::vector<TPointFailure>& failures) const;
+};
+
+// PROJ converts the batch in doubles; the values read are rounded to double once, here.
+void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
+                                   std::span<long double> appended,
+                                   std::vector<TPointFailure>& failures) const {
+    const std::size_t count = points.size();
+    if (UsesOfficial) {
+        worker.Points.resize(count);
+        worker.Used.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            worker.Points[i] = {static_cast<double>(points[i].Latitude),
+                                static_cast<double>(points[i].Longitude),
+                                static_cast<double>(points[i].Height)};
+        }
+        worker.Official->Convert(worker.Points, worker.Used);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (UsesOfficial && worker.Used[i] == NoOperation) {
+            // A point no operation covers is left as it was read.
+            failures.push_back({i, worker.Official->OutsideMessage(worker.Points[i])});
+            continue;
+        }
+        TGeoPoint table{};
+        if (UsesTable) {
+            try {
+                table = TransformByTable(Route, points[i], withHeight);
+            } catch (const std::exception& failure) {
+                failures.push_back({i, failure.what()});
+                continue;
+            }
+            ++worker.TablePoints;
+        }
+        if (!UsesOfficial) {
+            points[i] = table;
+            continue;
+        }
+        const TOfficialPoint& official = worker.Points[i];
+        ++worker.Counts[worker.Used[i]];
+        if (Settings.Compare) {
+            appended[i] = Geodesic->Metres(static_cast<double>(table.Latitude),
+                                           static_cast<double>(table.Longitude), official.First,
+                                           official.Second);
+        }
+        points[i] = Settings.Method == TSystemsMethod::Table
+                        ? table
+                        : TGeoPoint{official.First, official.Second, official.Height};
+    }
+}
+
+TSystemsRun::TSystemsRun(const TSystemsSettings& settings, const TColumnOptions& columns,
+                         const TProjPaths& paths)
+    : m_impl(std::make_unique<TImpl>()) {
+    TImpl& impl = *m_impl;
+    impl.Settings = settings;
+    impl.Settings.Workers = std::max(settings.Workers, 1);
+    impl.Columns = columns;
+    impl.UsesTable = settings.Method == TSystemsMethod::Table || settings.Compare;
+    impl.UsesOfficial = settings.Method == TSystemsMethod::Official || settings.Compare;
+    if (impl.UsesTable) {
+        impl.Route = FindTableRoute(settings.From, settings.To);
+    }
+    // The table's systems are all geographic, and its heights change.
+    impl.Columns.SourceUnit = TCoordinateUnit::Degrees;
+    impl.Columns.TargetUnit = TCoordinateUnit::Degrees;
+    impl.Columns.KeepHeightText = false;
+    impl.Columns.Appended.reset();
+    if (settings.Compare) {
+        impl.Columns.Appended = TAppendedColumn{std::string(DistanceColumnName), 3};
+    }
+
+    for (int index = 0; index < impl.Settings.Workers; ++index) {
+        auto worker = std::make_unique<TImpl::TWorker>();
+        if (impl.UsesOfficial) {
+            worker->Official.emplace(TProjContext(paths), settings.From, settings.To);
+            worker->Counts.assign(worker->Official->Operations().size(), 0);
+        }
+        impl.Workers.push_back(std::move(worker));
+    }
+    if (!impl.UsesOfficial) {
+        return;
+    }
+
+    const TOfficialConverter& first = *impl.Workers.front()->Official;
+    const TSystemInfo& source = first.Source();
+    const TSystemInfo& target = first.Target();
+    impl.Columns.SourceUnit = UnitOf(source);
+    impl.Columns.TargetUnit = UnitOf(target);
+    if (impl.Columns.TargetUnit == TCoordinateUnit::Metres && columns.SecondsDecimals) {
+        throw EOfficialError("--dms needs a target system in degrees; " + target.Label +
+                             " has easting and northing in metres");
+    }
+    // Operations between 2D systems leave heights as they are: written back as typed.
+    impl.Columns.KeepHeightText =
+        settings.Method == TSystemsMethod::Official && !source.HasHeight && !target.HasHeight;
+    if (settings.Compare) {
+        impl.Geodesic.emplace(TProjContext(paths), settings.To);
+    }
+}
+
+TSystemsRun::~TSystemsRun() = default;
+TSystemsRun::TSystemsRun(TSystemsRun&&) noexcept = default;
+TSystemsRun& TSystemsRun::operator=(TSystemsRun&&) noexcept = default;
+
+const TColumnOptions& TSystemsRun::ColumnOptions() const noexcept {
+    return m_impl->Columns;
+}
+
+int TSystemsRun::Workers() const noexcept {
+    return m_impl->Settings.Workers;
+}
+
+TChunkConverter TSystemsRun::ChunkConverter(int worker, const TColumnLayout& layout) {
+    TImpl::TWorker* state = m_impl->Workers.at(static_cast<std::size_t>(worker)).get();
+    const TImpl* impl = m_impl.get();
+    const TBatchTransform transform = [impl, state](std::span<TGeoPoint> points, bool withHeight,
+                                                    std::span<long double> appended,
+                                                    std::vector<TPointFailure>& failures) {
+        impl->Transform(*state, points, withHeight, appended, failures);
+    };
+    return [converter = TColumnConverter(layout, m_impl->Columns, transform)](
+               std::string_view text, std::int64_t firstLine, std::string& out,
+               std::vector<TLineError>& errors) {
+        return converter.ConvertChunk(text, firstLine, out, errors);
+    };
+}
+
+std::string TSystemsRun::Report() const {
+    const TImpl& impl = *m_impl;
+    std::string text;
+    if (impl.UsesOfficial) {
+        std::vector<std::uint64_t> counts(impl.Workers.front()->Counts.size(), 0);
+        for (const auto& worker : impl.Workers) {
+            for (std::size_t i = 0; i < counts.size(); ++i) {
+                counts[i] += worker->Counts[i];
+            }
+        }
+        text += FormatReport(impl.Workers.front()->Official->Operations(), counts);
+    }
+    if (impl.UsesTable) {
+        std::uint64_t points = 0;
+        for (const auto& worker : impl.Workers) {
+            points += worker->TablePoints;
+        }
+        if (points > 0) {
+            text += std::to_string(points) + (points == 1 ? " point" : " points") +
+                    " by the table's " + RowsText(impl.Route) + " (abridged Molodensky)\n";
+        }
+    }
+    return text.empty() ? "no point converted\n" : text;
+}
+
+std::string SystemsText(const TProjPaths& paths) {
+    return FormatSystems(TProjContext(paths));
+}
+
+std::string OperationsText(std::string_view from, std::string_view to, const TProjPaths& paths) {
+    const TProjContext context(paths);
+    const TSystemInfo source = DescribeSystem(context, from);
+    const TSystemInfo target = DescribeSystem(context, to);
+    const auto describe = [](const TSystemInfo& system) {
+        std::string text = system.Label;
+        if (system.Label.starts_with("EPSG:")) {
+            text += " (" + system.ProjName + ")";
+        } else {
+            text += " (EPSG:" + std::to_string(system.EpsgCode) + ", " + system.ProjName + ")";
+        }
+        return text;
+    };
+    return "from " + describe(source) + " to " + describe(target) + ", in the order tried:\n" +
+           FormatOperations(ListOperations(context, from, to));
+}
+
+} // namespace geodatum
