@@ -29,6 +29,11 @@ struct TConvertReport {
     // stands), 0 when none was converted; every record up to it has its line written, none after
     // it. 0 when it throws.
     std::int64_t LastLine = 0;
+    // The first record, in input order, read whole over more than one line: the line it begins
+    // on and the line its third number stands on; both 0 when every record read stood on one
+    // line. Kept when the conversion throws.
+    std::int64_t SpanningRecordLine = 0;
+    std::int64_t SpanningRecordEndLine = 0;
 };
 
 // How far a conversion has come.

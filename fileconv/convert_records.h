@@ -92,7 +92,8 @@ inline void NoteInputFailure(const EInOutError& error, TConvertReport& report) {
 // with the row `index` (nothing is written for an index outside 0 to 5) until the end of the
 // input, or until a non-zero *stop at a record boundary. report.LastLine follows the records
 // converted; on an error, report tells the line or the file it belongs to, and the error is
-// rethrown. Lines are the reader's own numbers. The ticker, when given, hears of every record.
+// rethrown. Lines are the reader's own numbers. The first record read over more than one line
+// is noted in report unless one is noted already. The ticker, when given, hears of every record.
 template <typename TInput, typename TOutput>
 TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
                               const std::atomic<int>* stop, TConvertReport& report,
@@ -135,6 +136,10 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
                 }
             }
             const std::int64_t endLine = input.LineNumber();
+            if (endLine != recordLine && report.SpanningRecordLine == 0) {
+                report.SpanningRecordLine = recordLine;
+                report.SpanningRecordEndLine = endLine;
+            }
             try {
                 input.ReadLn();
             } catch (const EInOutError& error) {
