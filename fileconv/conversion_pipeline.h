@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ public:
     virtual void Stream(TPiece& piece, TTextFile& input, TTextFile& output,
                         TProgressTicker& ticker);
 };
+
+// Runs convert, then closes the input and the output. On an error both files are closed, the
+// output keeping what was written, report.LastLine is cleared and the error is rethrown; a
+// failure to close names its file in report.FailingFile. Clears report first.
+void ConvertAndClose(TTextFile& input, TTextFile& output, TConvertReport& report,
+                     const std::function<void()>& convert);
 
 // Converts the open input into the open output through the format on options.Threads workers
 // (1 when it is 0) besides a reading thread and the calling one. The reading thread reads with
