@@ -343,7 +343,7 @@ public:
         TTextReader reader(TPieceSource(piece), 1);
         TStringWriter writer(piece.Output);
         try {
-            piece.Result = ConvertRecords(reader, writer, m_index, m_options.Stop, piece.Report);
+            piece.Result = ConvertRecords(reader, writer, m_index, m_options, piece.Report);
             piece.LineEnds = reader.LineNumber() - 1;
         } catch (const EInOutError& error) {
             if (piece.End == TPieceEnd::Cut && error.ErrorCode == IoReadBeyondEnd) {
@@ -410,7 +410,7 @@ public:
             m_lineOffset + 1);
         m_report.LastLine = m_lastLine;
         const TRecordsResult result =
-            ConvertRecords(reader, output, m_index, m_options.Stop, m_report, &ticker);
+            ConvertRecords(reader, output, m_index, m_options, m_report, &ticker);
         m_report.Interrupted = result.Interrupted;
     }
 

@@ -77,7 +77,7 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
             input.SetStopRequest(options.Stop);
             TProgressTicker ticker(options, input);
             const TRecordsResult result =
-                ConvertRecords(input, output, index, options.Stop, report, &ticker);
+                ConvertRecords(input, output, index, options, report, &ticker);
             input.SetStopRequest(nullptr);
             report.Interrupted = result.Interrupted;
         }

@@ -63,6 +63,10 @@ struct TConvertOptions {
     // Called now and then from the calling thread while the conversion runs, about ten times a
     // second; empty for none.
     std::function<void(const TConvertProgress&)> Progress;
+    // Decimals written for latitude and longitude, and for the height, in the program's own
+    // format (0 to 18).
+    int DegreeDecimals = 4;
+    int MetreDecimals = 3;
 };
 
 // The number of processors the program may run on, at least 1.

@@ -167,7 +167,10 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
         {first + "-30\r\n1e21\r\n", "geodatum-convert: line 2: Read beyond end of file.\n",
          firstLine},
         {first + "1e21\r\n0\r\n0\r\n",
-         "geodatum-convert: line 2: Floating point division by zero.\n", firstLine},
+         "geodatum-convert: warning: the record beginning on line 2 ends on line 4; for a file "
+         "of latitude and longitude only, use --columns 1,2\n"
+         "geodatum-convert: line 2: Floating point division by zero.\n",
+         firstLine},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.Input);
@@ -613,6 +616,176 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
         EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 21);
         EXPECT_EQ(result.Out, ReadBytes(windowOutput));
     }
+}
+
+// Column mode on the golden files (their outputs computed by tests/columns/make_golden.py from
+// the reference vectors), on one thread and on three, from a file and from standard input.
+TEST_F(GeodatumConvert, ColumnModeOnTheGoldenFiles) {
+    struct Case {
+        std::vector<std::string> Options;
+        const char* Index;
+        const char* Input;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // A spreadsheet export: ';' found, decimal comma, CR LF.
+        {{"--decimal-comma"}, "2", "columns_br_export.csv", "columns_br_export_2.csv"},
+        // IDs first, attributes after, quoted fields, a comment, no line end at the end.
+        {{"--delimiter", ","}, "2", "columns_ids.csv", "columns_ids_2.csv"},
+        {{"--delimiter=auto", "--decimals", "9,4"}, "2", "columns_ids.csv", "columns_ids_2_d9.csv"},
+        // Every DMS form and letter, written back in DMS.
+        {{"--header", "1", "--dms"}, "3", "columns_dms.txt", "columns_dms_3.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = ReadBytes(GoldenPath(c.Expected));
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.Input) + " on threads " + threads);
+            std::vector<std::string> arguments = c.Options;
+            arguments.insert(arguments.end(),
+                             {"--threads", threads, c.Index, GoldenPath(c.Input), Path("out")});
+            RunResult result = Run(arguments);
+            EXPECT_EQ(result.Status, 0);
+            EXPECT_EQ(result.Err, "");
+            EXPECT_EQ(ReadBytes(Path("out")), expected);
+            arguments.end()[-2] = "-";
+            arguments.end()[-1] = "-";
+            result = Run(arguments, GoldenPath(c.Input));
+            EXPECT_EQ(result.Status, 0);
+            EXPECT_EQ(result.Out, expected);
+        }
+    }
+}
+
+// The point -30.5, -51.25, 100 with row 2 is "-30.5005 -51.2505 103.397" at 4 and 3 decimals
+// (the worked example of the file format): the header found or given, the columns named or
+// given, quoted fields and the fields around them kept.
+TEST_F(GeodatumConvert, ColumnModeHeadersAndQuotedFields) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Output;
+    };
+    const std::vector<std::string> four = {"--decimals", "4"};
+    const auto with = [&four](std::vector<std::string> options) {
+        options.insert(options.end(), four.begin(), four.end());
+        return options;
+    };
+    const Case cases[] = {
+        {"a header found", with({"--delimiter", ","}), "lat,lon\r\n-30.5,-51.25\r\n",
+         "lat,lon\r\n-30.5005,-51.2505\r\n"},
+        {"the header names the columns, in any order and case, with accents",
+         with({"--delimiter", ","}), "nome,LONG,Latitude,Altura\nP,-51.25,-30.5,100\n",
+         "nome,LONG,Latitude,Altura\nP,-51.2505,-30.5005,103.397\n"},
+        {"no header: fields 1, 2 and 3", with({"--delimiter", "space"}),
+         "  -30.5   -51.25 100 resto\n", "  -30.5005   -51.2505 103.397 resto\n"},
+        {"no height column: no height written", with({"--columns", "2,1"}), "-51.25\t-30.5\tP1\n",
+         "-51.2505\t-30.5005\tP1\n"},
+        {"--header 2 copies two lines, data or not", with({"--header", "2", "--columns", "1,2,3"}),
+         "t\xEDtulo\n-1,-2\n-30.5,-51.25,100\n", "t\xEDtulo\n-1,-2\n-30.5005,-51.2505,103.397\n"},
+        {"quoted fields", with({"--delimiter", ","}),
+         "id,lat,lon\n\"a, \"\"b\"\"\",\"-30.5\",-51.25,\"x,y\"\n",
+         "id,lat,lon\n\"a, \"\"b\"\"\",\"-30.5005\",-51.2505,\"x,y\"\n"},
+        {"decimal comma, comments and blank lines", with({"--decimal-comma"}),
+         "# lista\r\n\r\nlat;lon;h\r\n-30,5;-51,25;100\r\n",
+         "# lista\r\n\r\nlat;lon;h\r\n-30,5005;-51,2505;103,397\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"2", Write("in.txt", c.Input), "-"});
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, c.Output);
+    }
+}
+
+// A bad line stops the conversion with its line and column; every line before it is written.
+// The good lines hold the worked examples (-30.5, -51.25 and -30, -51 with row 2).
+TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Err;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {{"--decimal-comma"},
+         "lat;lon\n-30,5;-51,25\n23,5.1;-46\n-30;-51\n",
+         "geodatum-convert: line 3, column 1: Invalid numeric input: '23,5.1'\n",
+         "lat;lon\n-30,5005;-51,2505\n"},
+        {{"--columns", "2,3"},
+         "P1,-30.5,-51.25\r\nP2,-30,123.5.\r\n",
+         "geodatum-convert: line 2, column 3: Invalid numeric input: '123.5.'\n",
+         "P1,-30.5005,-51.2505\r\n"},
+        {{"--delimiter", ","},
+         "-30.5,-51.25\n123.5,4\n-30,-51\n",
+         "geodatum-convert: line 2, column 1: latitude out of range: 123.5\n",
+         "-30.5005,-51.2505\n"},
+        {{"--delimiter", "tab"},
+         "30 30 0 S\t51 15 0 W\n23 60 0 S\t46 0 0 W\n",
+         "geodatum-convert: line 2, column 1: minutes must be below 60: 23 60 0 S\n",
+         "-30.5005\t-51.2505\n"},
+        {{"--delimiter", ","},
+         "-30,-51\r-30,W 51 0 60\r",
+         "geodatum-convert: line 2, column 2: seconds must be below 60: W 51 0 60\n",
+         "-30.0005,-51.0005\r"},
+        {{"--delimiter", ","},
+         "-30,-51\n-23.5S,-46\n",
+         "geodatum-convert: line 2, column 1: sign and southern or western letter together: "
+         "-23.5S\n",
+         "-30.0005,-51.0005\n"},
+        // A header that names no coordinates belongs to no column.
+        {{"--delimiter", ","},
+         "north,east\n1,2\n",
+         "geodatum-convert: line 1: the header names no latitude column; give the columns with "
+         "--columns LAT,LON[,H]\n",
+         "north,east\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Input);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"--decimals", "4", "2", Write("in.txt", c.Input), "-"});
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(result.Out, c.Out);
+    }
+}
+
+// --keep-going leaves each bad line out, reports each in input order and counts them; the same
+// on one thread and on three.
+TEST_F(GeodatumConvert, ColumnModeKeepGoingCountsTheLinesLeftOut) {
+    std::string input = "\xEF\xBB\xBFid;lat;lon\r\n";
+    std::string expected = input;
+    std::string errors;
+    for (int i = 1; i <= 1204; ++i) {
+        if (i == 14 || i == 600 || i == 1204) {
+            input += std::to_string(i) + ";23,5.1;-46,6\r\n";
+            errors += "geodatum-convert: line " + std::to_string(i + 1) +
+                      ", column 2: Invalid numeric input: '23,5.1'\n";
+        } else {
+            input += std::to_string(i) + ";-30,5;-51,25\r\n";
+            expected += std::to_string(i) + ";-30,5005;-51,2505\r\n";
+        }
+    }
+    errors += "geodatum-convert: 3 of 1,204 lines left out.\n";
+    const std::string inputPath = Write("in.txt", input);
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const RunResult result = Run({"--decimal-comma", "--keep-going", "--decimals=4",
+                                      "--threads", threads, "2", inputPath, "-"});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Out, expected);
+        EXPECT_EQ(result.Err, errors);
+    }
+    // Nothing left out: status 0, no count.
+    const RunResult clean = Run({"--keep-going", "--columns", "1,2", "--decimals", "4", "2",
+                                 Write("clean.txt", "-30.5,-51.25\n"), "-"});
+    EXPECT_EQ(clean.Status, 0);
+    EXPECT_EQ(clean.Err, "");
+    EXPECT_EQ(clean.Out, "-30.5005,-51.2505\n");
 }
 
 TEST_F(GeodatumConvert, InformationThatCannotBeWrittenIsAFailure) {
