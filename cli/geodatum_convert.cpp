@@ -181,6 +181,26 @@ std::string LineErrorText(const TLineError& error) {
     return text + ": " + error.Message;
 }
 
+constexpr std::string_view DecimalCommaHint =
+    "hint: numbers written with a decimal comma need --decimal-comma";
+
+// Whether a line error refuses a field that reads as a number with a decimal comma ("-23,5"):
+// digits on both sides of a comma inside the quoted text.
+bool IsCommaNumber(const TLineError& error) {
+    constexpr std::string_view Refused = "Invalid numeric input: '";
+    if (!error.Message.starts_with(Refused)) {
+        return false;
+    }
+    const std::string_view text = std::string_view(error.Message).substr(Refused.size());
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The converters of column mode: the table's row `index` for the file's layout.
 TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index) {
     return [options, index](int, const TColumnLayout& layout) {
@@ -235,14 +255,16 @@ int Convert(const TCommandLine& line) {
     };
     TConvertReport report;
     TColumnRun run;
+    bool commaNumber = false; // a field refused looked like a number with a decimal comma
     try {
         if (line.ColumnMode) {
             TColumnConversion conversion;
             conversion.Options = line.Columns;
             conversion.MakeConverter = TableConverters(line.Columns, index);
-            conversion.Errors = [&erase](const TLineError& error) {
+            conversion.Errors = [&](const TLineError& error) {
                 erase();
                 PrintMessage(LineErrorText(error));
+                commaNumber = commaNumber || (!line.Columns.DecimalComma && IsCommaNumber(error));
             };
             run = ConvertColumnFile(input, output, conversion, options, report);
         } else {
@@ -272,6 +294,9 @@ int Convert(const TCommandLine& line) {
     if (run.LeftOut > 0 && line.Columns.KeepGoing) {
         PrintMessage(WithThousands(run.LeftOut) + " of " + WithThousands(run.Records) +
                      (run.Records == 1 ? " line" : " lines") + " left out.");
+    }
+    if (commaNumber) {
+        PrintMessage(DecimalCommaHint);
     }
     if (report.Interrupted) {
         PrintMessage("interrupted after line " + std::to_string(report.LastLine) + ".");

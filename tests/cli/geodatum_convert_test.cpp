@@ -780,6 +780,12 @@ TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
          "geodatum-convert: line 2, column 1: sign and southern or western letter together: "
          "-23.5S\n",
          "-30.0005,-51.0005\n"},
+        // A decimal comma without --decimal-comma: a hint after the error.
+        {{"--delimiter", ";"},
+         "lat;lon\n-30,5;-51,25\n",
+         "geodatum-convert: line 2, column 1: Invalid numeric input: '-30,5'\n"
+         "geodatum-convert: hint: numbers written with a decimal comma need --decimal-comma\n",
+         "lat;lon\n"},
         // A header that names no coordinates belongs to no column.
         {{"--delimiter", ","},
          "north,east\n1,2\n",
