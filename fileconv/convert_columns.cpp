@@ -361,6 +361,9 @@ public:
                 throw;
             }
         }
+        if (m_block.empty()) {
+            return 0; // the end of the input
+        }
         const std::size_t count = std::min(capacity, m_block.size());
         std::memcpy(buffer, m_block.data(), count);
         m_block = m_block.subspan(count);
