@@ -1,5 +1,6 @@
-// geodatum-convert: converts a coordinate file with one of the six transformations, with the
-// same loop, format and messages as the window's file mode.
+// geodatum-convert: converts a coordinate file with one of the six transformations, in the
+// program's own format with the same loop, format and messages as the window's file mode, or in
+// column mode, one record a line with its fields converted in place.
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "columns/column_converter.h"
