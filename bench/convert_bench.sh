@@ -6,7 +6,10 @@
 # processor time (user and system, which other load disturbs less) and the peak resident memory
 # of each.
 #
-# Usage: bench/convert_bench.sh [BUILD_DIR] [RUNS] [POINTS]
+# Usage: bench/convert_bench.sh [BUILD_DIR] [RUNS] [POINTS] [FORMAT]
+# FORMAT own (the default) times the program's own format; csv times column mode on a CSV of the
+# same points with a header and an ID column (--delimiter ,), beside the own format on one
+# thread and cct on the blank-separated points.
 # BASELINE=/path/to/an/older/geodatum-convert adds that build (run without options) as a
 # contender, to compare before and after a change.
 set -euo pipefail
@@ -15,6 +18,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 runs=${2:-5}
 points=${3:-1000000}
+format=${4:-own}
+[[ $format == own || $format == csv ]] || { echo "convert_bench: FORMAT is own or csv, not '$format'" >&2; exit 2; }
 command=$build/cli/geodatum-convert
 [[ -x $command ]] || { echo "convert_bench: no $command; build the target geodatum-convert" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "convert_bench: needs GNU time for the peak memory (apt-get install time)" >&2; exit 1; }
@@ -22,12 +27,17 @@ command=$build/cli/geodatum-convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/make_points.py" "$points" "$work/points.txt"
+if [[ $format == csv ]]; then
+    python3 "$here/make_points.py" "$points" "$work/points.csv" csv
+fi
 
-python3 - "$command" "$work" "$runs" "$points" "${BASELINE:-}" <<'PY'
+python3 - "$command" "$work" "$runs" "$points" "${BASELINE:-}" "$format" <<'PY'
 import filecmp, os, shutil, statistics, subprocess, sys, time
 
-command, work, runs, points, baseline = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+command, work, runs, points, baseline, form = (sys.argv[1], sys.argv[2], int(sys.argv[3]),
+                                               int(sys.argv[4]), sys.argv[5], sys.argv[6])
 source = os.path.join(work, "points.txt")
+table = os.path.join(work, "points.csv")
 
 # Row 2 of the table, SAD/69 to WGS84: da = 6378137 - 6378160, df = 1/298.257223563 - 1/298.25.
 # The file holds latitude, longitude, height; cct takes longitude first (columns 2, 1, 3) and a
@@ -38,12 +48,23 @@ molodensky = ["+proj=molodensky", "+a=6378160", "+rf=298.25", "+da=-23",
 def out(name):
     return os.path.join(work, name + ".out")
 
-contenders = [
-    ("geodatum --threads 1", [command, "--threads", "1", "2", source, out("one")]),
-    ("geodatum (default)", [command, "2", source, out("default")]),
-]
-if baseline:
-    contenders.append(("baseline", [baseline, "2", source, out("baseline")]))
+if form == "csv":
+    contenders = [
+        ("geodatum --threads 1", [command, "--threads", "1", "--delimiter", ",", "2", table,
+                                  out("one")]),
+        ("geodatum (default)", [command, "--delimiter", ",", "2", table, out("default")]),
+        ("own format, 1 thread", [command, "--threads", "1", "2", source, out("own")]),
+    ]
+    if baseline:
+        contenders.append(("baseline", [baseline, "--delimiter", ",", "2", table,
+                                        out("baseline")]))
+else:
+    contenders = [
+        ("geodatum --threads 1", [command, "--threads", "1", "2", source, out("one")]),
+        ("geodatum (default)", [command, "2", source, out("default")]),
+    ]
+    if baseline:
+        contenders.append(("baseline", [baseline, "2", source, out("baseline")]))
 cct = shutil.which("cct")
 if cct:
     contenders.append(("cct -d 10", [cct, "-c", "2,1,3,4", "-d", "10", "-o", out("cct")] +
@@ -71,10 +92,12 @@ for other in ["default", "baseline"][: 2 if baseline else 1]:
         sys.exit("convert_bench: %s output differs from --threads 1" % other)
 with open(out("one"), "rb") as lines:
     count = sum(block.count(b"\n") for block in iter(lambda: lines.read(1 << 20), b""))
-if count != points:
+header = 1 if form == "csv" else 0
+if count != points + header:
     sys.exit("convert_bench: %d output lines for %d points" % (count, points))
 
-print("points %d, %d interleaved runs each, %d processors" % (points, runs, os.cpu_count()))
+print("points %d (%s), %d interleaved runs each, %d processors" % (
+    points, "CSV, column mode" if form == "csv" else "own format", runs, os.cpu_count()))
 reference = "cct -d 10" if cct else "geodatum --threads 1"
 print("%-22s %9s %11s %8s %9s %13s" % ("", "median s", "points/s", "vs " + reference.split()[0],
                                         "CPU s", "peak memory"))

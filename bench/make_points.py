@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a deterministic coordinate file: Brazil-like points, 9 decimals, CR LF line ends.
+"""Writes a deterministic coordinate file: Brazil-like points, 9 decimals, CR LF line ends. With
+csv, a spreadsheet-like file of the same points: a header "id,lat,lon,h" and an ID first.
 
-Usage: make_points.py COUNT OUTPUT
+Usage: make_points.py COUNT OUTPUT [csv]
 """
 import sys
 
@@ -13,19 +14,25 @@ MASK = (1 << 64) - 1
 
 
 def main() -> int:
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "csv"):
         sys.stderr.write(__doc__)
         return 2
     count = int(sys.argv[1])
+    csv = len(sys.argv) == 4
     state = 20240601
     lines = []
     with open(sys.argv[2], "wb") as out:
-        for _ in range(count):
+        if csv:
+            out.write(b"id,lat,lon,h\r\n")
+        for number in range(count):
             values = []
             for low, high in ((-33.75, 5.27), (-73.99, -34.79), (-50.0, 3000.0)):
                 state = (state * MULTIPLIER + INCREMENT) & MASK
                 values.append(low + (high - low) * (state >> 11) / (1 << 53))
-            lines.append("%.9f %.9f %.9f\r\n" % tuple(values))
+            if csv:
+                lines.append("P%d,%.9f,%.9f,%.9f\r\n" % ((number + 1,) + tuple(values)))
+            else:
+                lines.append("%.9f %.9f %.9f\r\n" % tuple(values))
             if len(lines) == 65536:
                 out.write("".join(lines).encode("ascii"))
                 lines.clear()

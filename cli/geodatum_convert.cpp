@@ -1,8 +1,11 @@
-// geodatum-convert: converts a coordinate file with one of the six transformations, with the
-// same loop, format and messages as the window's file mode.
+// geodatum-convert: converts a coordinate file with one of the six transformations, in the
+// program's own format with the same loop, format and messages as the window's file mode, or in
+// column mode, one record a line with its fields converted in place.
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "columns/column_converter.h"
 #include "engine/transformation_table.h"
+#include "fileconv/convert_columns.h"
 #include "fileconv/convert_file.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -71,25 +74,21 @@ constexpr std::string_view UsageHead =
     "Usage: geodatum-convert [OPTION]... INDEX INPUT OUTPUT\n"
     "       geodatum-convert --list | --help | --version\n"
     "\n"
-    "Converts a file of points (latitude and longitude in decimal degrees, ellipsoidal height\n"
-    "in metres, three numbers a point) with the transformation INDEX (0 to 5, see --list) and\n"
-    "writes one line a point to OUTPUT, which is replaced when it exists. \"-\" as INPUT or\n"
-    "OUTPUT is standard input or output.\n"
+    "Converts INPUT with the transformation INDEX (0 to 5, see --list) into OUTPUT\n"
+    "(replaced; \"-\" is standard input or output). INPUT holds three numbers a point:\n"
+    "latitude, longitude (degrees), height (metres); OUTPUT gets one line a point.\n"
+    "--columns, --delimiter, --decimal-comma or --header switch to column mode: one\n"
+    "point a line in decimal degrees or DMS (N S E W L O), the coordinate fields\n"
+    "replaced in place, every other byte copied. --dms takes S only after '=':\n"
+    "\"--dms 2 in out\" is --dms with INDEX 2.\n"
     "\n";
 
 constexpr std::string_view UsageTail =
     "\n"
-    "When standard error is a terminal, a conversion that runs for more than a second shows\n"
-    "its progress there: the share of the input read, the points converted, the points a\n"
-    "second.\n"
-    "\n"
-    "Ctrl-C (SIGINT) or SIGTERM stops the conversion after the record in progress: every\n"
-    "converted line is written, both files are closed and the message \"interrupted after\n"
-    "line N\" names the input line on which the last converted record ends (0 when none was).\n"
-    "A second signal ends the program at once.\n"
-    "\n"
-    "Exit status: 0 converted, 1 conversion failed, 2 usage error, 130 stopped by SIGINT,\n"
-    "143 stopped by SIGTERM.\n";
+    "A bad line stops the conversion there, every line before it written, unless\n"
+    "--keep-going. Ctrl-C or SIGTERM stops after the line in progress, a second\n"
+    "signal at once. Exit status: 0 converted, 1 failed or lines left out, 2 usage\n"
+    "error, 130 or 143 stopped by SIGINT or SIGTERM.\n";
 
 void Print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -141,6 +140,14 @@ int ListTransformations() {
     return ExitSuccess;
 }
 
+// The warning of the program's own format about a record read over several lines, which is
+// what a file of latitude and longitude only gives.
+std::string SpanningRecordWarning(const TConvertReport& report) {
+    return "warning: the record beginning on line " + std::to_string(report.SpanningRecordLine) +
+           " ends on line " + std::to_string(report.SpanningRecordEndLine) +
+           "; for a file of latitude and longitude only, use --columns 1,2";
+}
+
 std::string StreamOrFile(const std::string& argument) {
     return argument == "-" ? TTextFile::StandardStreamName() : argument;
 }
@@ -151,6 +158,60 @@ std::string FileLabel(const std::string& argument, bool input) {
         return input ? "standard input" : "standard output";
     }
     return argument.empty() ? "''" : argument;
+}
+
+void PrintMessage(std::string_view text) {
+    Print(stderr, std::string(ProgramName) + ": " + std::string(text) + "\n");
+}
+
+// A count with commas between thousands: "1,204".
+std::string WithThousands(std::int64_t count) {
+    std::string digits = std::to_string(count);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
+}
+
+// "line 14, column 3: message", the column left out when the error has none.
+std::string LineErrorText(const TLineError& error) {
+    std::string text = "line " + std::to_string(error.Line);
+    if (error.Column > 0) {
+        text += ", column " + std::to_string(error.Column);
+    }
+    return text + ": " + error.Message;
+}
+
+constexpr std::string_view DecimalCommaHint =
+    "hint: numbers written with a decimal comma need --decimal-comma";
+
+// Whether a line error refuses a field that reads as a number with a decimal comma ("-23,5"):
+// digits on both sides of a comma inside the quoted text.
+bool IsCommaNumber(const TLineError& error) {
+    constexpr std::string_view Refused = "Invalid numeric input: '";
+    if (!error.Message.starts_with(Refused)) {
+        return false;
+    }
+    const std::string_view text = std::string_view(error.Message).substr(Refused.size());
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The converters of column mode: the table's row `index` for the file's layout.
+TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index) {
+    return [options, index](int, const TColumnLayout& layout) {
+        return TChunkConverter(
+            [converter = TColumnConverter(layout, options, MakeTableTransform(index))](
+                std::string_view text, std::int64_t firstLine, std::string& out,
+                std::vector<TLineError>& errors) {
+                return converter.ConvertChunk(text, firstLine, out, errors);
+            });
+    };
 }
 
 int Convert(const TCommandLine& line) {
@@ -175,6 +236,10 @@ int Convert(const TCommandLine& line) {
     TConvertOptions options;
     options.Stop = &StopSignal;
     options.Threads = line.Threads;
+    if (line.Decimals) {
+        options.DegreeDecimals = line.Decimals->Degrees;
+        options.MetreDecimals = line.Decimals->Metres;
+    }
     // The progress line goes to a terminal only, and is gone before any message.
     std::optional<TProgressLine> progress;
     if (!line.Quiet && isatty(STDERR_FILENO) == 1) {
@@ -184,16 +249,34 @@ int Convert(const TCommandLine& line) {
             progress->Update(state, TProgressLine::TClock::now());
         };
     }
-    TConvertReport report;
-    try {
-        ConvertFile(
-            input, output, [index] { return index; }, options, report);
+    const auto erase = [&progress] {
         if (progress) {
             progress->Erase();
         }
+    };
+    TConvertReport report;
+    TColumnRun run;
+    bool commaNumber = false; // a field refused looked like a number with a decimal comma
+    try {
+        if (line.ColumnMode) {
+            TColumnConversion conversion;
+            conversion.Options = line.Columns;
+            conversion.MakeConverter = TableConverters(line.Columns, index);
+            conversion.Errors = [&](const TLineError& error) {
+                erase();
+                PrintMessage(LineErrorText(error));
+                commaNumber = commaNumber || (!line.Columns.DecimalComma && IsCommaNumber(error));
+            };
+            run = ConvertColumnFile(input, output, conversion, options, report);
+        } else {
+            ConvertFile(
+                input, output, [index] { return index; }, options, report);
+        }
+        erase();
     } catch (const std::exception& error) {
-        if (progress) {
-            progress->Erase();
+        erase();
+        if (report.SpanningRecordLine > 0) {
+            PrintMessage(SpanningRecordWarning(report));
         }
         switch (report.FailingFile) {
         case TFileSide::Input:
@@ -206,12 +289,21 @@ int Convert(const TCommandLine& line) {
         return ConversionError(
             error, report.FailingLine > 0 ? "line " + std::to_string(report.FailingLine) : "");
     }
+    if (report.SpanningRecordLine > 0) {
+        PrintMessage(SpanningRecordWarning(report));
+    }
+    if (run.LeftOut > 0 && line.Columns.KeepGoing) {
+        PrintMessage(WithThousands(run.LeftOut) + " of " + WithThousands(run.Records) +
+                     (run.Records == 1 ? " line" : " lines") + " left out.");
+    }
+    if (commaNumber) {
+        PrintMessage(DecimalCommaHint);
+    }
     if (report.Interrupted) {
-        Print(stderr, std::string(ProgramName) + ": interrupted after line " +
-                          std::to_string(report.LastLine) + ".\n");
+        PrintMessage("interrupted after line " + std::to_string(report.LastLine) + ".");
         return ExitSignalBase + StopSignal.load();
     }
-    return ExitSuccess;
+    return run.LeftOut > 0 || run.Stopped ? ExitConversionFailed : ExitSuccess;
 }
 
 int Run(const std::vector<std::string>& arguments) {

@@ -8,21 +8,29 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace geodatum {
 
 namespace {
 
+enum class TValue {
+    None,     // "--list"
+    Needed,   // "--threads N" or "--threads=N"
+    Optional, // "--dms" or "--dms=S", never from the next argument
+};
+
 struct TOption {
     std::string_view Long;  // "--list"
     std::string_view Short; // "-h", or empty
+    TValue Takes;
     // The value's name in the help ("N"), empty for an option without a value.
     std::string_view Value;
     // Alone on the command line: it names the action, and nothing may go with it.
     bool StandsAlone;
     std::string_view Help;
-    // Sets what the option asks for; value is empty for an option without one. Throws
-    // EUsageError for a value it cannot take.
+    // Sets what the option asks for; value is empty for an option without one (or without its
+    // optional one). Throws EUsageError for a value it cannot take.
     void (*Apply)(TCommandLine& line, std::string_view value);
 };
 
@@ -56,16 +64,92 @@ void SetThreads(TCommandLine& line, std::string_view value) {
     line.Threads = *threads;
 }
 
+[[noreturn]] void Refuse(std::string_view option, std::string_view expected,
+                         std::string_view value) {
+    throw EUsageError(std::string(option) + " must be " + std::string(expected) + ", not '" +
+                      std::string(value) + "'");
+}
+
+void SetColumns(TCommandLine& line, std::string_view value) {
+    const std::optional<TColumnSelection> columns = ParseColumns(value);
+    if (!columns) {
+        Refuse("--columns", "LAT,LON or LAT,LON,H (distinct field positions from 1)", value);
+    }
+    line.ColumnMode = true;
+    line.Columns.Columns = *columns;
+}
+
+void SetDelimiter(TCommandLine& line, std::string_view value) {
+    const std::optional<TDelimiter> delimiter = ParseDelimiter(value);
+    if (!delimiter) {
+        Refuse("--delimiter", "',', ';', tab, space or auto", value);
+    }
+    line.ColumnMode = true;
+    line.Columns.Delimiter = *delimiter;
+}
+
+void SetHeader(TCommandLine& line, std::string_view value) {
+    const std::optional<int> lines = ParseHeaderLines(value);
+    if (!lines) {
+        Refuse("--header", "a whole number of lines", value);
+    }
+    line.ColumnMode = true;
+    line.Columns.HeaderLines = *lines;
+}
+
+void SetDecimals(TCommandLine& line, std::string_view value) {
+    const std::optional<TDecimals> decimals = ParseDecimals(value, DefaultMetreDecimals);
+    if (!decimals) {
+        Refuse("--decimals", "D or D,H with D and H from 0 to " + std::to_string(MaxDecimals),
+               value);
+    }
+    line.Decimals = *decimals;
+}
+
+void SetDms(TCommandLine& line, std::string_view value) {
+    if (value.empty()) {
+        line.Columns.SecondsDecimals = DefaultSecondsDecimals;
+        return;
+    }
+    const std::optional<int> decimals = ParseSecondsDecimals(value);
+    if (!decimals) {
+        Refuse("--dms",
+               "a number of decimals of seconds from 0 to " + std::to_string(MaxSecondsDecimals),
+               value);
+    }
+    line.Columns.SecondsDecimals = *decimals;
+}
+
+// The table, in the order of the help.
 constexpr std::array Options = {
-    TOption{"--threads", "", "N", false,
-            "convert on N threads (default: one a processor; 1: record after record)", SetThreads},
-    TOption{"--quiet", "-q", "", false, "show no progress line",
+    TOption{"--columns", "", TValue::Needed, "LAT,LON[,H]", false,
+            "coordinate fields (default: by header, or 1,2[,3])", SetColumns},
+    TOption{"--delimiter", "", TValue::Needed, "D", false,
+            "',' ';' tab space or auto (default: auto)", SetDelimiter},
+    TOption{"--decimal-comma", "", TValue::None, "", false,
+            "',' as the decimal mark, read and written",
+            [](TCommandLine& line, std::string_view) {
+                line.ColumnMode = true;
+                line.Columns.DecimalComma = true;
+            }},
+    TOption{"--header", "", TValue::Needed, "N", false, "copy N header lines (default: found)",
+            SetHeader},
+    TOption{"--decimals", "", TValue::Needed, "D[,H]", false,
+            "decimals of degrees, metres (8,3; own format 4,3)", SetDecimals},
+    TOption{"--dms", "", TValue::Optional, "[=S]", false,
+            "write degrees, minutes, seconds; S decimals (4)", SetDms},
+    TOption{"--keep-going", "", TValue::None, "", false,
+            "leave bad lines out, report them and go on",
+            [](TCommandLine& line, std::string_view) { line.Columns.KeepGoing = true; }},
+    TOption{"--threads", "", TValue::Needed, "N", false,
+            "convert on N threads (default: one a processor)", SetThreads},
+    TOption{"--quiet", "-q", TValue::None, "", false, "show no progress line",
             [](TCommandLine& line, std::string_view) { line.Quiet = true; }},
-    TOption{"--list", "", "", true, "print the transformations: index, tab, description",
+    TOption{"--list", "", TValue::None, "", true, "print the transformations: index, tab, name",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::List; }},
-    TOption{"--help", "-h", "", true, "print this help",
+    TOption{"--help", "-h", TValue::None, "", true, "print this help",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Help; }},
-    TOption{"--version", "", "", true, "print the version",
+    TOption{"--version", "", TValue::None, "", true, "print the version",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Version; }},
 };
 
@@ -115,12 +199,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             Fail("unknown option '" + std::string(name) + "'");
         }
         std::string_view value;
-        if (option->Value.empty()) {
+        if (option->Takes == TValue::None) {
             if (equals != std::string::npos) {
                 Fail("option '" + std::string(name) + "' takes no value");
             }
         } else if (equals != std::string::npos) {
             value = std::string_view(argument).substr(equals + 1);
+            if (value.empty() && option->Takes == TValue::Optional) {
+                Fail("option '" + std::string(name) + "=' needs a value after '='");
+            }
+        } else if (option->Takes == TValue::Optional) {
+            // Its value is never the next argument.
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
@@ -153,6 +242,21 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.Index = *index;
     line.Input = operands[1];
     line.Output = operands[2];
+    if (!line.ColumnMode) {
+        for (const auto& [given, name] :
+             {std::pair{line.Columns.SecondsDecimals.has_value(), "--dms"},
+              std::pair{line.Columns.KeepGoing, "--keep-going"}}) {
+            if (given) {
+                Fail(std::string(name) +
+                     " needs one record a line: give the fields with --columns LAT,LON[,H] (or "
+                     "--delimiter, --decimal-comma, --header)");
+            }
+        }
+    }
+    if (line.Decimals && line.ColumnMode) {
+        line.Columns.DegreeDecimals = line.Decimals->Degrees;
+        line.Columns.MetreDecimals = line.Decimals->Metres;
+    }
     return line;
 }
 
@@ -162,10 +266,10 @@ std::string OptionsHelp() {
         std::string text =
             option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
         text += option.Long;
-        if (!option.Value.empty()) {
+        if (option.Takes == TValue::Needed) {
             text += ' ';
-            text += option.Value;
         }
+        text += option.Value;
         return text;
     };
     std::size_t width = 0;

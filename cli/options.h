@@ -1,6 +1,9 @@
 // The command line of geodatum-convert: what it asks for, read through one table of options.
 #pragma once
 
+#include "columns/column_options.h"
+
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +21,13 @@ struct TCommandLine {
     std::string Output; // file name, "-" for standard output
     int Threads = 0;    // converting threads, 0 for the number of processors
     bool Quiet = false; // no progress line
+    // Column mode: one record a line, asked for by --columns, --delimiter, --decimal-comma or
+    // --header. Columns holds the column options given, --dms and --keep-going included.
+    bool ColumnMode = false;
+    TColumnOptions Columns;
+    // --decimals as given: in column mode it sets Columns' decimals; in the program's own
+    // format it changes the number of decimals only (4 and 3 without it).
+    std::optional<TDecimals> Decimals;
 };
 
 // A command line that cannot be followed; what() says why, in one line.
@@ -27,9 +37,11 @@ public:
 };
 
 // Reads the arguments that follow the program's name. Options may stand anywhere among the
-// operands INDEX INPUT OUTPUT, a value after its option or joined to it with "="; after "--"
-// every argument is an operand. An argument of "-" alone, or a "-" followed by a digit, is an
-// operand. --list, --help (-h) and --version stand alone. Throws EUsageError.
+// operands INDEX INPUT OUTPUT, a value after its option or joined to it with "="; an optional
+// value (--dms[=S]) only joined, so that "--dms 2 in out" reads 2 as INDEX. After "--" every
+// argument is an operand. An argument of "-" alone, or a "-" followed by a digit, is an
+// operand. --list, --help (-h) and --version stand alone. --dms and --keep-going need column
+// mode. Throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The lines of --help that list the options, one an option, ending in a line feed.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,15 +34,23 @@ std::size_t LineEndLength(std::string_view text, std::size_t at, bool atEnd) {
 class TStream {
 public:
     TStream(const TColumnOptions& options, const TChunkConverterFactory& makeConverter,
-            const TByteSource& source, const TByteSink& sink, const TErrorSink& errors)
+            const TByteSource& source, const TByteSink& sink, const TErrorSink& errors,
+            const TStreamControl& control)
         : m_options(options), m_makeConverter(makeConverter), m_source(source), m_sink(sink),
-          m_errors(errors), m_finder(options) {}
+          m_errors(errors), m_control(control), m_finder(options) {}
 
     TColumnRun Run() {
-        while (!m_atEnd) {
+        while (!m_atEnd && !m_readFailure) {
+            if (StopRequested()) {
+                break;
+            }
             // Whole lines are looked for only when a line end has come in, so that a long line
             // read in small pieces is not searched again for every piece.
-            if (!Read() && !m_atEnd && !m_skipping && m_size <= MaxLineLength) {
+            const bool lineEnd = Read();
+            if (StopRequested()) {
+                break;
+            }
+            if (!lineEnd && !m_atEnd && !m_readFailure && !m_skipping && m_size <= MaxLineLength) {
                 continue;
             }
             if (!SkipLongLine() || !CopyPreamble() || !ConvertRecords() || !CheckPartialLine()) {
@@ -51,18 +60,40 @@ public:
             if (m_out.size() >= WriteBlockSize) {
                 Flush();
             }
+            if (m_control.Progress) {
+                m_control.Progress(m_run);
+            }
         }
         Flush();
+        if (m_readFailure) {
+            std::rethrow_exception(m_readFailure);
+        }
         return m_run;
     }
 
 private:
     std::string_view Buffered() const { return {m_buffer.get(), m_size}; }
 
-    // Reads the next block after what is held; true when it brought a line end.
+    // A stop request has come: the run ends here, the lines held but not dealt with are left.
+    bool StopRequested() {
+        if (m_control.Stop == nullptr || m_control.Stop->load(std::memory_order_relaxed) == 0) {
+            return false;
+        }
+        m_run.Interrupted = true;
+        return true;
+    }
+
+    // Reads the next block after what is held; true when it brought a line end. A failure of
+    // the source is kept for the end: the whole lines held are dealt with first.
     bool Read() {
         char* const next = m_buffer.get() + m_size;
-        const std::size_t got = m_source(next, std::min(ReadBlockSize, BufferSize - m_size));
+        std::size_t got = 0;
+        try {
+            got = m_source(next, std::min(ReadBlockSize, BufferSize - m_size));
+        } catch (...) {
+            m_readFailure = std::current_exception();
+            return true;
+        }
         m_size += got;
         m_atEnd = got == 0;
         return std::string_view(next, got).find_first_of("\r\n") != std::string_view::npos;
@@ -177,10 +208,11 @@ private:
     }
 
     // What is left is the start of a line; beyond the longest line it is an error, and the rest
-    // of that line is skipped.
+    // of that line is skipped. A CR at the end is the line's end, whatever follows it.
     bool CheckPartialLine() {
         DropDealtWith();
-        if (m_skipping || m_size <= MaxLineLength) {
+        const bool endsInCr = m_size > 0 && m_buffer[m_size - 1] == '\r';
+        if (m_skipping || m_size - (endsInCr ? 1 : 0) <= MaxLineLength) {
             return true;
         }
         ++m_run.Lines;
@@ -196,6 +228,7 @@ private:
     const TByteSource& m_source;
     const TByteSink& m_sink;
     const TErrorSink& m_errors;
+    const TStreamControl& m_control;
     TLayoutFinder m_finder;
     TChunkConverter m_converter; // empty until the layout is known
     // Bytes read: dealt with up to m_position, held up to m_size. What is held between reads is
@@ -204,7 +237,8 @@ private:
     std::size_t m_size = 0;
     std::size_t m_position = 0;
     bool m_atEnd = false;
-    bool m_skipping = false; // inside a line reported as too long
+    std::exception_ptr m_readFailure; // what the source threw; nothing is read after it
+    bool m_skipping = false;          // inside a line reported as too long
     std::int64_t m_lineNumber = 1;
     std::string m_out;
     std::vector<TLineError> m_lineErrors;
@@ -223,14 +257,14 @@ TColumnRun ConvertColumnStream(const TColumnOptions& options, const TPointTransf
             return converter.ConvertChunk(text, firstLine, out, lineErrors);
         });
     };
-    return TStream(options, makeConverter, source, sink, errors).Run();
+    return TStream(options, makeConverter, source, sink, errors, {}).Run();
 }
 
 TColumnRun ConvertColumnStream(const TColumnOptions& options,
                                const TChunkConverterFactory& makeConverter,
                                const TByteSource& source, const TByteSink& sink,
-                               const TErrorSink& errors) {
-    return TStream(options, makeConverter, source, sink, errors).Run();
+                               const TErrorSink& errors, const TStreamControl& control) {
+    return TStream(options, makeConverter, source, sink, errors, control).Run();
 }
 
 } // namespace geodatum

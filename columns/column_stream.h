@@ -6,6 +6,7 @@
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@ struct TColumnRun {
     std::int64_t Records = 0; // lines that held a record, converted or left out
     std::int64_t LeftOut = 0; // records that failed (reported to the error sink)
     bool Stopped = false;     // the conversion ended at an error, the rest of the input unread
+    bool Interrupted = false; // the conversion ended on a stop request (TStreamControl)
 };
 
 // Converts the source into the sink: a byte-order mark, comments, blank lines and header lines
@@ -42,12 +44,26 @@ TColumnRun ConvertColumnStream(const TColumnOptions& options, const TPointTransf
 // Makes the converter of the data lines once the layout is known.
 using TChunkConverterFactory = std::function<TChunkConverter(const TColumnLayout& layout)>;
 
+// What a caller may ask of a running conversion besides its bytes.
+struct TStreamControl {
+    // A stop request (nullptr for none), looked at before and after every read: once it holds a
+    // non-zero value the conversion ends with Interrupted set, every line dealt with (Lines)
+    // written or reported and nothing after them. A source waiting for input may then give 0
+    // bytes, which does not count as the end of the input. May be set from a signal handler or
+    // another thread.
+    const std::atomic<int>* Stop = nullptr;
+    // Called after every read with the counts so far; empty for none.
+    std::function<void(const TColumnRun& run)> Progress;
+};
+
 // The same with the data lines converted by the chunk converter made for the file's layout (see
 // TColumnConverter::ConvertChunk for what it must do); header lines are written as
-// AppendPreambleLine does. Exceptions of the factory and the converter pass through.
+// AppendPreambleLine does. Exceptions of the factory and the converter pass through. An
+// exception of the source passes through once the whole lines read before it are dealt with
+// and written.
 TColumnRun ConvertColumnStream(const TColumnOptions& options,
                                const TChunkConverterFactory& makeConverter,
                                const TByteSource& source, const TByteSink& sink,
-                               const TErrorSink& errors);
+                               const TErrorSink& errors, const TStreamControl& control = {});
 
 } // namespace geodatum

@@ -1,7 +1,7 @@
-// The conversion pipeline: a reading thread cuts the input at record boundaries found by the
-// record scanner, workers run the conversion loop on each piece into memory, and the calling
-// thread writes the pieces in input order, stopping at the first error exactly where the loop
-// on one thread would.
+// The conversion pipeline: the threads, the pieces in flight and their order, whatever the
+// format; and the format of coordinate files, cut at record boundaries found by the record
+// scanner, each piece converted by the conversion loop, stopping at the first error exactly
+// where the loop on one thread would.
 #include "fileconv/conversion_pipeline.h"
 
 #include "fileconv/convert_records.h"
@@ -11,13 +11,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <exception>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace geodatum {
 
@@ -38,38 +35,205 @@ constexpr std::size_t MaxPiecesInFlight = 16;
 // How often the writing thread looks at the stop request while it waits.
 constexpr std::chrono::milliseconds WakeInterval{100};
 
-// How the bytes of a piece end.
-enum class TPieceEnd {
-    Cut,         // at a record boundary; the next piece goes on from here
-    InputEnd,    // at the end of the input, or at a Ctrl-Z
-    ReadFailed,  // where reading failed: the failure comes when the bytes run out
-    Interrupted, // where reading was stopped: the record in progress is given up
-    Streams,     // no boundary came: the writer converts these bytes and the rest of the input
+class TPipeline final : public TPieceQueue {
+public:
+    TPipeline(TTextFile& input, TPieceFormat& format, const TConvertOptions& options)
+        : m_input(input), m_format(format), m_options(options), m_ticker(options, input),
+          m_maxInFlight(std::min<std::size_t>(
+              MaxPiecesInFlight, 4 + 2 * static_cast<std::size_t>(std::max(options.Threads, 1)))) {
+        m_input.SetStopRequest(&m_readerStop);
+    }
+
+    ~TPipeline() {
+        Cancel();
+        if (m_reader.joinable()) {
+            m_reader.join();
+        }
+        for (std::thread& worker : m_workers) {
+            worker.join();
+        }
+        m_input.SetStopRequest(nullptr);
+    }
+
+    TPipeline(const TPipeline&) = delete;
+    TPipeline& operator=(const TPipeline&) = delete;
+
+    // Starts the workers, then the reading thread. Throws std::system_error when not even one
+    // worker, or the reading thread, can be started; nothing is read then.
+    void Start(int workers) {
+        for (int i = 0; i < workers; ++i) {
+            try {
+                m_workers.emplace_back([this, i] { WorkLoop(i); });
+            } catch (const std::system_error&) {
+                if (m_workers.empty()) {
+                    throw;
+                }
+                break; // as many as the system gives
+            }
+        }
+        m_reader = std::thread([this] { m_format.Read(m_input, *this); });
+    }
+
+    // Writes the pieces in input order until the format says the conversion has ended.
+    void Write(TTextFile& output) {
+        for (;;) {
+            std::unique_ptr<TPiece> piece = TakeFront();
+            if (piece->End == TPieceEnd::Streams) {
+                m_reader.join(); // it ended with this piece; the input is this thread's now
+                m_input.SetStopRequest(m_options.Stop);
+                m_ticker.SetBase(m_points);
+                m_format.Stream(*piece, m_input, output, m_ticker);
+                return;
+            }
+            const bool more = m_format.Write(*piece, output, m_points);
+            m_ticker.Report(m_points);
+            if (!more) {
+                return;
+            }
+            Recycle(std::move(piece));
+        }
+    }
+
+    std::unique_ptr<TPiece> NewPiece() override {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_room.wait(hold, [this] { return m_cancelled || m_inFlight < m_maxInFlight; });
+        if (m_cancelled) {
+            return nullptr;
+        }
+        ++m_inFlight;
+        if (m_spare.empty()) {
+            hold.unlock();
+            return m_format.MakePiece();
+        }
+        std::unique_ptr<TPiece> piece = std::move(m_spare.back());
+        m_spare.pop_back();
+        return piece;
+    }
+
+    // To the workers, or straight to the writer when it streams.
+    void Submit(std::unique_ptr<TPiece> piece) override {
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            TPiece* submitted = piece.get();
+            m_order.push_back(std::move(piece));
+            if (submitted->End == TPieceEnd::Streams) {
+                submitted->Done = true;
+            } else {
+                m_todo.push_back(submitted);
+            }
+        }
+        m_work.notify_one();
+        m_done.notify_one();
+    }
+
+    bool Stopping() const noexcept override {
+        return m_readerStop.load(std::memory_order_relaxed) != 0;
+    }
+
+private:
+    bool StopRequested() const noexcept {
+        return m_options.Stop != nullptr && m_options.Stop->load(std::memory_order_relaxed) != 0;
+    }
+
+    void Cancel() {
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            m_cancelled = true;
+        }
+        m_readerStop.store(1);
+        m_room.notify_all();
+        m_work.notify_all();
+        m_done.notify_all();
+    }
+
+    void Recycle(std::unique_ptr<TPiece> piece) {
+        piece->Clear();
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            m_spare.push_back(std::move(piece));
+            --m_inFlight;
+        }
+        m_room.notify_one();
+    }
+
+    void WorkLoop(int worker) {
+        for (;;) {
+            TPiece* piece = nullptr;
+            {
+                std::unique_lock<std::mutex> hold(m_mutex);
+                m_work.wait(hold, [this] { return m_cancelled || !m_todo.empty(); });
+                if (m_cancelled) {
+                    return;
+                }
+                piece = m_todo.front();
+                m_todo.pop_front();
+            }
+            m_format.Convert(*piece, worker);
+            {
+                const std::lock_guard<std::mutex> hold(m_mutex);
+                piece->Done = true;
+            }
+            m_done.notify_one();
+        }
+    }
+
+    // The next piece in input order once it is converted. While waiting, a stop request is
+    // passed on to the reading thread, which may be waiting for input.
+    std::unique_ptr<TPiece> TakeFront() {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        for (;;) {
+            if (!m_order.empty() && m_order.front()->Done) {
+                std::unique_ptr<TPiece> piece = std::move(m_order.front());
+                m_order.pop_front();
+                return piece;
+            }
+            m_done.wait_for(hold, WakeInterval);
+            if (StopRequested()) {
+                m_readerStop.store(1);
+            }
+            hold.unlock();
+            m_ticker.Report(m_points);
+            hold.lock();
+        }
+    }
+
+    TTextFile& m_input;
+    TPieceFormat& m_format;
+    const TConvertOptions& m_options;
+    TProgressTicker m_ticker;   // the writing thread's
+    std::uint64_t m_points = 0; // written so far
+    const std::size_t m_maxInFlight;
+
+    std::mutex m_mutex;
+    std::condition_variable m_room;              // the reading thread waits for room for a piece
+    std::condition_variable m_work;              // workers wait for a piece to convert
+    std::condition_variable m_done;              // the writer waits for the next piece in order
+    std::deque<std::unique_ptr<TPiece>> m_order; // read, in input order, not yet written
+    std::deque<TPiece*> m_todo;                  // read, not yet taken by a worker
+    std::vector<std::unique_ptr<TPiece>> m_spare;
+    std::size_t m_inFlight = 0; // pieces out of m_spare: being filled, converted or written
+    bool m_cancelled = false;
+    // Makes the reading thread stop: set on cancelling, and when a stop is requested.
+    std::atomic<int> m_readerStop{0};
+
+    std::vector<std::thread> m_workers;
+    std::thread m_reader;
 };
 
-struct TPiece {
-    // Filled by the reading thread.
-    std::vector<unsigned char> Input;
-    TPieceEnd End = TPieceEnd::Cut;
-    std::exception_ptr ReadFailure;
+// A piece of a coordinate file.
+struct TRecordPiece final : TPiece {
     // Filled by a worker; lines are counted from 1 at the piece's start.
-    std::string Output;
     TRecordsResult Result;
     std::exception_ptr Error;
     TConvertReport Report;
     std::int64_t LineEnds = 0; // line ends in the piece, when it converted to its end
-    bool Done = false;
 
-    void Clear() {
-        Input.clear();
-        End = TPieceEnd::Cut;
-        ReadFailure = nullptr;
-        Output.clear();
+    void Clear() override {
+        TPiece::Clear();
         Result = {};
         Error = nullptr;
         Report = {};
         LineEnds = 0;
-        Done = false;
     }
 };
 
@@ -103,154 +267,18 @@ private:
     bool m_given = false;
 };
 
-class TPipeline {
+// Coordinate files: three numbers a record, records free to span lines.
+class TRecordFormat final : public TPieceFormat {
 public:
-    TPipeline(TTextFile& input, int index, const TConvertOptions& options)
-        : m_input(input), m_index(index), m_options(options),
-          m_pieceBytes(options.PieceBytes != 0 ? options.PieceBytes : DefaultPieceBytes),
-          m_pieceRecords(options.PieceRecords != 0 ? options.PieceRecords : DefaultPieceRecords),
-          m_streamAfter(options.StreamAfter != 0 ? options.StreamAfter : DefaultStreamAfter),
-          m_ticker(options, input),
-          m_maxInFlight(std::min<std::size_t>(
-              MaxPiecesInFlight, 4 + 2 * static_cast<std::size_t>(std::max(options.Threads, 1)))) {
-        m_input.SetStopRequest(&m_readerStop);
-    }
+    TRecordFormat(int index, const TConvertOptions& options, TConvertReport& report)
+        : m_index(index), m_options(options), m_sizes(PieceSizes(options)), m_report(report) {}
 
-    ~TPipeline() {
-        Cancel();
-        if (m_reader.joinable()) {
-            m_reader.join();
-        }
-        for (std::thread& worker : m_workers) {
-            worker.join();
-        }
-        m_input.SetStopRequest(nullptr);
-    }
+    std::unique_ptr<TPiece> MakePiece() override { return std::make_unique<TRecordPiece>(); }
 
-    TPipeline(const TPipeline&) = delete;
-    TPipeline& operator=(const TPipeline&) = delete;
-
-    // Starts the workers, then the reading thread. Throws std::system_error when not even one
-    // worker, or the reading thread, can be started; nothing is read then.
-    void Start(int workers) {
-        for (int i = 0; i < workers; ++i) {
-            try {
-                m_workers.emplace_back([this] { WorkLoop(); });
-            } catch (const std::system_error&) {
-                if (m_workers.empty()) {
-                    throw;
-                }
-                break; // as many as the system gives
-            }
-        }
-        m_reader = std::thread([this] { ReadLoop(); });
-    }
-
-    // Writes the pieces in input order until the input's end, the first error (rethrown) or a
-    // stop.
-    void Write(TTextFile& output, TConvertReport& report) {
-        std::int64_t lineOffset = 0; // line ends before the piece
-        std::int64_t lastLine = 0;
-        for (;;) {
-            std::unique_ptr<TPiece> piece = TakeFront();
-            m_points += piece->Result.Points;
-            m_ticker.Report(m_points);
-            if (piece->End == TPieceEnd::Streams) {
-                Stream(*piece, output, lineOffset, lastLine, report);
-                return;
-            }
-            if (!piece->Output.empty()) {
-                try {
-                    output.Write(piece->Output);
-                } catch (const EInOutError&) {
-                    report.FailingFile = TFileSide::Output;
-                    throw;
-                }
-            }
-            if (piece->Report.LastLine > 0) {
-                lastLine = lineOffset + piece->Report.LastLine;
-            }
-            report.LastLine = lastLine;
-            if (piece->Error) {
-                report.FailingLine =
-                    piece->Report.FailingLine > 0 ? lineOffset + piece->Report.FailingLine : 0;
-                report.FailingFile = piece->Report.FailingFile;
-                std::rethrow_exception(piece->Error);
-            }
-            if (piece->Result.Interrupted) {
-                report.Interrupted = true;
-                return;
-            }
-            if (piece->End != TPieceEnd::Cut) {
-                return;
-            }
-            lineOffset += piece->LineEnds;
-            Recycle(std::move(piece));
-        }
-    }
-
-private:
-    bool StopRequested() const noexcept {
-        return m_options.Stop != nullptr && m_options.Stop->load(std::memory_order_relaxed) != 0;
-    }
-
-    void Cancel() {
-        {
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            m_cancelled = true;
-        }
-        m_readerStop.store(1);
-        m_room.notify_all();
-        m_work.notify_all();
-        m_done.notify_all();
-    }
-
-    // A piece to fill, once fewer than the limit are in flight; nullptr when cancelled.
-    std::unique_ptr<TPiece> NewPiece() {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        m_room.wait(hold, [this] { return m_cancelled || m_inFlight < m_maxInFlight; });
-        if (m_cancelled) {
-            return nullptr;
-        }
-        ++m_inFlight;
-        if (m_spare.empty()) {
-            return std::make_unique<TPiece>();
-        }
-        std::unique_ptr<TPiece> piece = std::move(m_spare.back());
-        m_spare.pop_back();
-        return piece;
-    }
-
-    // Hands a filled piece on: to the workers, or straight to the writer when it streams.
-    void Submit(std::unique_ptr<TPiece> piece) {
-        {
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            TPiece* submitted = piece.get();
-            m_order.push_back(std::move(piece));
-            if (submitted->End == TPieceEnd::Streams) {
-                submitted->Done = true;
-            } else {
-                m_todo.push_back(submitted);
-            }
-        }
-        m_work.notify_one();
-        m_done.notify_one();
-    }
-
-    void Recycle(std::unique_ptr<TPiece> piece) {
-        piece->Clear();
-        {
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            m_spare.push_back(std::move(piece));
-            --m_inFlight;
-        }
-        m_room.notify_one();
-    }
-
-    // The reading thread: reads blocks, cuts pieces at the first record boundary after the
-    // piece size, and ends with a piece that says how the input ended.
-    void ReadLoop() {
-        std::unique_ptr<TPiece> piece = NewPiece();
+    // Reads blocks and cuts pieces at the first record boundary after the piece size; the last
+    // piece says how the input ended.
+    void Read(TTextFile& input, TPieceQueue& queue) override {
+        std::unique_ptr<TPiece> piece = queue.NewPiece();
         if (!piece) {
             return;
         }
@@ -258,11 +286,11 @@ private:
         std::size_t scanned = 0;
         try {
             for (bool ended = false; !ended;) {
-                if (m_readerStop.load(std::memory_order_relaxed) != 0) {
+                if (queue.Stopping()) {
                     piece->End = TPieceEnd::Interrupted;
                     break;
                 }
-                const std::span<const unsigned char> block = m_input.ReadBlock();
+                const std::span<const unsigned char> block = input.ReadBlock();
                 if (block.empty()) {
                     piece->End = TPieceEnd::InputEnd;
                     break;
@@ -271,7 +299,7 @@ private:
                 for (;;) {
                     const TRecordScanner::TStop stop =
                         scanner.Scan(piece->Input.data(), scanned, piece->Input.size(),
-                                     m_pieceBytes, m_pieceRecords);
+                                     m_sizes.Bytes, m_sizes.Records);
                     if (stop.Kind == TRecordScanner::TStopKind::More) {
                         scanned = piece->Input.size();
                         break;
@@ -283,7 +311,7 @@ private:
                         ended = true;
                         break;
                     }
-                    std::unique_ptr<TPiece> next = NewPiece();
+                    std::unique_ptr<TPiece> next = queue.NewPiece();
                     if (!next) {
                         return;
                     }
@@ -291,12 +319,12 @@ private:
                         piece->Input.begin() + static_cast<std::ptrdiff_t>(stop.Position);
                     next->Input.assign(cut, piece->Input.end());
                     piece->Input.erase(cut, piece->Input.end());
-                    Submit(std::move(piece));
+                    queue.Submit(std::move(piece));
                     piece = std::move(next);
                     scanner.StartChunk();
                     scanned = 0;
                 }
-                if (!ended && piece->Input.size() > m_streamAfter) {
+                if (!ended && piece->Input.size() > m_sizes.StreamAfter) {
                     piece->End = TPieceEnd::Streams;
                     ended = true;
                 }
@@ -307,35 +335,15 @@ private:
             piece->End = TPieceEnd::ReadFailed;
             piece->ReadFailure = std::current_exception();
         }
-        Submit(std::move(piece));
+        queue.Submit(std::move(piece));
     }
 
-    void WorkLoop() {
-        for (;;) {
-            TPiece* piece = nullptr;
-            {
-                std::unique_lock<std::mutex> hold(m_mutex);
-                m_work.wait(hold, [this] { return m_cancelled || !m_todo.empty(); });
-                if (m_cancelled) {
-                    return;
-                }
-                piece = m_todo.front();
-                m_todo.pop_front();
-            }
-            ConvertPiece(*piece);
-            {
-                const std::lock_guard<std::mutex> hold(m_mutex);
-                piece->Done = true;
-            }
-            m_done.notify_one();
-        }
-    }
-
-    void ConvertPiece(TPiece& piece) {
+    void Convert(TPiece& base, int) override {
+        auto& piece = static_cast<TRecordPiece&>(base);
         TTextReader reader(TPieceSource(piece), 1);
         TStringWriter writer(piece.Output);
         try {
-            piece.Result = ConvertRecords(reader, writer, m_index, m_options.Stop, piece.Report);
+            piece.Result = ConvertRecords(reader, writer, m_index, m_options, piece.Report);
             piece.LineEnds = reader.LineNumber() - 1;
         } catch (const EInOutError& error) {
             if (piece.End == TPieceEnd::Cut && error.ErrorCode == IoReadBeyondEnd) {
@@ -349,31 +357,45 @@ private:
         }
     }
 
-    // The next piece in input order once it is converted. While waiting, a stop request is
-    // passed on to the reading thread, which may be waiting for input.
-    std::unique_ptr<TPiece> TakeFront() {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        for (;;) {
-            if (!m_order.empty() && m_order.front()->Done) {
-                std::unique_ptr<TPiece> piece = std::move(m_order.front());
-                m_order.pop_front();
-                return piece;
+    bool Write(TPiece& base, TTextFile& output, std::uint64_t& points) override {
+        auto& piece = static_cast<TRecordPiece&>(base);
+        points += piece.Result.Points;
+        if (!piece.Output.empty()) {
+            try {
+                output.Write(piece.Output);
+            } catch (const EInOutError&) {
+                m_report.FailingFile = TFileSide::Output;
+                throw;
             }
-            m_done.wait_for(hold, WakeInterval);
-            if (StopRequested()) {
-                m_readerStop.store(1);
-            }
-            hold.unlock();
-            m_ticker.Report(m_points);
-            hold.lock();
         }
+        if (piece.Report.LastLine > 0) {
+            m_lastLine = m_lineOffset + piece.Report.LastLine;
+        }
+        m_report.LastLine = m_lastLine;
+        if (m_report.SpanningRecordLine == 0 && piece.Report.SpanningRecordLine > 0) {
+            m_report.SpanningRecordLine = m_lineOffset + piece.Report.SpanningRecordLine;
+            m_report.SpanningRecordEndLine = m_lineOffset + piece.Report.SpanningRecordEndLine;
+        }
+        if (piece.Error) {
+            m_report.FailingLine =
+                piece.Report.FailingLine > 0 ? m_lineOffset + piece.Report.FailingLine : 0;
+            m_report.FailingFile = piece.Report.FailingFile;
+            std::rethrow_exception(piece.Error);
+        }
+        if (piece.Result.Interrupted) {
+            m_report.Interrupted = true;
+            return false;
+        }
+        if (piece.End != TPieceEnd::Cut) {
+            return false;
+        }
+        m_lineOffset += piece.LineEnds;
+        return true;
     }
 
     // Converts the piece's bytes and the rest of the input in this thread, as one stream.
-    void Stream(const TPiece& piece, TTextFile& output, std::int64_t lineOffset,
-                std::int64_t lastLine, TConvertReport& report) {
-        m_reader.join(); // it ended with this piece; the input is this thread's now
-        m_input.SetStopRequest(m_options.Stop);
+    void Stream(TPiece& piece, TTextFile& input, TTextFile& output,
+                TProgressTicker& ticker) override {
         bool given = false;
         TTextReader reader(
             [&]() -> std::span<const unsigned char> {
@@ -383,54 +405,61 @@ private:
                         return {piece.Input.data(), piece.Input.size()};
                     }
                 }
-                return m_input.ReadBlock();
+                return input.ReadBlock();
             },
-            lineOffset + 1);
-        report.LastLine = lastLine;
-        m_ticker.SetBase(m_points);
+            m_lineOffset + 1);
+        m_report.LastLine = m_lastLine;
         const TRecordsResult result =
-            ConvertRecords(reader, output, m_index, m_options.Stop, report, &m_ticker);
-        report.Interrupted = result.Interrupted;
+            ConvertRecords(reader, output, m_index, m_options, m_report, &ticker);
+        m_report.Interrupted = result.Interrupted;
     }
 
-    TTextFile& m_input;
+private:
     const int m_index;
     const TConvertOptions& m_options;
-    const std::size_t m_pieceBytes;
-    const std::uint64_t m_pieceRecords;
-    const std::size_t m_streamAfter;
-    TProgressTicker m_ticker;   // the writing thread's
-    std::uint64_t m_points = 0; // written so far
-    const std::size_t m_maxInFlight;
-
-    std::mutex m_mutex;
-    std::condition_variable m_room;              // the reading thread waits for room for a piece
-    std::condition_variable m_work;              // workers wait for a piece to convert
-    std::condition_variable m_done;              // the writer waits for the next piece in order
-    std::deque<std::unique_ptr<TPiece>> m_order; // read, in input order, not yet written
-    std::deque<TPiece*> m_todo;                  // read, not yet taken by a worker
-    std::vector<std::unique_ptr<TPiece>> m_spare;
-    std::size_t m_inFlight = 0; // pieces out of m_spare: being filled, converted or written
-    bool m_cancelled = false;
-    // Makes the reading thread stop: set on cancelling, and when a stop is requested.
-    std::atomic<int> m_readerStop{0};
-
-    std::vector<std::thread> m_workers;
-    std::thread m_reader;
+    const TPieceSizes m_sizes;
+    TConvertReport& m_report;
+    // The writer's: line ends before the piece being written, the last line converted.
+    std::int64_t m_lineOffset = 0;
+    std::int64_t m_lastLine = 0;
 };
 
 } // namespace
 
-bool ConvertOnThreads(TTextFile& input, TTextFile& output, int index,
-                      const TConvertOptions& options, TConvertReport& report) {
-    TPipeline pipeline(input, index, options);
+void TPiece::Clear() {
+    Input.clear();
+    End = TPieceEnd::Cut;
+    ReadFailure = nullptr;
+    Output.clear();
+    Done = false;
+}
+
+void TPieceFormat::Stream(TPiece&, TTextFile&, TTextFile&, TProgressTicker&) {
+    throw std::logic_error("this format does not stream");
+}
+
+TPieceSizes PieceSizes(const TConvertOptions& options) noexcept {
+    return {options.PieceBytes != 0 ? options.PieceBytes : DefaultPieceBytes,
+            options.PieceRecords != 0 ? options.PieceRecords : DefaultPieceRecords,
+            options.StreamAfter != 0 ? options.StreamAfter : DefaultStreamAfter};
+}
+
+bool RunPipeline(TTextFile& input, TTextFile& output, TPieceFormat& format,
+                 const TConvertOptions& options) {
+    TPipeline pipeline(input, format, options);
     try {
         pipeline.Start(std::max(options.Threads, 1));
     } catch (const std::system_error&) {
         return false;
     }
-    pipeline.Write(output, report);
+    pipeline.Write(output);
     return true;
+}
+
+bool ConvertOnThreads(TTextFile& input, TTextFile& output, int index,
+                      const TConvertOptions& options, TConvertReport& report) {
+    TRecordFormat format(index, options, report);
+    return RunPipeline(input, output, format, options);
 }
 
 } // namespace geodatum

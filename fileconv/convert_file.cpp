@@ -40,22 +40,11 @@ int ProcessorCount() noexcept {
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
-void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
-                 const TConvertOptions& options, TConvertReport& report) {
+void ConvertAndClose(TTextFile& input, TTextFile& output, TConvertReport& report,
+                     const std::function<void()>& convert) {
     report = {};
     try {
-        // The selection cannot change while the conversion runs.
-        const int index = currentIndex();
-        TConvertOptions resolved = options;
-        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
-        if (resolved.Threads <= 1 || !ConvertOnThreads(input, output, index, resolved, report)) {
-            input.SetStopRequest(options.Stop);
-            TProgressTicker ticker(options, input);
-            const TRecordsResult result =
-                ConvertRecords(input, output, index, options.Stop, report, &ticker);
-            input.SetStopRequest(nullptr);
-            report.Interrupted = result.Interrupted;
-        }
+        convert();
         try {
             input.Close();
         } catch (const EInOutError&) {
@@ -75,6 +64,24 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
         CloseAfterError(output);
         throw;
     }
+}
+
+void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex,
+                 const TConvertOptions& options, TConvertReport& report) {
+    ConvertAndClose(input, output, report, [&] {
+        // The selection cannot change while the conversion runs.
+        const int index = currentIndex();
+        TConvertOptions resolved = options;
+        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        if (resolved.Threads <= 1 || !ConvertOnThreads(input, output, index, resolved, report)) {
+            input.SetStopRequest(options.Stop);
+            TProgressTicker ticker(options, input);
+            const TRecordsResult result =
+                ConvertRecords(input, output, index, options, report, &ticker);
+            input.SetStopRequest(nullptr);
+            report.Interrupted = result.Interrupted;
+        }
+    });
 }
 
 void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& currentIndex) {

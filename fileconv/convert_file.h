@@ -29,6 +29,11 @@ struct TConvertReport {
     // stands), 0 when none was converted; every record up to it has its line written, none after
     // it. 0 when it throws.
     std::int64_t LastLine = 0;
+    // The first record, in input order, read whole over more than one line: the line it begins
+    // on and the line its third number stands on; both 0 when every record read stood on one
+    // line. Kept when the conversion throws.
+    std::int64_t SpanningRecordLine = 0;
+    std::int64_t SpanningRecordEndLine = 0;
 };
 
 // How far a conversion has come.
@@ -58,6 +63,10 @@ struct TConvertOptions {
     // Called now and then from the calling thread while the conversion runs, about ten times a
     // second; empty for none.
     std::function<void(const TConvertProgress&)> Progress;
+    // Decimals written for latitude and longitude, and for the height, in the program's own
+    // format (0 to 18).
+    int DegreeDecimals = 4;
+    int MetreDecimals = 3;
 };
 
 // The number of processors the program may run on, at least 1.

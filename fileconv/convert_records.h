@@ -89,15 +89,18 @@ inline void NoteInputFailure(const EInOutError& error, TConvertReport& report) {
 } // namespace convert_records_detail
 
 // Converts records from input (TTextFile or TTextReader) to output (TTextFile or TStringWriter)
-// with the row `index` (nothing is written for an index outside 0 to 5) until the end of the
-// input, or until a non-zero *stop at a record boundary. report.LastLine follows the records
-// converted; on an error, report tells the line or the file it belongs to, and the error is
-// rethrown. Lines are the reader's own numbers. The ticker, when given, hears of every record.
+// with the row `index` (nothing is written for an index outside 0 to 5) and the decimals of
+// options until the end of the input, or until a non-zero *options.Stop at a record boundary.
+// report.LastLine follows the records converted; on an error, report tells the line or the file it
+// belongs to, and the error is rethrown. Lines are the reader's own numbers. The first record read
+// over more than one line is noted in report unless one is noted already. The ticker, when given,
+// hears of every record.
 template <typename TInput, typename TOutput>
 TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
-                              const std::atomic<int>* stop, TConvertReport& report,
+                              const TConvertOptions& options, TConvertReport& report,
                               TProgressTicker* ticker = nullptr) {
     using convert_records_detail::NoteInputFailure;
+    const std::atomic<int>* const stop = options.Stop;
     TRecordsResult result;
     try {
         for (;;) {
@@ -135,6 +138,10 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
                 }
             }
             const std::int64_t endLine = input.LineNumber();
+            if (endLine != recordLine && report.SpanningRecordLine == 0) {
+                report.SpanningRecordLine = recordLine;
+                report.SpanningRecordEndLine = endLine;
+            }
             try {
                 input.ReadLn();
             } catch (const EInOutError& error) {
@@ -150,11 +157,11 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
             }
             if (converted) {
                 try {
-                    output.WriteFixed(converted->Latitude, 4, 4);
+                    output.WriteFixed(converted->Latitude, 4, options.DegreeDecimals);
                     output.WriteChar(' ');
-                    output.WriteFixed(converted->Longitude, 4, 4);
+                    output.WriteFixed(converted->Longitude, 4, options.DegreeDecimals);
                     output.WriteChar(' ');
-                    output.WriteFixed(converted->Height, 4, 3);
+                    output.WriteFixed(converted->Height, 4, options.MetreDecimals);
                     output.WriteLn();
                 } catch (const EInOutError&) {
                     report.FailingFile = TFileSide::Output;

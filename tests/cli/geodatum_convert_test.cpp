@@ -167,7 +167,10 @@ TEST_F(GeodatumConvert, FailedConversionsSayWhyAndWhere) {
         {first + "-30\r\n1e21\r\n", "geodatum-convert: line 2: Read beyond end of file.\n",
          firstLine},
         {first + "1e21\r\n0\r\n0\r\n",
-         "geodatum-convert: line 2: Floating point division by zero.\n", firstLine},
+         "geodatum-convert: warning: the record beginning on line 2 ends on line 4; for a file "
+         "of latitude and longitude only, use --columns 1,2\n"
+         "geodatum-convert: line 2: Floating point division by zero.\n",
+         firstLine},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.Input);
@@ -387,34 +390,59 @@ std::string ReadAll(int fd) {
 // is still converting then: it cannot get far ahead of a reader that stops reading.
 TEST_F(GeodatumConvert, StopSignalEndsAtARecordBoundaryKeepingWholeLines) {
     constexpr int Records = 200000;
-    const std::string input = Write("big.txt", Repeated(RecordA, RecordB, Records));
-    const std::string expected = Repeated(LineA, LineB, Records);
-    for (const auto& [signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
-        SCOPED_TRACE(signalNumber);
-        int output[2];
-        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-        const pid_t pid = Start({"2", input, "-"}, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
-        close(output[1]);
-        std::string out;
-        char block[4096];
-        while (out.size() < 100000) {
-            const ssize_t count = read(output[0], block, sizeof block);
-            ASSERT_GT(count, 0);
-            out.append(block, static_cast<std::size_t>(count));
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"own format", {}, Repeated(RecordA, RecordB, Records), Repeated(LineA, LineB, Records)},
+        // In column mode the header is a line too.
+        {"column mode, one thread",
+         {"--delimiter", ",", "--decimals", "4", "--threads", "1"},
+         "lat,lon,h\r\n" + Repeated("-30.5,-51.25,100\r\n", "-30,-51,0\r\n", Records),
+         "lat,lon,h\r\n" +
+             Repeated("-30.5005,-51.2505,103.397\r\n", "-30.0005,-51.0005,2.725\r\n", Records)},
+        {"column mode, three threads",
+         {"--delimiter", ",", "--decimals", "4", "--threads", "3"},
+         "lat,lon,h\r\n" + Repeated("-30.5,-51.25,100\r\n", "-30,-51,0\r\n", Records),
+         "lat,lon,h\r\n" +
+             Repeated("-30.5005,-51.2505,103.397\r\n", "-30.0005,-51.0005,2.725\r\n", Records)},
+    };
+    for (const Case& c : cases) {
+        const std::string input = Write("big.txt", c.Input);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"2", input, "-"});
+        for (const auto& [signalNumber, status] :
+             {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+            SCOPED_TRACE(std::string(c.Name) + ", signal " + std::to_string(signalNumber));
+            int output[2];
+            ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+            const pid_t pid = Start(arguments, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
+            close(output[1]);
+            std::string out;
+            char block[4096];
+            while (out.size() < 100000) {
+                const ssize_t count = read(output[0], block, sizeof block);
+                ASSERT_GT(count, 0);
+                out.append(block, static_cast<std::size_t>(count));
+            }
+            ASSERT_EQ(kill(pid, signalNumber), 0);
+            out += ReadAll(output[0]);
+            close(output[0]);
+            int waited = 0;
+            ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+            ASSERT_TRUE(WIFEXITED(waited));
+            EXPECT_EQ(WEXITSTATUS(waited), status);
+            const auto lines = std::count(out.begin(), out.end(), '\n');
+            EXPECT_LT(lines, Records);
+            EXPECT_TRUE(out.ends_with("\r\n"));
+            EXPECT_TRUE(c.Expected.starts_with(out))
+                << "output is not the lines of the first records";
+            EXPECT_EQ(ReadBytes(Path("stderr")),
+                      "geodatum-convert: interrupted after line " + std::to_string(lines) + ".\n");
         }
-        ASSERT_EQ(kill(pid, signalNumber), 0);
-        out += ReadAll(output[0]);
-        close(output[0]);
-        int waited = 0;
-        ASSERT_EQ(waitpid(pid, &waited, 0), pid);
-        ASSERT_TRUE(WIFEXITED(waited));
-        EXPECT_EQ(WEXITSTATUS(waited), status);
-        const auto lines = std::count(out.begin(), out.end(), '\n');
-        EXPECT_LT(lines, Records);
-        EXPECT_TRUE(out.ends_with("\r\n"));
-        EXPECT_TRUE(expected.starts_with(out)) << "output is not the lines of the first records";
-        EXPECT_EQ(ReadBytes(Path("stderr")),
-                  "geodatum-convert: interrupted after line " + std::to_string(lines) + ".\n");
     }
 }
 
@@ -551,6 +579,13 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
         {"2", input, output, "--list"},
         {"--list", "2"},
         {"-x", input, output},
+        {"--dms", "2", input, output},
+        {"--keep-going", "2", input, output},
+        {"--columns", "1", "2", input, output},
+        {"--delimiter", "|", "2", input, output},
+        {"--decimals", "19", "2", input, output},
+        {"--dms=16", "--columns", "1,2", "2", input, output},
+        {"--header", "-1", "2", input, output},
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -583,6 +618,18 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
     const RunResult shortHelp = Run({"-h"});
     EXPECT_EQ(shortHelp.Status, 0);
     EXPECT_EQ(shortHelp.Out, result.Out);
+    // Every option, on a screen of 80 columns.
+    for (const char* option : {"--columns LAT,LON[,H]", "--delimiter D", "--decimal-comma",
+                               "--header N", "--decimals D[,H]", "--dms[=S]", "--keep-going",
+                               "--threads N", "-q, --quiet", "--list", "-h, --help", "--version"}) {
+        EXPECT_NE(result.Out.find(std::string("  ") + option + "  "), std::string::npos) << option;
+    }
+    std::size_t lineStart = 0;
+    for (std::size_t end = result.Out.find('\n'); end != std::string::npos;
+         end = result.Out.find('\n', lineStart)) {
+        EXPECT_LT(end - lineStart, 80u) << result.Out.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+    }
 }
 
 // The batch command and the window's file mode write the same bytes for every row.
@@ -612,6 +659,289 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
         EXPECT_EQ(result.Status, 0);
         EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 21);
         EXPECT_EQ(result.Out, ReadBytes(windowOutput));
+    }
+}
+
+// Column mode on the golden files (their outputs computed by tests/columns/make_golden.py from
+// the reference vectors), on one thread and on three, from a file and from standard input.
+TEST_F(GeodatumConvert, ColumnModeOnTheGoldenFiles) {
+    struct Case {
+        std::vector<std::string> Options;
+        const char* Index;
+        const char* Input;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // A spreadsheet export: ';' found, decimal comma, CR LF.
+        {{"--decimal-comma"}, "2", "columns_br_export.csv", "columns_br_export_2.csv"},
+        // IDs first, attributes after, quoted fields, a comment, no line end at the end.
+        {{"--delimiter", ","}, "2", "columns_ids.csv", "columns_ids_2.csv"},
+        {{"--delimiter=auto", "--decimals", "9,4"}, "2", "columns_ids.csv", "columns_ids_2_d9.csv"},
+        // Every DMS form and letter, written back in DMS.
+        {{"--header", "1", "--dms"}, "3", "columns_dms.txt", "columns_dms_3.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = ReadBytes(GoldenPath(c.Expected));
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.Input) + " on threads " + threads);
+            std::vector<std::string> arguments = c.Options;
+            arguments.insert(arguments.end(),
+                             {"--threads", threads, c.Index, GoldenPath(c.Input), Path("out")});
+            RunResult result = Run(arguments);
+            EXPECT_EQ(result.Status, 0);
+            EXPECT_EQ(result.Err, "");
+            EXPECT_EQ(ReadBytes(Path("out")), expected);
+            arguments.end()[-2] = "-";
+            arguments.end()[-1] = "-";
+            result = Run(arguments, GoldenPath(c.Input));
+            EXPECT_EQ(result.Status, 0);
+            EXPECT_EQ(result.Out, expected);
+        }
+    }
+}
+
+// The point -30.5, -51.25, 100 with row 2 is "-30.5005 -51.2505 103.397" at 4 and 3 decimals
+// (the worked example of the file format): the header found or given, the columns named or
+// given, quoted fields and the fields around them kept.
+TEST_F(GeodatumConvert, ColumnModeHeadersAndQuotedFields) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Output;
+    };
+    const std::vector<std::string> four = {"--decimals", "4"};
+    const auto with = [&four](std::vector<std::string> options) {
+        options.insert(options.end(), four.begin(), four.end());
+        return options;
+    };
+    const Case cases[] = {
+        {"a header found", with({"--delimiter", ","}), "lat,lon\r\n-30.5,-51.25\r\n",
+         "lat,lon\r\n-30.5005,-51.2505\r\n"},
+        {"the header names the columns, in any order and case, with accents",
+         with({"--delimiter", ","}), "nome,LONG,Latitude,Altura\nP,-51.25,-30.5,100\n",
+         "nome,LONG,Latitude,Altura\nP,-51.2505,-30.5005,103.397\n"},
+        {"no header: fields 1, 2 and 3", with({"--delimiter", "space"}),
+         "  -30.5   -51.25 100 resto\n", "  -30.5005   -51.2505 103.397 resto\n"},
+        {"no height column: no height written", with({"--columns", "2,1"}), "-51.25\t-30.5\tP1\n",
+         "-51.2505\t-30.5005\tP1\n"},
+        {"--header 2 copies two lines, data or not", with({"--header", "2", "--columns", "1,2,3"}),
+         "t\xEDtulo\n-1,-2\n-30.5,-51.25,100\n", "t\xEDtulo\n-1,-2\n-30.5005,-51.2505,103.397\n"},
+        {"quoted fields", with({"--delimiter", ","}),
+         "id,lat,lon\n\"a, \"\"b\"\"\",\"-30.5\",-51.25,\"x,y\"\n",
+         "id,lat,lon\n\"a, \"\"b\"\"\",\"-30.5005\",-51.2505,\"x,y\"\n"},
+        {"decimal comma, comments and blank lines", with({"--decimal-comma"}),
+         "# lista\r\n\r\nlat;lon;h\r\n-30,5;-51,25;100\r\n",
+         "# lista\r\n\r\nlat;lon;h\r\n-30,5005;-51,2505;103,397\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"2", Write("in.txt", c.Input), "-"});
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, c.Output);
+    }
+}
+
+// A bad line stops the conversion with its line and column; every line before it is written.
+// The good lines hold the worked examples (-30.5, -51.25 and -30, -51 with row 2).
+TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Err;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {{"--decimal-comma"},
+         "lat;lon\n-30,5;-51,25\n23,5.1;-46\n-30;-51\n",
+         "geodatum-convert: line 3, column 1: Invalid numeric input: '23,5.1'\n",
+         "lat;lon\n-30,5005;-51,2505\n"},
+        {{"--columns", "2,3"},
+         "P1,-30.5,-51.25\r\nP2,-30,123.5.\r\n",
+         "geodatum-convert: line 2, column 3: Invalid numeric input: '123.5.'\n",
+         "P1,-30.5005,-51.2505\r\n"},
+        {{"--delimiter", ","},
+         "-30.5,-51.25\n123.5,4\n-30,-51\n",
+         "geodatum-convert: line 2, column 1: latitude out of range: 123.5\n",
+         "-30.5005,-51.2505\n"},
+        {{"--delimiter", "tab"},
+         "30 30 0 S\t51 15 0 W\n23 60 0 S\t46 0 0 W\n",
+         "geodatum-convert: line 2, column 1: minutes must be below 60: 23 60 0 S\n",
+         "-30.5005\t-51.2505\n"},
+        {{"--delimiter", ","},
+         "-30,-51\r-30,W 51 0 60\r",
+         "geodatum-convert: line 2, column 2: seconds must be below 60: W 51 0 60\n",
+         "-30.0005,-51.0005\r"},
+        {{"--delimiter", ","},
+         "-30,-51\n-23.5S,-46\n",
+         "geodatum-convert: line 2, column 1: sign and southern or western letter together: "
+         "-23.5S\n",
+         "-30.0005,-51.0005\n"},
+        // A decimal comma without --decimal-comma: a hint after the error.
+        {{"--delimiter", ";"},
+         "lat;lon\n-30,5;-51,25\n",
+         "geodatum-convert: line 2, column 1: Invalid numeric input: '-30,5'\n"
+         "geodatum-convert: hint: numbers written with a decimal comma need --decimal-comma\n",
+         "lat;lon\n"},
+        // A header that names no coordinates belongs to no column.
+        {{"--delimiter", ","},
+         "north,east\n1,2\n",
+         "geodatum-convert: line 1: the header names no latitude column; give the columns with "
+         "--columns LAT,LON[,H]\n",
+         "north,east\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Input);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"--decimals", "4", "2", Write("in.txt", c.Input), "-"});
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(result.Out, c.Out);
+    }
+}
+
+// --keep-going leaves each bad line out, reports each in input order and counts them; the same
+// on one thread and on three.
+TEST_F(GeodatumConvert, ColumnModeKeepGoingCountsTheLinesLeftOut) {
+    std::string input = "\xEF\xBB\xBFid;lat;lon\r\n";
+    std::string expected = input;
+    std::string errors;
+    for (int i = 1; i <= 1204; ++i) {
+        if (i == 14 || i == 600 || i == 1204) {
+            input += std::to_string(i) + ";23,5.1;-46,6\r\n";
+            errors += "geodatum-convert: line " + std::to_string(i + 1) +
+                      ", column 2: Invalid numeric input: '23,5.1'\n";
+        } else {
+            input += std::to_string(i) + ";-30,5;-51,25\r\n";
+            expected += std::to_string(i) + ";-30,5005;-51,2505\r\n";
+        }
+    }
+    errors += "geodatum-convert: 3 of 1,204 lines left out.\n";
+    const std::string inputPath = Write("in.txt", input);
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const RunResult result = Run({"--decimal-comma", "--keep-going", "--decimals=4",
+                                      "--threads", threads, "2", inputPath, "-"});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Out, expected);
+        EXPECT_EQ(result.Err, errors);
+    }
+    // Nothing left out: status 0, no count.
+    const RunResult clean = Run({"--keep-going", "--columns", "1,2", "--decimals", "4", "2",
+                                 Write("clean.txt", "-30.5,-51.25\n"), "-"});
+    EXPECT_EQ(clean.Status, 0);
+    EXPECT_EQ(clean.Err, "");
+    EXPECT_EQ(clean.Out, "-30.5005,-51.2505\n");
+}
+
+// In the program's own format a record read over several lines (a file of latitude and
+// longitude only) converts as ever, with one warning naming the first such record in input
+// order, whatever the threads.
+TEST_F(GeodatumConvert, RecordOverSeveralLinesWarnsOnce) {
+    std::string input;
+    for (int i = 0; i < 3000; ++i) {
+        input += RecordA;
+    }
+    input += "-30.5 -51.25\r\n-30 -51\r\n-30.5 -51.25\r\n-30 -51\r\n";
+    const std::string inputPath = Write("in.txt", input);
+    std::string first;
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const RunResult result = Run({"--threads", threads, "2", inputPath, "-"});
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "geodatum-convert: warning: the record beginning on line 3001 ends "
+                              "on line 3002; for a file of latitude and longitude only, use "
+                              "--columns 1,2\n");
+        // Each two lines make one point, the second line's latitude its height.
+        EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 3002);
+        if (first.empty()) {
+            first = result.Out;
+        }
+        EXPECT_EQ(result.Out, first);
+    }
+    // Read as columns, every line is a point.
+    const RunResult columns = Run({"--columns", "1,2", "--decimals", "4", "2",
+                                   Write("two.txt", "-30.5 -51.25\r\n-30 -51\r\n"), "-"});
+    EXPECT_EQ(columns.Status, 0);
+    EXPECT_EQ(columns.Err, "");
+    EXPECT_EQ(columns.Out, "-30.5005 -51.2505\r\n-30.0005 -51.0005\r\n");
+}
+
+// --decimals in the program's own format changes the number of decimals only. The expected
+// values are those of the golden file columns_ids_2_d9.csv (from the reference vectors).
+TEST_F(GeodatumConvert, DecimalsInTheOwnFormat) {
+    const std::string input =
+        Write("in.txt", "-32 -51.86152 1932.6\r\n-30.37391121 33.26299550 3970.78\r\n");
+    const RunResult nine = Run({"--decimals", "9,4", "2", input, "-"});
+    EXPECT_EQ(nine.Status, 0);
+    EXPECT_EQ(nine.Out, "-32.000503549 -51.862048035 1937.9091\r\n"
+                        "-30.374450401 33.263415078 3966.9335\r\n");
+    // D alone keeps 3 decimals of metres; a number shorter than 4 characters is right-aligned
+    // in 4, as the format has it.
+    const RunResult zero = Run({"--decimals=0", "2", input, "-"});
+    EXPECT_EQ(zero.Out, " -32  -52 1937.909\r\n -30   33 3966.933\r\n");
+}
+
+// The same points in the program's own format and in columns give the same coordinates, digit
+// for digit, at the same decimals.
+TEST_F(GeodatumConvert, ColumnModeAndOwnFormatAgree) {
+    std::string own;
+    std::string csv = "lat,lon,h\n";
+    for (int i = 0; i < 500; ++i) {
+        const std::string latitude = std::to_string(-33.75 + i * 0.0771);
+        const std::string longitude = std::to_string(-73.99 + i * 0.0787);
+        const std::string height = std::to_string(-50 + i * 6.1);
+        own += latitude + " " + longitude + " " + height + "\r\n";
+        csv += latitude + "," + longitude + "," + height + "\n";
+    }
+    for (int index = 0; index < 6; ++index) {
+        SCOPED_TRACE(index);
+        const std::string digits = std::to_string(index + 7);
+        const RunResult fromOwn =
+            Run({"--decimals", digits, std::to_string(index), Write("own.txt", own), "-"});
+        const RunResult fromColumns = Run({"--decimals", digits, "--delimiter", ",",
+                                           std::to_string(index), Write("in.csv", csv), "-"});
+        ASSERT_EQ(fromOwn.Status, 0);
+        ASSERT_EQ(fromColumns.Status, 0);
+        std::string expected = "lat,lon,h\n" + fromOwn.Out;
+        std::replace(expected.begin(), expected.end(), ' ', ',');
+        expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+        EXPECT_EQ(fromColumns.Out, expected);
+    }
+}
+
+// The files of column mode are guarded like those of the own format, and a failing input keeps
+// the lines converted before.
+TEST_F(GeodatumConvert, ColumnModeFilesAndTheirErrors) {
+    const std::string file = Write("f.txt", "-30.5,-51.25\r\n");
+    RunResult result = RunRedirected({"--columns", "1,2", "2", "-", file}, {file, O_RDONLY},
+                                     {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "geodatum-convert: " + file + ": File access denied.\n");
+    EXPECT_EQ(ReadBytes(file), "-30.5,-51.25\r\n");
+    result = Run({"--columns", "1,2", "2", file, "/dev/full"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "geodatum-convert: /dev/full: I/O error 112.\n");
+
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        // A terminal gives what was typed, then EIO.
+        Terminal terminal;
+        const std::string typed = "lat,lon\n-30.5,-51.25\n-30,-51\n"; // sent as CR LF
+        ASSERT_EQ(write(terminal.Slave, typed.data(), typed.size()),
+                  static_cast<ssize_t>(typed.size()));
+        terminal.CloseSlave();
+        result = RunRedirected(
+            {"--delimiter", ",", "--decimals", "4", "--threads", threads, "2", "-", Path("o")},
+            {"", 0, terminal.Master}, {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err,
+                  "geodatum-convert: standard input: I/O error 5 (Input/output error).\n");
+        EXPECT_EQ(ReadBytes(Path("o")), "lat,lon\r\n-30.5005,-51.2505\r\n-30.0005,-51.0005\r\n");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace geodatum {
@@ -75,6 +76,88 @@ TEST(CommandLineTest, ThreadsOption) {
                          "--threads must be a whole number from 1 to 256, not '" + value + "'");
     }
     ExpectUsageError({"2", "in.txt", "out.txt", "--threads"}, "option '--threads' needs a value N");
+}
+
+// Any of --columns, --delimiter, --decimal-comma and --header asks for column mode; --decimals
+// applies to columns there and stays apart for the own format; --dms takes its value only after
+// "=".
+TEST(CommandLineTest, ColumnOptions) {
+    TCommandLine line = ParseCommandLine({"2", "in", "out"});
+    EXPECT_FALSE(line.ColumnMode);
+    EXPECT_FALSE(line.Decimals.has_value());
+
+    line = ParseCommandLine({"--columns", "3,2,5", "--decimals", "9", "2", "in", "out"});
+    EXPECT_TRUE(line.ColumnMode);
+    ASSERT_TRUE(line.Columns.Columns.has_value());
+    EXPECT_EQ(line.Columns.Columns->Latitude, 3);
+    EXPECT_EQ(line.Columns.Columns->Longitude, 2);
+    EXPECT_EQ(line.Columns.Columns->Height, 5);
+    EXPECT_EQ(line.Columns.DegreeDecimals, 9);
+    EXPECT_EQ(line.Columns.MetreDecimals, 3);
+
+    line = ParseCommandLine({"--delimiter=;", "--decimal-comma", "--header", "2", "--dms",
+                             "--keep-going", "2", "in", "out"});
+    EXPECT_TRUE(line.ColumnMode);
+    EXPECT_EQ(line.Columns.Delimiter, TDelimiter::Semicolon);
+    EXPECT_TRUE(line.Columns.DecimalComma);
+    EXPECT_EQ(line.Columns.HeaderLines, 2);
+    EXPECT_EQ(line.Columns.SecondsDecimals, 4);
+    EXPECT_TRUE(line.Columns.KeepGoing);
+    EXPECT_EQ(line.Columns.DegreeDecimals, 8);
+
+    // "--dms 2": 2 is INDEX.
+    line = ParseCommandLine({"--decimal-comma", "--dms", "2", "in", "out"});
+    EXPECT_EQ(line.Index, 2);
+    EXPECT_EQ(line.Columns.SecondsDecimals, 4);
+    line = ParseCommandLine({"--header", "0", "--dms=0", "5", "in", "out"});
+    EXPECT_EQ(line.Columns.SecondsDecimals, 0);
+    EXPECT_EQ(line.Columns.HeaderLines, 0);
+
+    // The own format keeps its defaults unless --decimals is given.
+    line = ParseCommandLine({"--decimals", "6,2", "2", "in", "out"});
+    EXPECT_FALSE(line.ColumnMode);
+    ASSERT_TRUE(line.Decimals.has_value());
+    EXPECT_EQ(line.Decimals->Degrees, 6);
+    EXPECT_EQ(line.Decimals->Metres, 2);
+
+    for (const auto& [option, delimiter] :
+         {std::pair{"tab", TDelimiter::Tab}, std::pair{"space", TDelimiter::Blanks},
+          std::pair{",", TDelimiter::Comma}, std::pair{"auto", TDelimiter::Auto}}) {
+        EXPECT_EQ(ParseCommandLine({"--delimiter", option, "2", "in", "out"}).Columns.Delimiter,
+                  delimiter)
+            << option;
+    }
+}
+
+TEST(CommandLineTest, ColumnOptionErrors) {
+    const Arguments operands = {"2", "in", "out"};
+    const auto with = [&operands](Arguments options) {
+        options.insert(options.end(), operands.begin(), operands.end());
+        return options;
+    };
+    const std::string needsColumns = " needs one record a line: give the fields with --columns "
+                                     "LAT,LON[,H] (or --delimiter, --decimal-comma, --header)";
+    ExpectUsageError(with({"--dms"}), "--dms" + needsColumns);
+    ExpectUsageError(with({"--keep-going", "--decimals", "4"}), "--keep-going" + needsColumns);
+    for (const std::string value : {"1", "1,1", "0,2", "1,2,3,4", "a,b", "1,,2", ""}) {
+        ExpectUsageError(with({"--columns", value}),
+                         "--columns must be LAT,LON or LAT,LON,H (distinct field positions from "
+                         "1), not '" +
+                             value + "'");
+    }
+    ExpectUsageError(with({"--delimiter", "|"}),
+                     "--delimiter must be ',', ';', tab, space or auto, not '|'");
+    for (const std::string value : {"19", "8,19", "-1", "8,", ""}) {
+        ExpectUsageError(with({"--decimals=" + value}),
+                         "--decimals must be D or D,H with D and H from 0 to 18, not '" + value +
+                             "'");
+    }
+    ExpectUsageError(with({"--columns", "1,2", "--dms=16"}),
+                     "--dms must be a number of decimals of seconds from 0 to 15, not '16'");
+    ExpectUsageError(with({"--columns", "1,2", "--dms="}),
+                     "option '--dms=' needs a value after '='");
+    ExpectUsageError(with({"--header", "x"}), "--header must be a whole number of lines, not 'x'");
+    ExpectUsageError(with({"--decimal-comma=yes"}), "option '--decimal-comma' takes no value");
 }
 
 TEST(CommandLineTest, ActionsThatStandAlone) {

@@ -12,8 +12,10 @@
 #include <span>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,109 @@ TEST(ConvertColumnStream, LineBeyondTheLimitIsAnErrorForThatLine) {
     EXPECT_EQ(stopped.Out, "lat,lon\n");
     ASSERT_EQ(stopped.Errors.size(), 1u);
     EXPECT_EQ(stopped.Errors[0].Line, 2);
+}
+
+// The chunk converters of the table's row `index` for whatever layout is found.
+TChunkConverterFactory TableConverters(const TColumnOptions& options, int index) {
+    return [options, index](const TColumnLayout& layout) {
+        return TChunkConverter(
+            [converter = TColumnConverter(layout, options, MakeTableTransform(index))](
+                std::string_view text, std::int64_t firstLine, std::string& out,
+                std::vector<TLineError>& errors) {
+                return converter.ConvertChunk(text, firstLine, out, errors);
+            });
+    };
+}
+
+// A stop request ends the run between reads: the lines counted are exactly those written, and
+// nothing after them is.
+TEST(ConvertColumnStream, StopRequestEndsAfterTheLinesDealtWith) {
+    std::string input = "lat,lon\n";
+    std::string expected = input;
+    for (int i = 0; i < 4000; ++i) {
+        input += i % 2 == 0 ? "-30.5,-51.25\n" : "-30,-51\n";
+        expected += i % 2 == 0 ? "-30.5005,-51.2505\n" : "-30.0005,-51.0005\n";
+    }
+    TColumnOptions options;
+    options.DegreeDecimals = 4;
+    for (const int stopAfterReads : {0, 1, 7, 30}) {
+        SCOPED_TRACE(stopAfterReads);
+        std::atomic<int> stop{stopAfterReads == 0 ? 1 : 0};
+        int reads = 0;
+        std::size_t position = 0;
+        std::string out;
+        int progressCalls = 0;
+        TStreamControl control;
+        control.Stop = &stop;
+        control.Progress = [&](const TColumnRun&) { ++progressCalls; };
+        const TColumnRun run = ConvertColumnStream(
+            options, TableConverters(options, 2),
+            [&](char* buffer, std::size_t capacity) {
+                if (++reads == stopAfterReads) {
+                    stop = 1; // this block is read but not dealt with
+                }
+                const std::size_t n =
+                    std::min({capacity, std::size_t{1000}, input.size() - position});
+                std::memcpy(buffer, input.data() + position, n);
+                position += n;
+                return n;
+            },
+            [&](std::string_view bytes) { out += bytes; },
+            [](const TLineError& error) { ADD_FAILURE() << error.Message; }, control);
+        EXPECT_TRUE(run.Interrupted);
+        EXPECT_FALSE(run.Stopped);
+        EXPECT_LT(run.Lines, 4001);
+        const auto lines = std::count(out.begin(), out.end(), '\n');
+        EXPECT_EQ(run.Lines, lines);
+        EXPECT_TRUE(expected.starts_with(out));
+        EXPECT_EQ(progressCalls, std::max(stopAfterReads - 1, 0));
+        if (stopAfterReads == 30) {
+            EXPECT_GT(lines, 1000);
+        }
+    }
+}
+
+// A source that fails: the whole lines it gave before are converted and written, the line it
+// was in the middle of is not, and its exception comes out.
+TEST(ConvertColumnStream, SourceFailureComesAfterTheWholeLinesBeforeIt) {
+    const std::string given = "lat,lon\r\n-30.5,-51.25\r\n-30,-51\r\n-30,-5";
+    TColumnOptions options;
+    options.DegreeDecimals = 4;
+    bool failed = false;
+    std::string out;
+    EXPECT_THROW(ConvertColumnStream(
+                     options, TableConverters(options, 2),
+                     [&](char* buffer, std::size_t capacity) -> std::size_t {
+                         if (failed) {
+                             ADD_FAILURE() << "read after the failure";
+                         }
+                         if (!out.empty() || capacity < given.size()) {
+                             failed = true;
+                             throw std::runtime_error("read failed");
+                         }
+                         std::memcpy(buffer, given.data(), given.size());
+                         out = "given";
+                         return given.size();
+                     },
+                     [&](std::string_view bytes) { out += bytes; },
+                     [](const TLineError& error) { ADD_FAILURE() << error.Message; }),
+                 std::runtime_error);
+    EXPECT_EQ(out, "givenlat,lon\r\n-30.5005,-51.2505\r\n-30.0005,-51.0005\r\n");
+}
+
+// A line of exactly the longest length whose CR ends a read is whole: the CR ends it whatever
+// comes next.
+TEST(ConvertColumnStream, LineOfTheLongestLengthEndingAReadInACr) {
+    // The first line brings the CR of the second to the last byte of a 4096-byte read.
+    const std::string first = std::string(4094, '#') + "\n";
+    const std::string longest = "#" + std::string(MaxLineLength - 1, 'x');
+    const std::string input = first + longest + "\r\n-30.5,-51.25\r\n";
+    ASSERT_EQ((first.size() + longest.size() + 1) % 4096, 0u);
+    TColumnOptions options;
+    options.DegreeDecimals = 4;
+    const RunResult result = RunColumns(input, options, 2, 4096);
+    EXPECT_TRUE(result.Errors.empty());
+    EXPECT_EQ(result.Out, first + longest + "\r\n-30.5005,-51.2505\r\n");
 }
 
 } // namespace

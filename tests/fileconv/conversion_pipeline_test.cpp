@@ -40,15 +40,19 @@ struct Outcome {
                Report.FailingLine == other.Report.FailingLine &&
                Report.FailingFile == other.Report.FailingFile &&
                Report.Interrupted == other.Report.Interrupted &&
-               Report.LastLine == other.Report.LastLine;
+               Report.LastLine == other.Report.LastLine &&
+               Report.SpanningRecordLine == other.Report.SpanningRecordLine &&
+               Report.SpanningRecordEndLine == other.Report.SpanningRecordEndLine;
     }
 };
 
 void PrintTo(const Outcome& outcome, std::ostream* out) {
     *out << "error '" << outcome.Error << "', line " << outcome.Report.FailingLine << ", file "
          << static_cast<int>(outcome.Report.FailingFile) << ", interrupted "
-         << outcome.Report.Interrupted << ", last line " << outcome.Report.LastLine << ", "
-         << outcome.Output.size() << " bytes written";
+         << outcome.Report.Interrupted << ", last line " << outcome.Report.LastLine
+         << ", record over lines " << outcome.Report.SpanningRecordLine << " to "
+         << outcome.Report.SpanningRecordEndLine << ", " << outcome.Output.size()
+         << " bytes written";
 }
 
 class ConversionPipeline : public testing::TScratchFolderTest {
@@ -193,23 +197,43 @@ TEST_F(ConversionPipeline, HardCutsGiveTheExpectedLines) {
         std::string Output;
         std::string Error; // the message, empty when none
         std::int64_t FailingLine;
+        // The first record read whole over more than one line: its first and last lines.
+        std::pair<std::int64_t, std::int64_t> Spanning = {0, 0};
     };
     const std::string longGap = "-30" + std::string(300, ' ') + "\r\n-51" + std::string(300, '\t');
     const std::vector<Case> cases = {
-        {"records spanning lines, pieces of a byte", Times("-30.5\r\n-51.25\r\n100\r\n", 50),
-         Tiny(2, 1, 1), Times(LineA, 50), "", 0},
+        {"records spanning lines, pieces of a byte",
+         Times("-30.5\r\n-51.25\r\n100\r\n", 50),
+         Tiny(2, 1, 1),
+         Times(LineA, 50),
+         "",
+         0,
+         {1, 3}},
         {"Ctrl-Z ends the input", Times(RecordA, 30) + "\x1A-30 -51 0\r\n", Tiny(2, 7, 2),
          Times(LineA, 30), "", 0},
         {"a record cut short at the end", Times(RecordA, 30) + "-30 -51", Tiny(3, 5),
          Times(LineA, 30), "Read beyond end of file", 31},
+        // Only a record read whole counts as spanning lines; the first one is noted.
+        {"records spanning lines after a cut and before an error",
+         Times(RecordA, 30) + "-30 -51\r\n\r\n0\r\n-30.5\r\n-51.25 100\r\n-30\r\n-51\r\nx\r\n",
+         Tiny(3, 5),
+         Times(LineA, 30) + LineB + LineA,
+         "Invalid numeric input",
+         38,
+         {31, 33}},
         {"a record cut short by Ctrl-Z", Times(RecordA, 30) + "-30\r\n-51\x1A 0\r\n", Tiny(3, 5),
          Times(LineA, 30), "Read beyond end of file", 31},
         {"a bad number on the third line of its record",
          Times(RecordA, 30) + "-30\r\n-51\r\n0,5\r\n" + Times(RecordA, 30), Tiny(2, 3),
          Times(LineA, 30), "Invalid numeric input", 33},
         // Longer than a piece without a boundary: the rest streams, line numbers go on.
-        {"a record spread over a long gap", RecordA + longGap + "0\r\n" + Times(RecordA, 20),
-         Tiny(2, 8, 1000, 64), LineA + LineB + Times(LineA, 20), "", 0},
+        {"a record spread over a long gap",
+         RecordA + longGap + "0\r\n" + Times(RecordA, 20),
+         Tiny(2, 8, 1000, 64),
+         LineA + LineB + Times(LineA, 20),
+         "",
+         0,
+         {2, 3}},
         {"a long rest of the line",
          Times(RecordA, 5) + "-30 -51 0" + Times(" 9", 400) + "\r\n" + Times(RecordA, 5) + "x",
          Tiny(2, 8, 1000, 64), Times(LineA, 5) + LineB + Times(LineA, 5), "Invalid numeric input",
@@ -228,6 +252,8 @@ TEST_F(ConversionPipeline, HardCutsGiveTheExpectedLines) {
             EXPECT_TRUE(outcome.Error.ends_with(": " + c.Error)) << outcome.Error;
         }
         EXPECT_EQ(outcome.Report.FailingLine, c.FailingLine);
+        EXPECT_EQ(outcome.Report.SpanningRecordLine, c.Spanning.first);
+        EXPECT_EQ(outcome.Report.SpanningRecordEndLine, c.Spanning.second);
     }
 }
 
