@@ -8,6 +8,7 @@ GEODATUM_PACKAGES=(
     qt6-translations-l10n desktop-file-utils
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth locales
+    scdoc dpkg-dev file
 )
 
 # Installs what is missing (as root, after one apt-get update), or names the command to run.

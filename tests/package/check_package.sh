@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Unpacks geodatum's Debian package into a throw-away root and uses it from there as an installed
+# program: the version, a conversion with the table, an official conversion with the bundled grids
+# found beside the installed program, the manual pages, the icons and the documents.
+# Usage: tests/package/check_package.sh PACKAGE.deb VERSION
+set -euo pipefail
+deb="$1"
+version="$2"
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+fail() {
+    echo "check_package: $*" >&2
+    exit 1
+}
+
+dpkg-deb -x "$deb" "$root"
+[ "$(dpkg-deb -f "$deb" Package)" = geodatum ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+[ "$(basename "$deb")" = "geodatum_${version}_$(dpkg --print-architecture).deb" ] || fail "file name"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libqt6widgets6 libproj25 proj-data; do
+    [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+convert="$root/usr/bin/geodatum-convert"
+[ -x "$root/usr/bin/geodatum" ] || fail "no window program"
+[ "$("$convert" --version)" = "geodatum-convert $version" ] || fail "--version: $("$convert" --version)"
+
+# The table, bit for bit as ever: the worked example of the program's own format.
+printf -- '-30.5 -51.25 100\r\n' >"$root/in.txt"
+"$convert" --threads 1 2 "$root/in.txt" "$root/out.txt"
+[ "$(cat "$root/out.txt")" = $'-30.5005 -51.2505 103.397\r' ] || fail "table conversion: $(cat "$root/out.txt")"
+
+# The official operation at Sao Paulo, inside the agency's SAD69 grid, which must be found in
+# the package's own share/geodatum/grids and named by the report.
+printf -- '-23.55,-46.63\n' >"$root/sp.csv"
+"$convert" --from SAD69 --to SIRGAS2000 --report "$root/sp.csv" "$root/sp_out.csv" \
+    2>"$root/report.txt" || fail "official conversion: $(cat "$root/report.txt")"
+grep -q 'br_ibge_SAD69_003.tif\|5528' "$root/report.txt" || fail "report names no grid: $(cat "$root/report.txt")"
+[ "$(wc -l <"$root/sp_out.csv")" -eq 1 ] || fail "official output: $(cat "$root/sp_out.csv")"
+
+for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert.1.gz \
+    usr/share/icons/hicolor/48x48/apps/geodatum.png \
+    usr/share/icons/hicolor/scalable/apps/geodatum.svg \
+    usr/share/applications/geodatum.desktop usr/share/doc/geodatum/copyright \
+    usr/share/doc/geodatum/LICENSE usr/share/doc/geodatum/README.grids.md \
+    usr/share/geodatum/grids/br_ibge_SAD69_003.tif; do
+    [ -s "$root/$file" ] || fail "missing $file"
+done
+zcat "$root/usr/share/man/man1/geodatum-convert.1.gz" | grep -q '^\.TH "geodatum-convert" "1"' ||
+    fail "geodatum-convert.1 is not a section 1 manual page"
+grep -qx 'Icon=geodatum' "$root/usr/share/applications/geodatum.desktop" || fail "desktop icon"
+echo "check_package: $(basename "$deb") installs and runs"
