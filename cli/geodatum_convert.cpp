@@ -1,12 +1,15 @@
 // geodatum-convert: converts a coordinate file with one of the six transformations, in the
 // program's own format with the same loop, format and messages as the window's file mode, or in
-// column mode, one record a line with its fields converted in place.
+// column mode, one record a line with its fields converted in place; or a column file between
+// named systems by the official operations (or the table's rows by name).
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "columns/column_converter.h"
 #include "engine/transformation_table.h"
 #include "fileconv/convert_columns.h"
 #include "fileconv/convert_file.h"
+#include "official/official_error.h"
+#include "official/official_run.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/text_file.h"
@@ -72,6 +75,8 @@ void CatchStopSignals() {
 
 constexpr std::string_view UsageHead =
     "Usage: geodatum-convert [OPTION]... INDEX INPUT OUTPUT\n"
+    "       geodatum-convert --from A --to B [OPTION]... INPUT OUTPUT\n"
+    "       geodatum-convert --systems | --operations A B\n"
     "       geodatum-convert --list | --help | --version\n"
     "\n"
     "Converts INPUT with the transformation INDEX (0 to 5, see --list) into OUTPUT\n"
@@ -81,14 +86,18 @@ constexpr std::string_view UsageHead =
     "point a line in decimal degrees or DMS (N S E W L O), the coordinate fields\n"
     "replaced in place, every other byte copied. --dms takes S only after '=':\n"
     "\"--dms 2 in out\" is --dms with INDEX 2.\n"
+    "--from and --to convert in column mode between named systems or EPSG codes\n"
+    "(projected: easting, northing in metres), each point by the most accurate\n"
+    "official operation that covers it. Official operations between 2D systems\n"
+    "leave the height column unchanged.\n"
     "\n";
 
 constexpr std::string_view UsageTail =
     "\n"
     "A bad line stops the conversion there, every line before it written, unless\n"
     "--keep-going. Ctrl-C or SIGTERM stops after the line in progress, a second\n"
-    "signal at once. Exit status: 0 converted, 1 failed or lines left out, 2 usage\n"
-    "error, 130 or 143 stopped by SIGINT or SIGTERM.\n";
+    "signal at once. Exit status: 0 converted, 1 failed, lines left out or a system\n"
+    "unknown, 2 usage error, 130 or 143 stopped by SIGINT or SIGTERM.\n";
 
 void Print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -214,10 +223,44 @@ TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index
     };
 }
 
+// The converters of column mode between named systems: each worker's own from the run.
+TWorkerConverterFactory SystemsConverters(TSystemsRun& systems) {
+    return [&systems](int worker, const TColumnLayout& layout) {
+        return systems.ChunkConverter(worker, layout);
+    };
+}
+
+// The text of --systems or --operations A B, or the reason it cannot be made.
+int PrintSystemsListing(const TCommandLine& line) {
+    std::string text;
+    try {
+        text = line.Action == TCommandAction::Systems ? SystemsText()
+                                                      : OperationsText(*line.From, *line.To);
+    } catch (const EOfficialError& error) {
+        PrintMessage(error.what());
+        return ExitConversionFailed;
+    }
+    Print(stdout, text);
+    return ExitSuccess;
+}
+
 int Convert(const TCommandLine& line) {
     const std::string& inputName = line.Input;
     const std::string& outputName = line.Output;
     const int index = line.Index;
+    // Between named systems every system is checked and every PROJ object made before a file is
+    // opened: a refusal leaves the output as it was.
+    std::optional<TSystemsRun> systems;
+    if (line.From) {
+        try {
+            systems.emplace(TSystemsSettings{*line.From, *line.To, line.Method, line.Compare,
+                                             line.Threads > 0 ? line.Threads : ProcessorCount()},
+                            line.Columns);
+        } catch (const EOfficialError& error) {
+            PrintMessage(error.what());
+            return ExitConversionFailed;
+        }
+    }
     TTextFile input;
     TTextFile output;
     try {
@@ -260,8 +303,9 @@ int Convert(const TCommandLine& line) {
     try {
         if (line.ColumnMode) {
             TColumnConversion conversion;
-            conversion.Options = line.Columns;
-            conversion.MakeConverter = TableConverters(line.Columns, index);
+            conversion.Options = systems ? systems->ColumnOptions() : line.Columns;
+            conversion.MakeConverter =
+                systems ? SystemsConverters(*systems) : TableConverters(line.Columns, index);
             conversion.Errors = [&](const TLineError& error) {
                 erase();
                 PrintMessage(LineErrorText(error));
@@ -299,6 +343,10 @@ int Convert(const TCommandLine& line) {
     if (commaNumber) {
         PrintMessage(DecimalCommaHint);
     }
+    // The report counts only a conversion that read its whole input.
+    if (line.Report && systems && !run.Stopped && !report.Interrupted) {
+        Print(stderr, systems->Report());
+    }
     if (report.Interrupted) {
         PrintMessage("interrupted after line " + std::to_string(report.LastLine) + ".");
         return ExitSignalBase + StopSignal.load();
@@ -316,6 +364,9 @@ int Run(const std::vector<std::string>& arguments) {
     switch (line.Action) {
     case TCommandAction::List:
         return ListTransformations();
+    case TCommandAction::Systems:
+    case TCommandAction::Operations:
+        return PrintSystemsListing(line);
     case TCommandAction::Help:
         Print(stdout, std::string(UsageHead) + OptionsHelp() + std::string(UsageTail));
         return ExitSuccess;

@@ -32,6 +32,10 @@ struct TOption {
     // Sets what the option asks for; value is empty for an option without one (or without its
     // optional one). Throws EUsageError for a value it cannot take.
     void (*Apply)(TCommandLine& line, std::string_view value);
+    // The operands that follow an option standing alone ("A B" of --operations), named in the
+    // help; none when empty.
+    std::string_view Operands = {};
+    int OperandCount = 0;
 };
 
 // The most converting threads: far more than the pieces in flight can keep busy.
@@ -120,6 +124,16 @@ void SetDms(TCommandLine& line, std::string_view value) {
     line.Columns.SecondsDecimals = *decimals;
 }
 
+void SetMethod(TCommandLine& line, std::string_view value) {
+    if (value == "official") {
+        line.Method = TSystemsMethod::Official;
+    } else if (value == "table") {
+        line.Method = TSystemsMethod::Table;
+    } else {
+        Refuse("--method", "official or table", value);
+    }
+}
+
 // The table, in the order of the help.
 constexpr std::array Options = {
     TOption{"--columns", "", TValue::Needed, "LAT,LON[,H]", false,
@@ -141,12 +155,29 @@ constexpr std::array Options = {
     TOption{"--keep-going", "", TValue::None, "", false,
             "leave bad lines out, report them and go on",
             [](TCommandLine& line, std::string_view) { line.Columns.KeepGoing = true; }},
+    TOption{"--from", "", TValue::Needed, "A", false, "from system A (see --systems) or EPSG:code",
+            [](TCommandLine& line, std::string_view value) { line.From = std::string(value); }},
+    TOption{"--to", "", TValue::Needed, "B", false, "to system B or EPSG:code",
+            [](TCommandLine& line, std::string_view value) { line.To = std::string(value); }},
+    TOption{"--method", "", TValue::Needed, "M", false,
+            "official (default) or table: the table's rows", SetMethod},
+    TOption{"--compare", "", TValue::None, "", false,
+            "append distance_m: metres from table to official",
+            [](TCommandLine& line, std::string_view) { line.Compare = true; }},
+    TOption{"--report", "", TValue::None, "", false, "print the points each operation converted",
+            [](TCommandLine& line, std::string_view) { line.Report = true; }},
     TOption{"--threads", "", TValue::Needed, "N", false,
             "convert on N threads (default: one a processor)", SetThreads},
     TOption{"--quiet", "-q", TValue::None, "", false, "show no progress line",
             [](TCommandLine& line, std::string_view) { line.Quiet = true; }},
     TOption{"--list", "", TValue::None, "", true, "print the transformations: index, tab, name",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::List; }},
+    TOption{"--systems", "", TValue::None, "", true, "print the named systems and their codes",
+            [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Systems; }},
+    TOption{"--operations", "", TValue::None, "", true,
+            "print the operations from A to B, best first",
+            [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Operations; },
+            "A B", 2},
     TOption{"--help", "-h", TValue::None, "", true, "print this help",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Help; }},
     TOption{"--version", "", TValue::None, "", true, "print the version",
@@ -180,6 +211,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine line;
     std::vector<std::string> operands;
     const TOption* alone = nullptr;
+    bool methodGiven = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -222,26 +254,58 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             alone = option;
         }
         option->Apply(line, value);
+        methodGiven = methodGiven || option->Long == "--method";
     }
     if (alone != nullptr) {
-        if (arguments.size() > 1) {
-            Fail("extra argument '" + arguments[1] + "'");
+        const auto count = static_cast<std::size_t>(alone->OperandCount);
+        if (operands.size() < count) {
+            Fail("missing argument: " + std::string(alone->Operands) + " expected after " +
+                 std::string(alone->Long));
+        }
+        if (arguments.size() > count + 1) {
+            Fail("extra argument '" + arguments[count + 1] + "'");
+        }
+        if (line.Action == TCommandAction::Operations) {
+            line.From = operands[0];
+            line.To = operands[1];
         }
         return line;
     }
-    if (operands.size() < 3) {
-        Fail("missing argument: INDEX INPUT OUTPUT expected");
+    const bool systems = line.From || line.To;
+    if (systems) {
+        if (!line.From || !line.To) {
+            Fail(line.From ? "--from needs --to" : "--to needs --from");
+        }
+        line.ColumnMode = true;
+        if (operands.size() == 3) {
+            Fail("INDEX does not go with --from and --to: INPUT OUTPUT expected");
+        }
+    } else {
+        for (const auto& [given, name] :
+             {std::pair{methodGiven, "--method"}, std::pair{line.Compare, "--compare"},
+              std::pair{line.Report, "--report"}}) {
+            if (given) {
+                Fail(std::string(name) + " needs --from and --to");
+            }
+        }
     }
-    if (operands.size() > 3) {
-        Fail("extra argument '" + operands[3] + "'");
+    const std::size_t expected = systems ? 2 : 3;
+    if (operands.size() < expected) {
+        Fail(systems ? "missing argument: INPUT OUTPUT expected"
+                     : "missing argument: INDEX INPUT OUTPUT expected");
     }
-    const std::optional<int> index = ParseIndex(operands[0]);
-    if (!index) {
-        Fail("INDEX must be a whole number from 0 to 5, not '" + operands[0] + "'");
+    if (operands.size() > expected) {
+        Fail("extra argument '" + operands[expected] + "'");
     }
-    line.Index = *index;
-    line.Input = operands[1];
-    line.Output = operands[2];
+    if (!systems) {
+        const std::optional<int> index = ParseIndex(operands[0]);
+        if (!index) {
+            Fail("INDEX must be a whole number from 0 to 5, not '" + operands[0] + "'");
+        }
+        line.Index = *index;
+    }
+    line.Input = operands[expected - 2];
+    line.Output = operands[expected - 1];
     if (!line.ColumnMode) {
         for (const auto& [given, name] :
              {std::pair{line.Columns.SecondsDecimals.has_value(), "--dms"},
@@ -270,6 +334,10 @@ std::string OptionsHelp() {
             text += ' ';
         }
         text += option.Value;
+        if (!option.Operands.empty()) {
+            text += ' ';
+            text += option.Operands;
+        }
         return text;
     };
     std::size_t width = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "columns/column_options.h"
+#include "official/official_run.h"
 
 #include <optional>
 #include <stdexcept>
@@ -11,12 +12,12 @@
 namespace geodatum {
 
 // What the command is asked to do.
-enum class TCommandAction { Convert, List, Help, Version };
+enum class TCommandAction { Convert, List, Systems, Operations, Help, Version };
 
 // The command line, read. Fields an action does not use keep their defaults.
 struct TCommandLine {
     TCommandAction Action = TCommandAction::Convert;
-    int Index = 0;      // transformation index, 0 to 5
+    int Index = 0;      // transformation index, 0 to 5, without From and To
     std::string Input;  // file name, "-" for standard input
     std::string Output; // file name, "-" for standard output
     int Threads = 0;    // converting threads, 0 for the number of processors
@@ -28,6 +29,13 @@ struct TCommandLine {
     // --decimals as given: in column mode it sets Columns' decimals; in the program's own
     // format it changes the number of decimals only (4 and 3 without it).
     std::optional<TDecimals> Decimals;
+    // --from and --to: a conversion between named systems (or EPSG codes) in column mode, in
+    // place of INDEX; for --operations, its two systems. Both or neither.
+    std::optional<std::string> From;
+    std::optional<std::string> To;
+    TSystemsMethod Method = TSystemsMethod::Official;
+    bool Compare = false; // --compare: the distance between the two methods appended
+    bool Report = false;  // --report: the points each operation converted, at the end
 };
 
 // A command line that cannot be followed; what() says why, in one line.
@@ -41,7 +49,9 @@ public:
 // value (--dms[=S]) only joined, so that "--dms 2 in out" reads 2 as INDEX. After "--" every
 // argument is an operand. An argument of "-" alone, or a "-" followed by a digit, is an
 // operand. --list, --help (-h) and --version stand alone. --dms and --keep-going need column
-// mode. Throws EUsageError.
+// mode. --from and --to go together and take the operands INPUT OUTPUT, with column mode;
+// --method, --compare and --report need them. --operations stands first, followed by its two
+// systems. Throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The lines of --help that list the options, one an option, ending in a line feed.

@@ -619,11 +619,15 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
     EXPECT_EQ(shortHelp.Status, 0);
     EXPECT_EQ(shortHelp.Out, result.Out);
     // Every option, on a screen of 80 columns.
-    for (const char* option : {"--columns LAT,LON[,H]", "--delimiter D", "--decimal-comma",
-                               "--header N", "--decimals D[,H]", "--dms[=S]", "--keep-going",
-                               "--threads N", "-q, --quiet", "--list", "-h, --help", "--version"}) {
+    for (const char* option :
+         {"--columns LAT,LON[,H]", "--delimiter D", "--decimal-comma", "--header N",
+          "--decimals D[,H]", "--dms[=S]", "--keep-going", "--from A", "--to B", "--method M",
+          "--compare", "--report", "--threads N", "-q, --quiet", "--list", "--systems",
+          "--operations A B", "-h, --help", "--version"}) {
         EXPECT_NE(result.Out.find(std::string("  ") + option + "  "), std::string::npos) << option;
     }
+    EXPECT_NE(result.Out.find("between 2D systems\nleave the height column unchanged"),
+              std::string::npos);
     std::size_t lineStart = 0;
     for (std::size_t end = result.Out.find('\n'); end != std::string::npos;
          end = result.Out.find('\n', lineStart)) {

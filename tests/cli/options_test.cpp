@@ -160,6 +160,55 @@ TEST(CommandLineTest, ColumnOptionErrors) {
     ExpectUsageError(with({"--decimal-comma=yes"}), "option '--decimal-comma' takes no value");
 }
 
+// --from and --to in place of INDEX: column mode, the two operands, the method and switches;
+// --operations followed by its two systems.
+TEST(CommandLineTest, NamedSystems) {
+    TCommandLine line = ParseCommandLine({"--from", "SAD69", "in.csv", "--to=EPSG:31983", "-",
+                                          "--method", "table", "--compare", "--report"});
+    EXPECT_EQ(line.Action, TCommandAction::Convert);
+    EXPECT_EQ(line.From, "SAD69");
+    EXPECT_EQ(line.To, "EPSG:31983");
+    EXPECT_TRUE(line.ColumnMode);
+    EXPECT_EQ(line.Input, "in.csv");
+    EXPECT_EQ(line.Output, "-");
+    EXPECT_EQ(line.Method, TSystemsMethod::Table);
+    EXPECT_TRUE(line.Compare);
+    EXPECT_TRUE(line.Report);
+
+    line = ParseCommandLine({"--from", "A", "--to", "B", "--keep-going", "--dms=2", "2", "out"});
+    EXPECT_EQ(line.Method, TSystemsMethod::Official);
+    EXPECT_EQ(line.Input, "2");
+    EXPECT_TRUE(line.Columns.KeepGoing);
+
+    line = ParseCommandLine({"--operations", "SAD69", "EPSG:4674"});
+    EXPECT_EQ(line.Action, TCommandAction::Operations);
+    EXPECT_EQ(line.From, "SAD69");
+    EXPECT_EQ(line.To, "EPSG:4674");
+    EXPECT_EQ(ParseCommandLine({"--systems"}).Action, TCommandAction::Systems);
+
+    const std::pair<Arguments, std::string> errors[] = {
+        {{"--from", "A", "in", "out"}, "--from needs --to"},
+        {{"--to", "B", "in", "out"}, "--to needs --from"},
+        {{"--from", "A", "--to", "B", "4", "in", "out"},
+         "INDEX does not go with --from and --to: INPUT OUTPUT expected"},
+        {{"--from", "A", "--to", "B", "in"}, "missing argument: INPUT OUTPUT expected"},
+        {{"--method", "table", "4", "in", "out"}, "--method needs --from and --to"},
+        {{"--method", "official", "4", "in", "out"}, "--method needs --from and --to"},
+        {{"--compare", "4", "in", "out"}, "--compare needs --from and --to"},
+        {{"--report", "4", "in", "out"}, "--report needs --from and --to"},
+        {{"--from", "A", "--to", "B", "--method", "Table", "in", "out"},
+         "--method must be official or table, not 'Table'"},
+        {{"--operations", "A"}, "missing argument: A B expected after --operations"},
+        {{"--operations", "A", "B", "C"}, "extra argument 'C'"},
+        {{"--operations", "A", "B", "--quiet"}, "extra argument '--quiet'"},
+        {{"--systems", "A"}, "extra argument 'A'"},
+        {{"4", "in", "out", "--systems"}, "option '--systems' must stand alone"},
+    };
+    for (const auto& [arguments, problem] : errors) {
+        ExpectUsageError(arguments, problem);
+    }
+}
+
 TEST(CommandLineTest, ActionsThatStandAlone) {
     EXPECT_EQ(ParseCommandLine({"--list"}).Action, TCommandAction::List);
     EXPECT_EQ(ParseCommandLine({"--help"}).Action, TCommandAction::Help);

@@ -1,0 +1,356 @@
+// The batch command between named systems end to end: PROJ's results against the peer tool's,
+// points no operation covers, the report, the table's rows by name against INDEX, the distance
+// between the two methods, the listings, refusals at start and the threads.
+#include "fileconv/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace geodatum {
+namespace {
+
+using testing::GoldenPath;
+using testing::ReadBytes;
+
+struct RunResult {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(separator); end != std::string_view::npos;
+         end = text.find(separator, start)) {
+        parts.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+class OfficialConvert : public testing::TScratchFolderTest {
+protected:
+    // Runs the program (the built command unless told otherwise) with standard input from
+    // /dev/null and standard output and error caught in files.
+    RunResult Run(std::vector<std::string> arguments,
+                  const std::string& program = GEODATUM_CONVERT_PATH) {
+        const std::string outPath = Path("stdout");
+        const std::string errPath = Path("stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        return {WEXITSTATUS(status), ReadBytes(outPath), ReadBytes(errPath)};
+    }
+};
+
+// A line of tests/data/official_golden.txt (cs2cs with the bundled grids, command beside each).
+struct GoldenCase {
+    std::string From;
+    std::string To;
+    std::string Typed[3];
+    double Out[2];
+};
+
+std::vector<GoldenCase> ReadGolden() {
+    std::ifstream in(GoldenPath("official_golden.txt"));
+    EXPECT_TRUE(in.is_open());
+    std::vector<GoldenCase> cases;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        GoldenCase c;
+        std::string bar;
+        fields >> c.From >> c.To >> c.Typed[0] >> c.Typed[1] >> c.Typed[2] >> bar >> c.Out[0] >>
+            c.Out[1];
+        EXPECT_EQ(bar, "|") << line;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// Every golden case, one run a pair of systems, in a CSV with IDs and an attribute: the
+// coordinates as the peer gives them at the printed decimals, the height as typed (every pair
+// of the file is between 2D systems), the other fields kept.
+TEST_F(OfficialConvert, GoldenValuesOfThePeerTool) {
+    std::map<std::pair<std::string, std::string>, std::vector<GoldenCase>> pairs;
+    for (const GoldenCase& c : ReadGolden()) {
+        pairs[{c.From, c.To}].push_back(c);
+    }
+    ASSERT_GE(pairs.size(), 10u);
+    for (const auto& [pair, cases] : pairs) {
+        SCOPED_TRACE(pair.first + " -> " + pair.second);
+        std::string input = "id,a,b,h,note\n";
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            input += "P" + std::to_string(i) + "," + cases[i].Typed[0] + "," + cases[i].Typed[1] +
+                     "," + cases[i].Typed[2] + ",x\n";
+        }
+        const RunResult result = Run({"--from", pair.first, "--to", pair.second, "--columns",
+                                      "2,3,4", "--decimals", "10,10", Write("in.csv", input), "-"});
+        ASSERT_EQ(result.Status, 0) << result.Err;
+        EXPECT_EQ(result.Err, "");
+        const std::vector<std::string> lines = Split(result.Out, '\n');
+        ASSERT_EQ(lines.size(), cases.size() + 2) << result.Out;
+        EXPECT_EQ(lines[0], "id,a,b,h,note");
+        const double tolerance = pair.second.starts_with("EPSG:") ? 1e-8 : 1e-10;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::vector<std::string> fields = Split(lines[i + 1], ',');
+            ASSERT_EQ(fields.size(), 5u) << lines[i + 1];
+            EXPECT_EQ(fields[0], "P" + std::to_string(i));
+            EXPECT_NEAR(std::stod(fields[1]), cases[i].Out[0], tolerance) << lines[i + 1];
+            EXPECT_NEAR(std::stod(fields[2]), cases[i].Out[1], tolerance) << lines[i + 1];
+            EXPECT_EQ(fields[3], cases[i].Typed[2]);
+            EXPECT_EQ(fields[4], "x");
+        }
+    }
+}
+
+// Luanda is outside every SAD69 -> SIRGAS2000 operation: the line stops the conversion with the
+// lines before it written and no report, or with --keep-going is left out and counted. The other
+// results, by cs2cs with the same grids and the height 0 (the file has none):
+// echo '-23.55 -46.63 0' | PROJ_DATA=grids:/usr/share/proj PROJ_NETWORK=OFF cs2cs --no-ballpark
+//     -d 10 EPSG:4618 EPSG:4674  => -23.5504466981 -46.6304568582
+// echo '-9.97 -67.81 0' | ... (the same)  => -9.9703839374 -67.8105553746
+TEST_F(OfficialConvert, PointNoOperationCoversFailsOnItsLine) {
+    const std::string input = Write("in.csv", "lat,lon\n-23.55,-46.63\n-8.8,13.2\n-9.97,-67.81\n");
+    const std::string refused = "geodatum-convert: line 3: no operation from SAD69 to SIRGAS2000 "
+                                "covers the point latitude -8.8, longitude 13.2\n";
+    RunResult result = Run({"--from", "SAD69", "--to", "SIRGAS2000", "--report", input, "-"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "lat,lon\n-23.55044670,-46.63045686\n");
+    EXPECT_EQ(result.Err, refused);
+
+    result = Run({"--from", "SAD69", "--to", "SIRGAS2000", "--keep-going", input, "-"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "lat,lon\n-23.55044670,-46.63045686\n-9.97038394,-67.81055537\n");
+    EXPECT_EQ(result.Err, refused + "geodatum-convert: 1 of 3 lines left out.\n");
+}
+
+// The grid inside its area (Sao Paulo, Manaus), the resolution's parameters in Acre; codes and
+// accuracies as `PROJ_DATA=grids:/usr/share/proj projinfo -s EPSG:4618 -t EPSG:4674
+// --spatial-test intersects --summary` lists them (DERIVED_FROM(EPSG):5528 1.0 m, EPSG:15485
+// 5.0 m). The point refused under --keep-going is counted by no operation.
+TEST_F(OfficialConvert, ReportCountsThePointsOfEachOperation) {
+    const std::string input =
+        Write("in.csv", "lat,lon\n-23.55,-46.63\n-9.97,-67.81\n-3.1,-60.0\n-8.8,13.2\n");
+    const RunResult result =
+        Run({"--from", "SAD69", "--to", "SIRGAS2000", "--report", "--keep-going", input, "-"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_TRUE(result.Err.ends_with(
+        "geodatum-convert: 1 of 4 lines left out.\n"
+        "2 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
+        "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m\n"))
+        << result.Err;
+
+    // Without --report nothing but the line error and the count.
+    const RunResult quiet =
+        Run({"--from", "SAD69", "--to", "SIRGAS2000", "--keep-going", input, "-"});
+    EXPECT_EQ(std::count(quiet.Err.begin(), quiet.Err.end(), '\n'), 2) << quiet.Err;
+}
+
+// The table's rows by name write what INDEX writes in column mode, byte for byte at the printed
+// decimals; the reference vectors' inputs (../shared/vectors/engine-sample.txt) in one file.
+TEST_F(OfficialConvert, TableMethodWritesWhatIndexWrites) {
+    const std::string input =
+        Write("in.csv", "id,lat,lon,h\nA,-3.71,-52.0,1564\nB,-9,-60.57850,1034\n"
+                        "C,-19,-40.40311,2623.1\nD,-25.34885443,-56.241813117,1387.46\n"
+                        "E,-23.0650,-64,1560.700\n");
+    const struct {
+        const char* Index;
+        const char* From;
+        const char* To;
+    } rows[] = {{"0", "SAD69", "CA1970-72"},  {"1", "CA1961", "SAD69"},
+                {"2", "SAD69", "WGS84"},      {"3", "WGS84", "SAD69"},
+                {"4", "SAD69", "SIRGAS2000"}, {"5", "SIRGAS2000", "SAD69"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Index);
+        for (const char* decimals : {"8,3", "12,6"}) {
+            const RunResult byIndex =
+                Run({"--delimiter", ",", "--decimals", decimals, row.Index, input, "-"});
+            ASSERT_EQ(byIndex.Status, 0) << byIndex.Err;
+            const RunResult byName = Run({"--from", row.From, "--to", row.To, "--method", "table",
+                                          "--decimals", decimals, input, "-"});
+            EXPECT_EQ(byName.Status, 0) << byName.Err;
+            EXPECT_EQ(byName.Out, byIndex.Out);
+            EXPECT_EQ(byName.Err, "");
+        }
+    }
+}
+
+// A point of the reference vectors: the table's and the official result 7.397991445 m apart by
+// PROJ's geod on GRS80; the official result -25.3492532441 -56.2423210910 by
+// echo '-25.34885443 -56.241813117 1387.46' | PROJ_DATA=grids:/usr/share/proj PROJ_NETWORK=OFF
+//     cs2cs --no-ballpark -d 10 EPSG:4618 EPSG:4674
+TEST_F(OfficialConvert, CompareAppendsTheDistance) {
+    const std::string input =
+        Write("in.csv", "id;lat;lon;h\r\nP1;-25,34885443;-56,241813117;1387,46\r\n");
+    RunResult result = Run({"--from", "SAD69", "--to", "SIRGAS2000", "--compare", "--decimal-comma",
+                            "--report", input, "-"});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out,
+              "id;lat;lon;h;distance_m\r\nP1;-25,34925324;-56,24232109;1387,46;7,398\r\n");
+    // Inside the grid's area (south of 14 degrees S, east of -60.58).
+    EXPECT_EQ(result.Err,
+              "1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
+              "1 point by the table's row 4 (abridged Molodensky)\n");
+
+    // With the table's method the coordinates are the table's, as INDEX 4 writes them.
+    result = Run({"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table", "--compare",
+                  "--decimal-comma", input, "-"});
+    const RunResult byIndex = Run({"--decimal-comma", "4", input, "-"});
+    const std::vector<std::string> lines = Split(byIndex.Out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(result.Out, "id;lat;lon;h;distance_m\r\n" + lines[1].substr(0, lines[1].size() - 1) +
+                              ";7,398\r\n");
+}
+
+// The named systems and their codes as they are defined; the candidate operations between two,
+// most accurate first and no ballpark one (projinfo as above lists the same two besides the
+// ballpark offset).
+TEST_F(OfficialConvert, SystemsAndOperations) {
+    RunResult result = Run({"--systems"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+    const std::vector<std::string> lines = Split(result.Out, '\n');
+    const std::pair<const char*, const char*> systems[] = {
+        {"SAD69", "EPSG:4618"},  {"SAD69(96)", "EPSG:5527"}, {"CA1970-72", "EPSG:4225"},
+        {"CA1961", "EPSG:5524"}, {"WGS84", "EPSG:4326"},     {"SIRGAS2000", "EPSG:4674"}};
+    ASSERT_EQ(lines.size(), std::size(systems) + 1) << result.Out;
+    for (std::size_t i = 0; i < std::size(systems); ++i) {
+        std::istringstream fields(lines[i]);
+        std::string name;
+        std::string code;
+        fields >> name >> code;
+        EXPECT_EQ(name, systems[i].first);
+        EXPECT_EQ(code, systems[i].second);
+    }
+
+    result = Run({"--operations", "SAD69", "SIRGAS2000"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+    const std::size_t grid = result.Out.find("1. DERIVED_FROM(EPSG):5528");
+    const std::size_t parameters = result.Out.find("2. EPSG:15485");
+    ASSERT_NE(grid, std::string::npos) << result.Out;
+    ASSERT_NE(parameters, std::string::npos) << result.Out;
+    EXPECT_LT(grid, parameters);
+    for (const char* text : {"br_ibge_SAD69_003.tif", "accuracy: 1 m", "accuracy: 5 m",
+                             "X-axis translation = -67.35 metre"}) {
+        EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(result.Out.find("allpark"), std::string::npos);
+
+    result = Run({"--operations", "SAD69", "SAD96"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_TRUE(result.Err.starts_with("geodatum-convert: unknown system 'SAD96'")) << result.Err;
+}
+
+// Every refusal at start comes before any file is opened: an existing output keeps its bytes,
+// a missing one is not created. A copy of the program with no grids beside it refuses to fall
+// back to the parameters.
+TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
+    const std::string input = Write("in.csv", "-23.55,-46.63\n");
+    const std::filesystem::path lonely = Path("bin/geodatum-convert");
+    std::filesystem::create_directories(lonely.parent_path());
+    std::filesystem::copy_file(GEODATUM_CONVERT_PATH, lonely);
+    const struct {
+        std::vector<std::string> Options;
+        std::string Program;
+        std::string Message;
+    } cases[] = {
+        {{"--from", "SAD96", "--to", "SIRGAS2000"},
+         GEODATUM_CONVERT_PATH,
+         "unknown system 'SAD96': use SAD69, SAD69(96), CA1970-72, CA1961, WGS84, SIRGAS2000, "
+         "or EPSG:code"},
+        {{"--from", "SAD69(96)", "--to", "SIRGAS2000", "--method", "table"},
+         GEODATUM_CONVERT_PATH,
+         "the table has no system SAD69(96); it has SAD69, CA1970-72 or CA1961 (Corrego Alegre), "
+         "WGS84 and SIRGAS2000"},
+        {{"--from", "SAD69", "--to", "EPSG:31983", "--dms"},
+         GEODATUM_CONVERT_PATH,
+         "--dms needs a target system in degrees; EPSG:31983 has easting and northing in metres"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000"},
+         lonely.string(),
+         "grid br_ibge_SAD69_003.tif not found in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Options));
+        for (const bool exists : {true, false}) {
+            const std::string output = Path("out.csv");
+            if (exists) {
+                Write("out.csv", "kept\n");
+            } else {
+                std::filesystem::remove(output);
+            }
+            std::vector<std::string> arguments = c.Options;
+            arguments.insert(arguments.end(), {input, output});
+            const RunResult result = Run(arguments, c.Program);
+            EXPECT_EQ(result.Status, 1);
+            EXPECT_TRUE(result.Err.starts_with("geodatum-convert: " + c.Message)) << result.Err;
+            EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+            EXPECT_EQ(std::filesystem::exists(output), exists);
+            if (exists) {
+                EXPECT_EQ(ReadBytes(output), "kept\n");
+            }
+        }
+    }
+}
+
+// Chunks on three threads give the bytes, the errors, the count and the report of one: a file of
+// many pieces from the Pacific across Brazil to Africa, some points refused.
+TEST_F(OfficialConvert, ThreeThreadsAgreeWithOne) {
+    std::string text = "id,lat,lon,h\n";
+    for (int i = 0; i < 40000; ++i) {
+        text += "P" + std::to_string(i) + "," + std::to_string(-33.0 + 0.00091 * i) + "," +
+                std::to_string(-80.0 + 0.0024 * i) + "," + std::to_string(i % 977) + "\n";
+    }
+    const std::string input = Write("in.csv", text);
+    std::vector<RunResult> results;
+    for (const char* threads : {"1", "3"}) {
+        results.push_back(Run({"--from", "SAD69", "--to", "WGS84", "--compare", "--report",
+                               "--keep-going", "--threads", threads, input, "-"}));
+    }
+    EXPECT_EQ(results[0].Status, 1);
+    EXPECT_GT(results[0].Out.size(), 8u << 16); // many pieces of 64 KiB
+    EXPECT_NE(results[0].Err.find(" lines left out.\n"), std::string::npos) << results[0].Err;
+    EXPECT_NE(results[0].Err.find("accuracy"), std::string::npos) << results[0].Err;
+    EXPECT_EQ(results[1].Status, results[0].Status);
+    EXPECT_TRUE(results[1].Out == results[0].Out);
+    EXPECT_EQ(results[1].Err, results[0].Err);
+}
+
+} // namespace
+} // namespace geodatum
