@@ -39,7 +39,7 @@ struct Redirection {
     int Fd = -1;
 };
 
-class GeodatumConvert : public testing::TScratchFolderTest {
+class GeodatumConvert : public testing::ScratchFolderTest {
 protected:
     // Runs the command with the given arguments, standard input read from stdinPath, and
     // standard output and error caught in files (standard output sent to stdoutPath instead
@@ -650,7 +650,7 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
         const std::string windowOutput = Path("window.txt");
         std::filesystem::remove(windowOutput);
         {
-            testing::TScriptedDialogs dialogs;
+            testing::ScriptedDialogs dialogs;
             dialogs.ExpectFileDialog(TFileDialogKind::Open, inputPath)
                 .ExpectFileDialog(TFileDialogKind::Save, windowOutput);
             ConvertChosenFiles(dialogs, [index] { return index; });

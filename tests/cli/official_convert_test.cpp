@@ -43,7 +43,7 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     return parts;
 }
 
-class OfficialConvert : public testing::TScratchFolderTest {
+class OfficialConvert : public testing::ScratchFolderTest {
 protected:
     // Runs the program (the built command unless told otherwise) with standard input from
     // /dev/null and standard output and error caught in files.

@@ -66,12 +66,12 @@ TEST(Molodensky, ClosedFormsAtTheOrigin) {
 }
 
 TEST(Molodensky, PointsOfTheWorkedExamples) {
-    struct TCase {
+    struct Case {
         int index;
         TGeoPoint in;
         long double latitude, longitude, height; // to the printed decimals
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {2, {-30.5L, -51.25L, 100.0L}, -30.5005L, -51.2505L, 103.397L},
         {0, {-30.5L, -51.25L, 100.0L}, -30.5000L, -51.2499L, 98.116L},
         {4, {-30.5L, -51.25L, 100.0L}, -30.5005L, -51.2505L, 103.766L},
@@ -79,7 +79,7 @@ TEST(Molodensky, PointsOfTheWorkedExamples) {
         {3, {0.0L, 0.0L, 0.0L}, 0.0003L, -0.0000L, 43.870L},
         {2, {-30.0L, -51.0L, 0.0L}, -30.0005L, -51.0005L, 2.725L},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         const auto out = TransformPoint(c.index, c.in, true);
         ASSERT_TRUE(out.has_value());
         EXPECT_NEAR_EXTENDED(out->Latitude, c.latitude, 0.00005L) << c.index;

@@ -14,7 +14,7 @@ namespace geodatum {
 namespace {
 
 using testing::ReadBytes;
-using testing::TScriptedDialogs;
+using testing::ScriptedDialogs;
 
 // IMPOSSÍVEL ABRIR ARQUIVO! / IMPOSSÍVEL ACESSAR ARQUIVO!
 const std::string CannotOpen = "IMPOSS\xCD"
@@ -27,10 +27,10 @@ constexpr std::string_view Record = "-30.5 -51.25 100\r\n";
 constexpr std::string_view Converted = "-30.5005 -51.2505 103.397\r\n";
 constexpr std::string_view OldContent = "old content\r\n";
 
-class ChooseFileFlow : public testing::TScratchFolderTest {
+class ChooseFileFlow : public testing::ScratchFolderTest {
 protected:
     void SetUp() override {
-        TScratchFolderTest::SetUp();
+        ScratchFolderTest::SetUp();
         m_input = Write("in.txt", Record);
     }
 
@@ -56,7 +56,7 @@ protected:
         EXPECT_NO_THROW(file.Rewrite());
     }
 
-    TScriptedDialogs m_dialogs;
+    ScriptedDialogs m_dialogs;
     std::string m_input;
 };
 

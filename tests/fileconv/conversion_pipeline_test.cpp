@@ -55,7 +55,7 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
          << " bytes written";
 }
 
-class ConversionPipeline : public testing::TScratchFolderTest {
+class ConversionPipeline : public testing::ScratchFolderTest {
 protected:
     // Converts the file at inputPath into outputPath as the file choice opens them.
     Outcome Convert(const std::string& inputPath, int index, const TConvertOptions& options,

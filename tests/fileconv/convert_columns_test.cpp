@@ -75,7 +75,7 @@ TConvertOptions Tiny(int threads, std::size_t pieceBytes, std::uint64_t pieceRec
     return options;
 }
 
-class ConvertColumns : public testing::TScratchFolderTest {
+class ConvertColumns : public testing::ScratchFolderTest {
 protected:
     // Converts the file at inputPath with the table's row `index` into outputPath.
     Outcome Convert(const std::string& inputPath, const TColumnOptions& columns, int index,
@@ -258,7 +258,7 @@ TColumnOptions GoldenOptions(bool decimalComma, int degreeDecimals, int metreDec
     return options;
 }
 
-class ConvertColumnsGolden : public testing::TScratchFolderTest,
+class ConvertColumnsGolden : public testing::ScratchFolderTest,
                              public ::testing::WithParamInterface<GoldenCase> {};
 
 // The golden pairs (their outputs computed by tests/columns/make_golden.py from the reference

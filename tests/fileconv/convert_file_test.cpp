@@ -42,7 +42,7 @@ void PrintTo(const GoldenCase& golden, std::ostream* out) {
     *out << golden.Input << " with index " << golden.Index;
 }
 
-class ConvertFileGolden : public testing::TScratchFolderTest,
+class ConvertFileGolden : public testing::ScratchFolderTest,
                           public ::testing::WithParamInterface<GoldenCase> {};
 
 // Record after record, and on three threads in pieces of a few bytes.
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"fileconv_two_crlf.txt", -1, "fileconv_empty.out"},
         GoldenCase{"fileconv_two_crlf.txt", 6, "fileconv_empty.out"}));
 
-using ConvertFileErrors = testing::TScratchFolderTest;
+using ConvertFileErrors = testing::ScratchFolderTest;
 
 constexpr std::string_view FirstRecord = "-30.5 -51.25 100\r\n";
 constexpr std::string_view FirstLine = "-30.5005 -51.2505 103.397\r\n";

@@ -12,7 +12,7 @@
 namespace geodatum {
 namespace {
 
-class NonFiniteRecord : public testing::TScratchFolderTest {};
+class NonFiniteRecord : public testing::ScratchFolderTest {};
 
 TEST_F(NonFiniteRecord, InfiniteHeightFailsAsInvalidOperation) {
     struct Case {

@@ -29,7 +29,7 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
 }
 
 // A fresh folder for one test, removed afterwards.
-class TScratchFolderTest : public ::testing::Test {
+class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();

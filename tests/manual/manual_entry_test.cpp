@@ -15,7 +15,7 @@
 namespace geodatum {
 namespace {
 
-using testing::TScriptedDialogs;
+using testing::ScriptedDialogs;
 
 // The six questions in the order they are asked (Windows-1252; "número").
 const std::string LatitudeCaption = "Digite os dados da Latitude";
@@ -36,15 +36,15 @@ const std::string InvalidValueText = "VALOR INV\xC1LIDO!"; // INVÁLIDO
 const std::string WorkedExampleResult = "Latitude:    -30.0005\nLongitude: -51.0005";
 
 // Scripts the six questions with the given answers; onLast runs while the last box shows.
-void ExpectQuestions(TScriptedDialogs& dialogs, const std::array<std::string, 6>& answers,
-                     TScriptedDialogs::TAction onLast = {}) {
+void ExpectQuestions(ScriptedDialogs& dialogs, const std::array<std::string, 6>& answers,
+                     ScriptedDialogs::Action onLast = {}) {
     for (std::size_t i = 0; i < Questions.size(); ++i) {
         dialogs.ExpectInput(Questions[i].first, Questions[i].second, answers[i],
-                            i + 1 == Questions.size() ? onLast : TScriptedDialogs::TAction{});
+                            i + 1 == Questions.size() ? onLast : ScriptedDialogs::Action{});
     }
 }
 
-void ExpectResultBox(TScriptedDialogs& dialogs, const std::string& text) {
+void ExpectResultBox(ScriptedDialogs& dialogs, const std::string& text) {
     dialogs.ExpectBox(TBoxOwner::MainWindow, text, "Resultados obtidos",
                       MB_OK | MB_ICONINFORMATION);
 }
@@ -84,7 +84,7 @@ TEST(DmsToDegrees, OverflowIsAnError) {
 }
 
 TEST(AskNumber, ReturnsTheNumberTyped) {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     dialogs.ExpectInput(LatitudeCaption, DegreesPrompt, "  -12.5 ");
     long double value = 0.0L;
     EXPECT_TRUE(AskNumber(dialogs, LatitudeCaption, DegreesPrompt, value));
@@ -92,7 +92,7 @@ TEST(AskNumber, ReturnsTheNumberTyped) {
 }
 
 TEST(AskNumber, SingleBlankIsCancelWithValueZero) {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     dialogs.ExpectInput(LongitudeCaption, MinutesPrompt, " ");
     long double value = 7.0L;
     EXPECT_FALSE(AskNumber(dialogs, LongitudeCaption, MinutesPrompt, value));
@@ -102,7 +102,7 @@ TEST(AskNumber, SingleBlankIsCancelWithValueZero) {
 TEST(AskNumber, TextThatIsNotANumberIsReportedAndAskedAgain) {
     for (const char* text : {"", "  ", "-", "+", "12,5", "\t1", "1 2"}) {
         SCOPED_TRACE(::testing::Message() << "answer \"" << text << "\"");
-        TScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.ExpectInput(LatitudeCaption, SecondsPrompt, text)
             .ExpectBox(TBoxOwner::MainWindow, InvalidValueText, "Redigite", MB_OK | MB_ICONWARNING)
             .ExpectInput(LatitudeCaption, SecondsPrompt, text)
@@ -115,7 +115,7 @@ TEST(AskNumber, TextThatIsNotANumberIsReportedAndAskedAgain) {
 }
 
 TEST(ConvertManualPoint, SixQuestionsThenResultOfWorkedExample) {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     ExpectQuestions(dialogs, {"-30", "0", "0", "-51", "0", "0"});
     ExpectResultBox(dialogs, WorkedExampleResult);
     ConvertManualPoint(dialogs, [] { return 2; });
@@ -124,7 +124,7 @@ TEST(ConvertManualPoint, SixQuestionsThenResultOfWorkedExample) {
 TEST(ConvertManualPoint, CancelAtAnyQuestionEndsSilently) {
     for (std::size_t cancelled = 0; cancelled < Questions.size(); ++cancelled) {
         SCOPED_TRACE(::testing::Message() << "cancel at question " << cancelled + 1);
-        TScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         for (std::size_t i = 0; i <= cancelled; ++i) {
             dialogs.ExpectInput(Questions[i].first, Questions[i].second,
                                 i == cancelled ? " " : "10");
@@ -141,7 +141,7 @@ TEST(ConvertManualPoint, CancelAtAnyQuestionEndsSilently) {
 TEST(ConvertManualPoint, IndexIsReadAfterTheLastQuestion) {
     // Index 0 would give another result: the selection in force when the point is complete counts.
     int index = 0;
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     ExpectQuestions(dialogs, {"-30", "0", "0", "-51", "0", "0"}, [&index] { index = 2; });
     ExpectResultBox(dialogs, WorkedExampleResult);
     ConvertManualPoint(dialogs, [&index] { return index; });
@@ -150,7 +150,7 @@ TEST(ConvertManualPoint, IndexIsReadAfterTheLastQuestion) {
 TEST(ConvertManualPoint, IndexOutsideTheTableShowsNothing) {
     for (const int index : {-1, 6}) {
         SCOPED_TRACE(::testing::Message() << "index " << index);
-        TScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         ExpectQuestions(dialogs, {"-30", "0", "0", "-51", "0", "0"});
         ConvertManualPoint(dialogs, [index] { return index; });
     }
@@ -158,13 +158,13 @@ TEST(ConvertManualPoint, IndexOutsideTheTableShowsNothing) {
 
 TEST(ConvertManualPoint, FloatingPointErrorOfTheTransformationPassesOn) {
     // At 1e21 degrees the cosine of the latitude is taken as 0, and 1 / (cos(phi) N) divides by 0.
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     ExpectQuestions(dialogs, {"1e21", "0", "0", "-51", "0", "0"});
     EXPECT_THROW(ConvertManualPoint(dialogs, [] { return 2; }), EZeroDivide);
 }
 
 TEST(ConvertManualPoint, OverflowingLatitudeEndsBeforeTheLongitude) {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     for (std::size_t i = 0; i < 3; ++i) {
         dialogs.ExpectInput(Questions[i].first, Questions[i].second,
                             i == 0 ? "1.18e4932" : "1e4932");

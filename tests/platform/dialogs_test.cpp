@@ -35,7 +35,7 @@ TEST(DefaultErrorBox, CaptionIsTheApplicationTitle) {
 }
 
 TEST(HandlerBoundary, ShowsAnEscapingErrorAndGoesOn) {
-    testing::TScriptedDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     dialogs.ExpectBox(TBoxOwner::Application, "Floating point overflow.", "geodatum",
                       MB_OK | MB_ICONERROR);
     bool ran = false;

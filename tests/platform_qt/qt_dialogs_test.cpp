@@ -1,5 +1,5 @@
 // The Qt dialogs as real widgets under the offscreen platform: each is shown by its own exec()
-// or event loop and answered by a TModalCloser while it shows.
+// or event loop and answered by a ModalCloser while it shows.
 #include "platform/qt/qt_dialogs.h"
 
 #include "support/modal_closer.h"
@@ -29,7 +29,7 @@
 namespace geodatum {
 namespace {
 
-using testing::TModalCloser;
+using testing::ModalCloser;
 
 // "IMPOSSÍVEL ABRIR ARQUIVO!" and "Erro abrindo arquivo" as the program keeps them.
 constexpr std::string_view OpenErrorText = "IMPOSS\xCDVEL ABRIR ARQUIVO!";
@@ -73,7 +73,7 @@ TEST(QtMessageBox, ReturnsTheButtonPressedAndTheEscapeAnswer) {
         SCOPED_TRACE(c.Name);
         TQtDialogs dialogs;
         QList<QAbstractButton*> buttons;
-        TModalCloser closer([&](QWidget* widget) {
+        ModalCloser closer([&](QWidget* widget) {
             if (QMessageBox* box = AsBox(widget)) {
                 buttons = box->buttons();
                 c.Answer(box);
@@ -101,7 +101,7 @@ TEST(QtMessageBox, ShowsTheIconOfTheFlagsAndItsTextsAsUnicode) {
         QString text;
         QString title;
         Qt::TextFormat format = Qt::AutoText;
-        TModalCloser closer([&](QWidget* widget) {
+        ModalCloser closer([&](QWidget* widget) {
             if (QMessageBox* box = AsBox(widget)) {
                 shownIcon = box->icon();
                 text = box->text();
@@ -121,7 +121,7 @@ TEST(QtMessageBox, ShowsTheIconOfTheFlagsAndItsTextsAsUnicode) {
 TEST(QtMessageBox, KeepsLineFeedsAndMarkupAsPlainCharacters) {
     TQtDialogs dialogs;
     QString labelText;
-    TModalCloser closer([&](QWidget* widget) {
+    ModalCloser closer([&](QWidget* widget) {
         for (QLabel* label : widget->findChildren<QLabel*>()) {
             if (label->text().contains(QLatin1Char('<'))) {
                 labelText = label->text();
@@ -185,7 +185,7 @@ TEST_F(MainWindowFixture, OwnerDecidesWhatTheBoxBlocks) {
         SCOPED_TRACE(name);
         OwnerSeen seen;
         const int clicksBefore = m_clicks;
-        TModalCloser closer(
+        ModalCloser closer(
             [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; },
             [&](QWidget* widget) {
                 seen.Modality = widget->windowModality();
@@ -250,7 +250,7 @@ constexpr std::string_view DegreesPrompt = "Digite o n\xFAmero de graus:";
 
 TEST(QtInputBox, ShowsTheDefaultSelectedAndReturnsWhatIsTypedOnEnter) {
     TQtDialogs dialogs;
-    TModalCloser closer([](QWidget* dialog) {
+    ModalCloser closer([](QWidget* dialog) {
         const InputBoxParts parts = PartsOf(dialog);
         if (!parts.Edit) {
             return;
@@ -286,7 +286,7 @@ TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
         TQtDialogs dialogs;
-        TModalCloser closer([&cancel = cancel](QWidget* dialog) {
+        ModalCloser closer([&cancel = cancel](QWidget* dialog) {
             const InputBoxParts parts = PartsOf(dialog);
             if (parts.Edit && parts.Cancel) {
                 QTest::keyClicks(parts.Edit, QStringLiteral("12"));
@@ -300,7 +300,7 @@ TEST(QtInputBox, CancelEscAndTheCloseBoxReturnTheDefault) {
 
 TEST(QtInputBox, TakesAtMost255Characters) {
     TQtDialogs dialogs;
-    TModalCloser closer([](QWidget* dialog) {
+    ModalCloser closer([](QWidget* dialog) {
         const InputBoxParts parts = PartsOf(dialog);
         if (parts.Edit) {
             QTest::keyClicks(parts.Edit, QString(300, QLatin1Char('7')));
@@ -365,7 +365,7 @@ QFileDialog* AsFileDialog(QWidget* widget) {
 TEST_F(FileDialogFixture, ListsEveryFileUnderTheOneFilterAndReturnsTheChosenName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
         SCOPED_TRACE(kind == TFileDialogKind::Open ? "open" : "save");
-        TModalCloser closer([&](QWidget* widget) {
+        ModalCloser closer([&](QWidget* widget) {
             QFileDialog* dialog = AsFileDialog(widget);
             if (!dialog) {
                 return;
@@ -392,7 +392,7 @@ TEST_F(FileDialogFixture, OpenReturnsATypedNameOfNoFileAndClearsTheNameEachTime)
     int opened = 0;
     for (const char* name : {"inexistente.txt", "outro"}) {
         SCOPED_TRACE(name);
-        TModalCloser closer([&](QWidget* widget) {
+        ModalCloser closer([&](QWidget* widget) {
             if (QFileDialog* dialog = AsFileDialog(widget)) {
                 if (opened > 0) {
                     // Each showing opens in the folder of the one before.
@@ -421,7 +421,7 @@ TEST_F(FileDialogFixture, ATypedFolderNameOpensThatFolderAndClearsTheName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed.toStdString());
-        TModalCloser closer([&](QWidget* widget) {
+        ModalCloser closer([&](QWidget* widget) {
             QFileDialog* dialog = AsFileDialog(widget);
             if (!dialog) {
                 return;
@@ -447,7 +447,7 @@ TEST_F(FileDialogFixture, ATypedFolderNameOpensThatFolderAndClearsTheName) {
 
 TEST_F(FileDialogFixture, CancelGivesNoName) {
     for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
-        TModalCloser closer([&](QWidget* widget) {
+        ModalCloser closer([&](QWidget* widget) {
             if (QFileDialog* dialog = AsFileDialog(widget)) {
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_NE(edit, nullptr);
@@ -488,7 +488,7 @@ TEST(QtDialogCursor, EveryDialogShowsTheOrdinaryCursorOverABusyProgram) {
                 busyCursor.emplace(Qt::WaitCursor);
             }
             std::optional<Qt::CursorShape> shown;
-            TModalCloser closer(
+            ModalCloser closer(
                 [](QWidget* widget) { return qobject_cast<QDialog*>(widget) != nullptr; },
                 [&](QWidget* dialog) {
                     shown = OverrideShape();

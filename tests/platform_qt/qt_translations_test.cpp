@@ -21,7 +21,7 @@
 namespace geodatum {
 namespace {
 
-using testing::TModalCloser;
+using testing::ModalCloser;
 
 // A button's text as the user reads it, without the accelerator mark.
 QString Shown(const QAbstractButton* button) {
@@ -84,14 +84,14 @@ TEST_F(PortugueseDesktop, OverwriteQuestionAnswersSimNaoCancelar) {
         file.write("old content\r\n");
     }
     std::string saveButtons;
-    TModalCloser save(IsA<QFileDialog>, [&](QWidget* dialog) {
+    ModalCloser save(IsA<QFileDialog>, [&](QWidget* dialog) {
         saveButtons = ButtonTexts(dialog);
         EnterName(qobject_cast<QFileDialog*>(dialog), m_folder.path(), QStringLiteral("saida.txt"));
     });
     QString question;
     QString title;
     std::string answers;
-    TModalCloser overwrite(IsA<QMessageBox>, [&](QWidget* widget) {
+    ModalCloser overwrite(IsA<QMessageBox>, [&](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         question = box->text();
         title = box->windowTitle();
@@ -118,7 +118,7 @@ TEST_F(PortugueseDesktop, OverwriteQuestionAnswersSimNaoCancelar) {
 
 TEST_F(PortugueseDesktop, OpenDialogSpeaksPortuguese) {
     std::string buttons;
-    TModalCloser closer([&](QWidget* widget) {
+    ModalCloser closer([&](QWidget* widget) {
         buttons = ButtonTexts(widget);
         QTest::keyClick(widget, Qt::Key_Escape);
     });
@@ -130,7 +130,7 @@ TEST_F(PortugueseDesktop, OpenDialogSpeaksPortuguese) {
 // The input box keeps the platform's English buttons, whatever the desktop's language.
 TEST_F(PortugueseDesktop, InputBoxKeepsOkAndCancel) {
     std::string buttons;
-    TModalCloser closer([&](QWidget* widget) {
+    ModalCloser closer([&](QWidget* widget) {
         buttons = ButtonTexts(widget);
         QTest::keyClick(widget, Qt::Key_Escape);
     });

@@ -14,30 +14,30 @@
 
 namespace geodatum::testing {
 
-class TModalCloser {
+class ModalCloser {
 public:
-    using TAction = std::function<void(QWidget* dialog)>;
-    using TPredicate = std::function<bool(QWidget* widget)>;
+    using Action = std::function<void(QWidget* dialog)>;
+    using Predicate = std::function<bool(QWidget* widget)>;
 
     // Runs action on the first active modal widget found, polling every 20 ms for up to
     // timeoutMs; when nothing showed by then, Fired() stays false and every modal widget still
     // open is rejected so the test cannot hang.
-    explicit TModalCloser(TAction action, int timeoutMs = 5000)
-        : TModalCloser([](QWidget*) { return true; }, std::move(action), timeoutMs, true) {}
+    explicit ModalCloser(Action action, int timeoutMs = 5000)
+        : ModalCloser([](QWidget*) { return true; }, std::move(action), timeoutMs, true) {}
 
     // Runs action on the first visible top-level widget that accepts: for dialogs that are not
     // modal (an owner-less message box) and so never become the active modal widget.
-    TModalCloser(TPredicate accepts, TAction action, int timeoutMs = 5000)
-        : TModalCloser(std::move(accepts), std::move(action), timeoutMs, false) {}
+    ModalCloser(Predicate accepts, Action action, int timeoutMs = 5000)
+        : ModalCloser(std::move(accepts), std::move(action), timeoutMs, false) {}
 
-    TModalCloser(const TModalCloser&) = delete;
-    TModalCloser& operator=(const TModalCloser&) = delete;
-    ~TModalCloser() { m_timer.stop(); }
+    ModalCloser(const ModalCloser&) = delete;
+    ModalCloser& operator=(const ModalCloser&) = delete;
+    ~ModalCloser() { m_timer.stop(); }
 
     bool Fired() const { return m_fired; }
 
 private:
-    TModalCloser(TPredicate accepts, TAction action, int timeoutMs, bool modalOnly)
+    ModalCloser(Predicate accepts, Action action, int timeoutMs, bool modalOnly)
         : m_accepts(std::move(accepts)), m_action(std::move(action)), m_modalOnly(modalOnly),
           m_remainingPolls(timeoutMs / PollMs) {
         m_timer.setInterval(PollMs);
@@ -78,8 +78,8 @@ private:
     static constexpr int PollMs = 20;
 
     QTimer m_timer;
-    TPredicate m_accepts;
-    TAction m_action;
+    Predicate m_accepts;
+    Action m_action;
     bool m_modalOnly;
     bool m_fired = false;
     int m_remainingPolls;

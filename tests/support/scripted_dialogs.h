@@ -15,7 +15,7 @@
 
 namespace geodatum::testing {
 
-struct TExpectedBox {
+struct ExpectedBox {
     TBoxOwner Owner;
     std::string Text;
     std::string Caption;
@@ -23,53 +23,53 @@ struct TExpectedBox {
     int Answer;
 };
 
-struct TExpectedInput {
+struct ExpectedInput {
     std::string Caption;
     std::string Prompt;
     std::string DefaultText;
     std::string Answer;
 };
 
-struct TExpectedFileDialog {
+struct ExpectedFileDialog {
     TFileDialogKind Kind;
     std::optional<std::string> Answer;
 };
 
-class TScriptedDialogs : public TDialogs {
+class ScriptedDialogs : public TDialogs {
 public:
-    using TAction = std::function<void()>;
+    using Action = std::function<void()>;
 
-    TScriptedDialogs() = default;
-    TScriptedDialogs(const TScriptedDialogs&) = delete;
-    TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
-    ~TScriptedDialogs() override {
+    ScriptedDialogs() = default;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    ~ScriptedDialogs() override {
         EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " scripted dialog(s) never shown";
     }
 
     // Texts are Windows-1252. onShow runs while the dialog "shows", before it answers.
-    TScriptedDialogs& ExpectBox(TBoxOwner owner, std::string text, std::string caption,
-                                unsigned flags, int answer = IDOK, TAction onShow = {}) {
-        m_steps.push_back({TExpectedBox{owner, std::move(text), std::move(caption), flags, answer},
+    ScriptedDialogs& ExpectBox(TBoxOwner owner, std::string text, std::string caption,
+                               unsigned flags, int answer = IDOK, Action onShow = {}) {
+        m_steps.push_back({ExpectedBox{owner, std::move(text), std::move(caption), flags, answer},
                            std::move(onShow)});
         return *this;
     }
 
-    TScriptedDialogs& ExpectInput(std::string caption, std::string prompt, std::string answer,
-                                  TAction onShow = {}) {
+    ScriptedDialogs& ExpectInput(std::string caption, std::string prompt, std::string answer,
+                                 Action onShow = {}) {
         m_steps.push_back(
-            {TExpectedInput{std::move(caption), std::move(prompt), " ", std::move(answer)},
+            {ExpectedInput{std::move(caption), std::move(prompt), " ", std::move(answer)},
              std::move(onShow)});
         return *this;
     }
 
-    TScriptedDialogs& ExpectFileDialog(TFileDialogKind kind, std::optional<std::string> answer,
-                                       TAction onShow = {}) {
-        m_steps.push_back({TExpectedFileDialog{kind, std::move(answer)}, std::move(onShow)});
+    ScriptedDialogs& ExpectFileDialog(TFileDialogKind kind, std::optional<std::string> answer,
+                                      Action onShow = {}) {
+        m_steps.push_back({ExpectedFileDialog{kind, std::move(answer)}, std::move(onShow)});
         return *this;
     }
 
     // The default error box for an error message.
-    TScriptedDialogs& ExpectErrorBox(std::string_view message) {
+    ScriptedDialogs& ExpectErrorBox(std::string_view message) {
         return ExpectBox(TBoxOwner::Application, DefaultErrorText(message), ApplicationTitle(),
                          MB_OK | MB_ICONERROR);
     }
@@ -78,7 +78,7 @@ public:
 
     int MessageBoxA(TBoxOwner owner, std::string_view text, std::string_view caption,
                     unsigned flags) override {
-        auto step = Next<TExpectedBox>("message box \"" + std::string(text) + "\"");
+        auto step = Next<ExpectedBox>("message box \"" + std::string(text) + "\"");
         if (!step) {
             return IDCANCEL;
         }
@@ -91,7 +91,7 @@ public:
 
     std::string InputBox(std::string_view caption, std::string_view prompt,
                          std::string_view defaultText) override {
-        auto step = Next<TExpectedInput>("input box \"" + std::string(prompt) + "\"");
+        auto step = Next<ExpectedInput>("input box \"" + std::string(prompt) + "\"");
         if (!step) {
             return std::string(defaultText);
         }
@@ -102,7 +102,7 @@ public:
     }
 
     std::optional<std::string> ExecuteFileDialog(TFileDialogKind kind) override {
-        auto step = Next<TExpectedFileDialog>("file dialog");
+        auto step = Next<ExpectedFileDialog>("file dialog");
         if (!step) {
             return std::nullopt;
         }
@@ -111,10 +111,10 @@ public:
     }
 
 private:
-    using TStepValue = std::variant<TExpectedBox, TExpectedInput, TExpectedFileDialog>;
-    struct TStep {
-        TStepValue Value;
-        TAction OnShow;
+    using StepValue = std::variant<ExpectedBox, ExpectedInput, ExpectedFileDialog>;
+    struct Step {
+        StepValue Value;
+        Action OnShow;
     };
 
     template <typename T> std::optional<T> Next(const std::string& shown) {
@@ -122,7 +122,7 @@ private:
             ADD_FAILURE() << "unexpected " << shown << ": the script is used up";
             return std::nullopt;
         }
-        TStep step = std::move(m_steps.front());
+        Step step = std::move(m_steps.front());
         m_steps.pop_front();
         if (!std::holds_alternative<T>(step.Value)) {
             ADD_FAILURE() << "unexpected " << shown << ": the script expected another dialog";
@@ -135,7 +135,7 @@ private:
         return std::get<T>(std::move(step.Value));
     }
 
-    std::deque<TStep> m_steps;
+    std::deque<Step> m_steps;
 };
 
 } // namespace geodatum::testing

@@ -31,7 +31,7 @@
 namespace geodatum {
 namespace {
 
-using testing::TScriptedDialogs;
+using testing::ScriptedDialogs;
 
 // Texts as the user sees them, Windows-1252.
 constexpr std::string_view HelpBoxText = "Escolha antes uma op\xE7\xE3o de trabalho em Op\xE7\xF5"
@@ -81,12 +81,12 @@ TEST(WindowTexts, AreStoredAsWindows1252Bytes) {
 // A window with scripted dialogs and a counted quit; not shown.
 class MainWindowTest : public ::testing::Test {
 protected:
-    TScriptedDialogs m_dialogs; // declared first: checks its script after the window is gone
+    ScriptedDialogs m_dialogs; // declared first: checks its script after the window is gone
     int m_quits = 0;
     TForm1 m_form{m_dialogs, [this] { ++m_quits; }};
 
     // The first question of manual mode, cancelled.
-    void ExpectCancelledManualEntry(TScriptedDialogs::TAction onShow = {}) {
+    void ExpectCancelledManualEntry(ScriptedDialogs::Action onShow = {}) {
         m_dialogs.ExpectInput(std::string(LatitudeCaption), std::string(DegreesPrompt), " ",
                               std::move(onShow));
     }
@@ -473,7 +473,7 @@ TEST(MainWindowWithQtDialogs, HelpBoxIsARealBoxOwnedByTheWindow) {
     QString text;
     QString title;
     QWidget* owner = nullptr;
-    testing::TModalCloser closer([&](QWidget* dialog) {
+    testing::ModalCloser closer([&](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_NE(box, nullptr);
         text = box->text();
