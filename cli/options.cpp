@@ -41,24 +41,6 @@ struct TOption {
 // The most converting threads: far more than the pieces in flight can keep busy.
 constexpr int MaxThreads = 256;
 
-// A whole number from `least` to `most`, digits only, or nothing.
-std::optional<int> ParseWholeNumber(std::string_view text, int least, int most) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value < least || value > most) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 void SetThreads(TCommandLine& line, std::string_view value) {
     const std::optional<int> threads = ParseWholeNumber(value, 1, MaxThreads);
     if (!threads) {

@@ -2,11 +2,8 @@
 #include "columns/column_options.h"
 
 namespace geodatum {
-namespace {
-
-// A whole number of digits only, from 0 to max.
-std::optional<int> ParseCount(std::string_view text, int max) {
-    if (text.empty() || text.size() > 6) {
+std::optional<int> ParseWholeNumber(std::string_view text, int least, int most) {
+    if (text.empty() || text.size() > 9) {
         return std::nullopt;
     }
     int value = 0;
@@ -16,13 +13,11 @@ std::optional<int> ParseCount(std::string_view text, int max) {
         }
         value = value * 10 + (c - '0');
     }
-    if (value > max) {
+    if (value < least || value > most) {
         return std::nullopt;
     }
     return value;
 }
-
-} // namespace
 
 std::optional<TDelimiter> ParseDelimiter(std::string_view text) {
     if (text == "auto") {
@@ -48,7 +43,7 @@ std::optional<TColumnSelection> ParseColumns(std::string_view text) {
     int count = 0;
     for (;;) {
         const std::size_t comma = text.find(',');
-        const std::optional<int> position = ParseCount(text.substr(0, comma), MaxColumn);
+        const std::optional<int> position = ParseWholeNumber(text.substr(0, comma), 0, MaxColumn);
         if (!position || *position == 0 || count == 3) {
             return std::nullopt;
         }
@@ -67,14 +62,14 @@ std::optional<TColumnSelection> ParseColumns(std::string_view text) {
 
 std::optional<TDecimals> ParseDecimals(std::string_view text, int metreDecimals) {
     const std::size_t comma = text.find(',');
-    const std::optional<int> degrees = ParseCount(text.substr(0, comma), MaxDecimals);
+    const std::optional<int> degrees = ParseWholeNumber(text.substr(0, comma), 0, MaxDecimals);
     if (!degrees) {
         return std::nullopt;
     }
     if (comma == std::string_view::npos) {
         return TDecimals{*degrees, metreDecimals};
     }
-    const std::optional<int> metres = ParseCount(text.substr(comma + 1), MaxDecimals);
+    const std::optional<int> metres = ParseWholeNumber(text.substr(comma + 1), 0, MaxDecimals);
     if (!metres) {
         return std::nullopt;
     }
@@ -82,11 +77,11 @@ std::optional<TDecimals> ParseDecimals(std::string_view text, int metreDecimals)
 }
 
 std::optional<int> ParseSecondsDecimals(std::string_view text) {
-    return ParseCount(text, MaxSecondsDecimals);
+    return ParseWholeNumber(text, 0, MaxSecondsDecimals);
 }
 
 std::optional<int> ParseHeaderLines(std::string_view text) {
-    return ParseCount(text, 999'999);
+    return ParseWholeNumber(text, 0, 999'999);
 }
 
 } // namespace geodatum

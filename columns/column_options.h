@@ -84,6 +84,9 @@ struct TColumnOptions {
 
 // Readers of option values; std::nullopt for text they do not accept.
 
+// A whole number from `least` to `most`, digits only (no sign, at most nine of them).
+std::optional<int> ParseWholeNumber(std::string_view text, int least, int most);
+
 // "auto", "," or "comma", ";" or "semicolon", "tab", "space".
 std::optional<TDelimiter> ParseDelimiter(std::string_view text);
 
