@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,11 +16,26 @@ namespace {
 // Every option named in a text: "-h", "--help", "--decimal-comma"; not a lone "-", "--", a
 // negative number, or a hyphen inside a word ("Windows-1252", "geodatum-convert").
 std::set<std::string> OptionsNamedIn(const std::string& text) {
-    static const std::regex option(R"((?:^|[^A-Za-z0-9_-])(--?[a-z][a-z-]*))");
+    const auto isWordByte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    };
+    const auto isNameByte = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-         it != std::sregex_iterator(); ++it) {
-        names.insert((*it)[1].str());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '-' || (i > 0 && isWordByte(text[i - 1]))) {
+            continue;
+        }
+        const std::size_t dashes = text.compare(i, 2, "--") == 0 ? 2 : 1;
+        std::size_t end = i + dashes;
+        if (end >= text.size() || text[end] < 'a' || text[end] > 'z') {
+            continue;
+        }
+        while (end < text.size() && isNameByte(text[end])) {
+            ++end;
+        }
+        names.insert(text.substr(i, end - i));
+        i = end;
     }
     return names;
 }
