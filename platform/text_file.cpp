@@ -277,10 +277,15 @@ void TTextReader::SkipBlanks() {
 }
 
 long double TTextReader::ReadNumber() {
-    SkipBlanks();
-    const int first = Peek();
-    if (first < 0 || first == CtrlZ) {
-        throw EInOutError(IoReadBeyondEnd);
+    // Commonly the number starts at once, or after one space: nothing else to skip or count.
+    if (m_pos + 1 < m_end && m_data[m_pos] == ' ' && m_data[m_pos + 1] > 32) {
+        ++m_pos;
+    } else if (m_pos == m_end || m_data[m_pos] <= 32) {
+        SkipBlanks();
+        const int first = Peek();
+        if (first < 0 || first == CtrlZ) {
+            throw EInOutError(IoReadBeyondEnd);
+        }
     }
     m_afterCr = false;
     // A run that ends inside the current block is read where it stands.
