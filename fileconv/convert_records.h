@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace geodatum {
 
@@ -66,11 +67,7 @@ struct TRecordsResult {
 class TStringWriter {
 public:
     explicit TStringWriter(std::string& out) : m_out(out) {}
-    void WriteFixed(long double value, int width, int decimals) {
-        AppendFileFixed(m_out, value, width, decimals);
-    }
-    void WriteChar(char c) { m_out.push_back(c); }
-    void WriteLn() { m_out.append("\r\n"); }
+    void Write(std::string_view bytes) { m_out.append(bytes); }
 
 private:
     std::string& m_out;
@@ -102,6 +99,8 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
     using convert_records_detail::NoteInputFailure;
     const std::atomic<int>* const stop = options.Stop;
     TRecordsResult result;
+    // Each output line is put together here and handed to the output whole.
+    std::string line;
     try {
         for (;;) {
             if (stop != nullptr && stop->load(std::memory_order_relaxed) != 0) {
@@ -157,12 +156,14 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
             }
             if (converted) {
                 try {
-                    output.WriteFixed(converted->Latitude, 4, options.DegreeDecimals);
-                    output.WriteChar(' ');
-                    output.WriteFixed(converted->Longitude, 4, options.DegreeDecimals);
-                    output.WriteChar(' ');
-                    output.WriteFixed(converted->Height, 4, options.MetreDecimals);
-                    output.WriteLn();
+                    line.clear();
+                    AppendFileFixed(line, converted->Latitude, 4, options.DegreeDecimals);
+                    line.push_back(' ');
+                    AppendFileFixed(line, converted->Longitude, 4, options.DegreeDecimals);
+                    line.push_back(' ');
+                    AppendFileFixed(line, converted->Height, 4, options.MetreDecimals);
+                    line.append("\r\n");
+                    output.Write(line);
                 } catch (const EInOutError&) {
                     report.FailingFile = TFileSide::Output;
                     throw;

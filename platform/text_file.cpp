@@ -7,6 +7,7 @@
 #include "platform/float_errors.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -40,6 +41,42 @@ constexpr int IoNotOpenForOutput = 105;
 // A blank separates numbers: any byte up to 32 except Ctrl-Z, which ends the file.
 constexpr bool IsBlank(unsigned char c) noexcept {
     return c <= 32 && c != CtrlZ;
+}
+
+// Where the run of non-blank bytes (bytes above 32) that starts at data[p] ends: the offset of
+// the first byte up to 32 at or after p, or end. Eight bytes are tested at a time: a byte below
+// 33 sets the top bit of its lane in (word - 0x21 in every lane) & ~word; a borrow can set it in
+// a later lane too, but never in one before the first such byte, the lowest lane set.
+std::size_t RunEnd(const unsigned char* data, std::size_t p, std::size_t end) noexcept {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t Lanes33 = 0x2121212121212121;
+    constexpr std::uint64_t TopBits = 0x8080808080808080;
+    while (end - p >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + p, 8);
+        const std::uint64_t below33 = (word - Lanes33) & ~word & TopBits;
+        if (below33 != 0) {
+            return p + static_cast<std::size_t>(std::countr_zero(below33) / 8);
+        }
+        p += 8;
+    }
+    while (p < end && data[p] > 32) {
+        ++p;
+    }
+    return p;
+}
+
+// The value of a number read, or the error of a token that gives none.
+long double NumberValue(const TFileNumber& number) {
+    switch (number.Status) {
+    case TFileNumberStatus::Ok:
+        return number.Value;
+    case TFileNumberStatus::Overflow:
+        throw EOverflow();
+    case TFileNumberStatus::Invalid:
+        break;
+    }
+    throw EInOutError(IoInvalidNumericInput);
 }
 
 [[noreturn]] void ThrowErrno(int errnoValue) {
@@ -240,14 +277,30 @@ void TTextReader::SkipBlanks() {
 }
 
 long double TTextReader::ReadNumber() {
-    SkipBlanks();
-    const int first = Peek();
-    if (first < 0 || first == CtrlZ) {
-        throw EInOutError(IoReadBeyondEnd);
+    // Commonly the number starts at once, or after one space: nothing else to skip or count.
+    if (m_pos + 1 < m_end && m_data[m_pos] == ' ' && m_data[m_pos + 1] > 32) {
+        ++m_pos;
+    } else if (m_pos == m_end || m_data[m_pos] <= 32) {
+        SkipBlanks();
+        const int first = Peek();
+        if (first < 0 || first == CtrlZ) {
+            throw EInOutError(IoReadBeyondEnd);
+        }
     }
     m_afterCr = false;
-    // The run is kept up to one byte past the limit; the rest of a longer run is consumed
-    // unseen, so the next number starts after the whole run.
+    // A run that ends inside the current block is read where it stands.
+    const std::size_t start = m_pos;
+    const std::size_t stop = RunEnd(m_data, start, m_end);
+    if (stop < m_end) {
+        m_pos = stop;
+        if (stop - start > FileNumberMaxLength) {
+            throw EInOutError(IoInvalidNumericInput);
+        }
+        return NumberValue(ReadFileNumber(
+            std::string_view(reinterpret_cast<const char*>(m_data) + start, stop - start)));
+    }
+    // Otherwise the run is kept up to one byte past the limit; the rest of a longer run is
+    // consumed unseen, so the next number starts after the whole run.
     std::array<char, FileNumberMaxLength + 1> token;
     std::size_t length = 0;
     for (;;) {
@@ -264,16 +317,7 @@ long double TTextReader::ReadNumber() {
     if (length > FileNumberMaxLength) {
         throw EInOutError(IoInvalidNumericInput);
     }
-    const TFileNumber number = ReadFileNumber(std::string_view(token.data(), length));
-    switch (number.Status) {
-    case TFileNumberStatus::Ok:
-        return number.Value;
-    case TFileNumberStatus::Overflow:
-        throw EOverflow();
-    case TFileNumberStatus::Invalid:
-        break;
-    }
-    throw EInOutError(IoInvalidNumericInput);
+    return NumberValue(ReadFileNumber(std::string_view(token.data(), length)));
 }
 
 void TTextReader::ReadLn() {

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -450,6 +452,60 @@ TEST(TextReaderTest, ReadsAcrossBlocksFromAGivenLine) {
     EXPECT_EQ(reader.LineNumber(), 44);
     EXPECT_TRUE(reader.SeekEof());
     EXPECT_IO_ERROR(reader.ReadNumber(), 100, "Read beyond end of file");
+}
+
+// A reader of bytes given as one block, then the end.
+class OneBlock {
+public:
+    explicit OneBlock(std::string bytes) : m_bytes(std::move(bytes)) {}
+    TTextReader Reader() {
+        return TTextReader([this, given = false]() mutable -> std::span<const unsigned char> {
+            if (std::exchange(given, true)) {
+                return {};
+            }
+            return {reinterpret_cast<const unsigned char*>(m_bytes.data()), m_bytes.size()};
+        });
+    }
+
+private:
+    std::string m_bytes;
+};
+
+TEST(TextReaderTest, EveryBlankEndsARunWhereverItStands) {
+    // Runs of 1 to 19 ones end at each byte up to 32; the byte after the run sits at every place
+    // of an eight-byte word. Ctrl-Z ends the input too.
+    for (int end = 0; end <= 32; ++end) {
+        for (int length = 1; length <= 19; ++length) {
+            SCOPED_TRACE(::testing::Message() << "byte " << end << ", length " << length);
+            OneBlock block(std::string(static_cast<std::size_t>(length), '1') +
+                           static_cast<char>(end) + "5 ");
+            TTextReader reader = block.Reader();
+            std::uint64_t ones = 0;
+            for (int i = 0; i < length; ++i) {
+                ones = ones * 10 + 1;
+            }
+            EXPECT_EQ(reader.ReadNumber(), static_cast<long double>(ones));
+            if (end == 26) {
+                EXPECT_TRUE(reader.Eof());
+            } else {
+                EXPECT_EQ(reader.ReadNumber(), 5);
+            }
+        }
+    }
+}
+
+TEST(TextReaderTest, BytesAbove32NeverEndARun) {
+    // One such byte anywhere in a run makes it unreadable as a whole; the next number follows.
+    for (const int inside : {0x21, 0x7F, 0x80, 0xA0, 0xA1, 0xFF}) {
+        for (int before = 0; before <= 17; ++before) {
+            SCOPED_TRACE(::testing::Message() << "byte " << inside << " after " << before);
+            OneBlock block(std::string(static_cast<std::size_t>(before), '7') +
+                           static_cast<char>(inside) + "77 5 ");
+            TTextReader reader = block.Reader();
+            EXPECT_IO_ERROR(reader.ReadNumber(), 106, "Invalid numeric input");
+            EXPECT_EQ(reader.ReadNumber(), 5);
+        }
+    }
 }
 
 TEST_F(TextFileTest, WriteToAFullDeviceFailsWithCode112) {
