@@ -383,22 +383,45 @@ bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
             return false;
         }
         const UInt128 product = UInt128{bits.Significand} * PowerOf5(decimals);
-        const UInt128 integer = product >> shift;
-        if (integer >= FastIntegerLimit) {
-            return false;
-        }
-        const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
-        const UInt128 half = UInt128{1} << (shift - 1);
-        const UInt128 distance = fraction >= half ? fraction - half : half - fraction;
         // Taking the value to 18 significant digits moves the value scaled by at most half a
         // unit of its 18th digit, below 5 * 10^-18 of it and so below (integer + 1) * 2^-57: a
         // fraction farther than that from a half rounds the same way before and after.
-        const UInt128 nearHalf =
-            shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
-        if (distance <= nearHalf) {
-            return false;
+        if (shift < 64) {
+            // The common case, the same steps in 64-bit words: the fraction is the low word's
+            // last `shift` bits, the integer what is left of both words.
+            const auto high = static_cast<std::uint64_t>(product >> 64);
+            const auto low = static_cast<std::uint64_t>(product);
+            if ((high >> shift) != 0) {
+                return false;
+            }
+            const std::uint64_t integer = high << (64 - shift) | low >> shift;
+            if (integer >= FastIntegerLimit) {
+                return false;
+            }
+            const std::uint64_t fraction = low & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            const std::uint64_t distance = fraction >= half ? fraction - half : half - fraction;
+            const std::uint64_t nearHalf =
+                shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
+            if (distance <= nearHalf) {
+                return false;
+            }
+            rounded = integer + (fraction > half ? 1 : 0);
+        } else {
+            const UInt128 integer = product >> shift;
+            if (integer >= FastIntegerLimit) {
+                return false;
+            }
+            const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
+            const UInt128 half = UInt128{1} << (shift - 1);
+            const UInt128 distance = fraction >= half ? fraction - half : half - fraction;
+            const UInt128 nearHalf =
+                shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
+            if (distance <= nearHalf) {
+                return false;
+            }
+            rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
         }
-        rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
     }
     if (rounded < 100'000'000 && decimals < 8) {
         AppendEightDigits(out, rounded, bits.Negative, width, decimals);
