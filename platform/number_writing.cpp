@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -315,6 +316,49 @@ void AppendRightAligned(std::string& out, const char* text, std::size_t length, 
     out.append(text, length);
 }
 
+// The eight decimal digits of a value below 10^8, zeros first where it has fewer, as text in one
+// little-endian word, the first digit lowest. The value is cut into two four-digit halves in
+// 32-bit lanes, each half into two-digit pairs in 16-bit lanes, each pair into digits in bytes;
+// the divisions by 100 and by 10 are multiplications by 10486 / 2^20 and 103 / 2^10, exact for
+// numbers below 10^4 and 10^2, and no lane's product reaches the next lane's bits that are kept.
+std::uint64_t EightDigitsText(std::uint64_t value) {
+    std::uint64_t lanes = value / 10000 | (value % 10000) << 32;
+    std::uint64_t high = ((lanes * 10486) >> 20) & 0x0000007F0000007F;
+    lanes = high | (lanes - high * 100) << 16;
+    high = ((lanes * 103) >> 10) & 0x000F000F000F000F;
+    lanes = high | (lanes - high * 10) << 8;
+    return lanes + 0x3030303030303030;
+}
+
+// Appends `scaled` (below 10^8) read with `decimals` (0 to 7) decimals: at least one integer
+// digit, the sign when negative, right-aligned in `width`.
+void AppendEightDigits(std::string& out, std::uint64_t scaled, bool negative, int width,
+                       int decimals) {
+    const std::uint64_t eight = EightDigitsText(scaled);
+    const int integerLength = 8 - decimals;
+    char text[16];
+    // text[1..8] holds the integer digits and the point and all decimals but the last, which
+    // goes to text[9]; the sign, if any, goes just before the first integer digit kept.
+    if (decimals == 0) {
+        std::memcpy(text + 1, &eight, 8);
+    } else {
+        const std::uint64_t integerBytes = (std::uint64_t{1} << (8 * integerLength)) - 1;
+        const std::uint64_t withPoint = (eight & integerBytes) |
+                                        std::uint64_t{'.'} << (8 * integerLength) |
+                                        (eight & ~integerBytes) << 8;
+        std::memcpy(text + 1, &withPoint, 8);
+        text[9] = static_cast<char>(eight >> 56);
+    }
+    const std::uint64_t nonZeros = eight ^ 0x3030303030303030;
+    const int leadingZeros = nonZeros == 0 ? 8 : std::countr_zero(nonZeros) / 8;
+    int start = 1 + std::min(leadingZeros, integerLength - 1);
+    if (negative) {
+        text[--start] = '-';
+    }
+    const int end = decimals == 0 ? 9 : 10;
+    AppendRightAligned(out, text + start, static_cast<std::size_t>(end - start), width);
+}
+
 // The fast road of AppendFileFixed. The general road rounds at the last decimal, halves away
 // from zero, the value taken to 18 significant digits; with the value scaled (magnitude times
 // 10^decimals) below FastIntegerLimit every digit written stands among those 18, so it writes
@@ -339,22 +383,49 @@ bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
             return false;
         }
         const UInt128 product = UInt128{bits.Significand} * PowerOf5(decimals);
-        const UInt128 integer = product >> shift;
-        if (integer >= FastIntegerLimit) {
-            return false;
-        }
-        const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
-        const UInt128 half = UInt128{1} << (shift - 1);
-        const UInt128 distance = fraction >= half ? fraction - half : half - fraction;
         // Taking the value to 18 significant digits moves the value scaled by at most half a
         // unit of its 18th digit, below 5 * 10^-18 of it and so below (integer + 1) * 2^-57: a
         // fraction farther than that from a half rounds the same way before and after.
-        const UInt128 nearHalf =
-            shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
-        if (distance <= nearHalf) {
-            return false;
+        if (shift < 64) {
+            // The common case, the same steps in 64-bit words: the fraction is the low word's
+            // last `shift` bits, the integer what is left of both words.
+            const auto high = static_cast<std::uint64_t>(product >> 64);
+            const auto low = static_cast<std::uint64_t>(product);
+            if ((high >> shift) != 0) {
+                return false;
+            }
+            const std::uint64_t integer = high << (64 - shift) | low >> shift;
+            if (integer >= FastIntegerLimit) {
+                return false;
+            }
+            const std::uint64_t fraction = low & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            const std::uint64_t distance = fraction >= half ? fraction - half : half - fraction;
+            const std::uint64_t nearHalf =
+                shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
+            if (distance <= nearHalf) {
+                return false;
+            }
+            rounded = integer + (fraction > half ? 1 : 0);
+        } else {
+            const UInt128 integer = product >> shift;
+            if (integer >= FastIntegerLimit) {
+                return false;
+            }
+            const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
+            const UInt128 half = UInt128{1} << (shift - 1);
+            const UInt128 distance = fraction >= half ? fraction - half : half - fraction;
+            const UInt128 nearHalf =
+                shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
+            if (distance <= nearHalf) {
+                return false;
+            }
+            rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
         }
-        rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
+    }
+    if (rounded < 100'000'000 && decimals < 8) {
+        AppendEightDigits(out, rounded, bits.Negative, width, decimals);
+        return true;
     }
     // From the right: the decimals, the point, the integer digits (at least one), the sign.
     char text[48]; // "-", 16 digits, ".", 27 decimals

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/extended_expect.h"
 
@@ -105,6 +106,32 @@ TEST(AppendFileFixedFast, AgreesAtTheEdgeOfItsRange) {
             const long double value = scaled / scale;
             const bool answered = ExpectFastAgrees(value, 4, decimals);
             EXPECT_EQ(answered, scaled < edge) << DescribeExtended(value);
+        }
+    }
+}
+
+// Values scaled (magnitude times 10^decimals) around the powers of ten up to 10^9, where the
+// number of integer digits, leading zeros after the point and the way eight digits are laid out
+// change: zeros of both signs, values rounding to zero, one digit, all nine. A quarter off the
+// integer keeps every one of them far from a half, so the fast road answers each.
+TEST(AppendFileFixedFast, AgreesAcrossDigitCounts) {
+    std::vector<long double> scaledValues{0.0L, 0.25L};
+    for (long double power = 1; power <= 1e9L; power *= 10) {
+        for (const long double offset : {-1.25L, -0.75L, -0.25L, 0.25L, 0.75L, 1.25L}) {
+            if (power + offset > 0) {
+                scaledValues.push_back(power + offset);
+            }
+        }
+    }
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const long double scale = std::pow(10.0L, static_cast<long double>(decimals));
+        for (const long double scaled : scaledValues) {
+            for (const long double value : {scaled / scale, -scaled / scale}) {
+                for (const int width : {0, 4, 13}) {
+                    EXPECT_TRUE(ExpectFastAgrees(value, width, decimals))
+                        << "left " << DescribeExtended(value) << " decimals " << decimals;
+                }
+            }
         }
     }
 }
