@@ -8,9 +8,9 @@
 // found, --header 1, --columns 2,3, --columns 3,1,2). The other bytes are the file.
 #include "columns/column_converter.h"
 #include "fileconv/convert_columns.h"
+#include "fuzz/memory_file.h"
 #include "platform/text_file.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -24,43 +24,10 @@ namespace {
 
 using namespace geodatum;
 
-struct MemoryFile {
-    int fd;
-    std::string name;
-};
-
-MemoryFile MakeMemoryFile(const char* label) {
-    const int fd = memfd_create(label, MFD_CLOEXEC);
-    if (fd == -1) {
-        std::perror("memfd_create");
-        std::abort();
-    }
-    return {fd, "/proc/self/fd/" + std::to_string(fd)};
-}
-
-void Fill(const MemoryFile& file, std::string_view bytes) {
-    if (ftruncate(file.fd, 0) == -1 ||
-        pwrite(file.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        std::perror("memory file");
-        std::abort();
-    }
-}
-
-std::string Contents(const MemoryFile& file) {
-    std::string bytes;
-    char block[65536];
-    for (off_t at = 0;;) {
-        const ssize_t count = pread(file.fd, block, sizeof block, at);
-        if (count < 0) {
-            std::abort();
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(block, static_cast<std::size_t>(count));
-        at += count;
-    }
-}
+using fuzzing::Contents;
+using fuzzing::Fill;
+using fuzzing::MakeMemoryFile;
+using fuzzing::MemoryFile;
 
 // Everything a conversion shows, as text.
 std::string Run(std::string_view file, const TColumnOptions& columns, int index, int threads,

@@ -13,12 +13,11 @@
 // model's comparisons over a pad would slow it down.
 #include "engine/molodensky.h"
 #include "fileconv/convert_file.h"
+#include "fuzz/memory_file.h"
 #include "platform/conversions.h"
 #include "platform/float_errors.h"
 #include "platform/text_file.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -178,40 +177,10 @@ private:
 
 // ---- The program ----------------------------------------------------------------------------
 
-// An anonymous file in memory, reopened by name through /proc as the file choice opens files.
-struct MemoryFile {
-    int fd;
-    std::string name;
-};
-
-MemoryFile MakeMemoryFile(const char* label) {
-    const int fd = memfd_create(label, MFD_CLOEXEC);
-    if (fd == -1) {
-        std::perror("memfd_create");
-        std::abort();
-    }
-    return {fd, "/proc/self/fd/" + std::to_string(fd)};
-}
-
-void Fill(const MemoryFile& file, std::string_view bytes) {
-    if (ftruncate(file.fd, 0) == -1 ||
-        pwrite(file.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        std::perror("memory file");
-        std::abort();
-    }
-}
-
-std::string Contents(const MemoryFile& file) {
-    struct stat info {};
-    if (fstat(file.fd, &info) == -1) {
-        std::abort();
-    }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    if (pread(file.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        std::abort();
-    }
-    return bytes;
-}
+using fuzzing::Contents;
+using fuzzing::Fill;
+using fuzzing::MakeMemoryFile;
+using fuzzing::MemoryFile;
 
 // threaded: the pipeline with three workers and tiny pieces, so that record boundaries are cut
 // everywhere; its outcome must be the one the model gives for the whole file.
