@@ -374,8 +374,10 @@ char* WriteEightDigits(char* p, std::uint64_t scaled, bool negative, int width, 
 // 10^decimals) below FastIntegerLimit every digit written stands among those 18, so it writes
 // that value scaled, rounded to an integer. The fast road rounds the exact value scaled instead,
 // and answers only where the two roundings cannot differ: it writes at out and returns the end,
-// or writes nothing and returns null.
-char* WriteFast(char* out, TExtendedBits bits, int width, int decimals) {
+// or writes nothing and returns null. Built into each caller, so that the fields of the value stay
+// in registers from the entry of the writer to the digits.
+[[gnu::always_inline]] inline char* WriteFast(char* out, TExtendedBits bits, int width,
+                                              int decimals) {
     if (decimals < 0 || decimals > MaxPowerOf5) {
         return nullptr;
     }
@@ -563,6 +565,18 @@ std::string FloatToStrF(long double value, int precision, int digits) {
     return std::string(text, p);
 }
 
+namespace {
+
+// The general road from the fields of the value, apart from the fast road's registers.
+[[gnu::noinline]] char* WriteGeneralBits(char* p, std::uint64_t significand,
+                                         unsigned signAndExponent, int width, int decimals) {
+    const TExtendedBits bits{significand, static_cast<int>(signAndExponent & 0x7FFF),
+                             (signAndExponent & 0x8000) != 0};
+    return WriteGeneral(p, ValueOf(significand, signAndExponent), bits, width, decimals);
+}
+
+} // namespace
+
 namespace number_writing_detail {
 
 char* WriteFileFixedBits(char* p, std::uint64_t significand, unsigned signAndExponent, int width,
@@ -572,7 +586,7 @@ char* WriteFileFixedBits(char* p, std::uint64_t significand, unsigned signAndExp
     if (char* end = WriteFast(p, bits, width, decimals)) {
         return end;
     }
-    return WriteGeneral(p, ValueOf(significand, signAndExponent), bits, width, decimals);
+    return WriteGeneralBits(p, significand, signAndExponent, width, decimals);
 }
 
 } // namespace number_writing_detail
