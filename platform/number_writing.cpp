@@ -346,7 +346,8 @@ std::uint64_t EightDigitsText(std::uint64_t value) {
 char* WriteEightDigits(char* p, std::uint64_t scaled, bool negative, int width, int decimals) {
     const std::uint64_t eight = EightDigitsText(scaled);
     const int integerLength = 8 - decimals;
-    char text[16];
+    // Zeros past the number, for the copy of a fixed length below.
+    char text[32] = {};
     // text[1..8] holds the integer digits and the point and all decimals but the last, which
     // goes to text[9]; the sign, if any, goes just before the first integer digit kept.
     if (decimals == 0) {
@@ -366,7 +367,17 @@ char* WriteEightDigits(char* p, std::uint64_t scaled, bool negative, int width, 
         text[--start] = '-';
     }
     const int end = decimals == 0 ? 9 : 10;
-    return PutRightAligned(p, text + start, static_cast<std::size_t>(end - start), width);
+    const auto length = static_cast<std::size_t>(end - start);
+    if (width > FileFixedMaxText - 16) {
+        return PutRightAligned(p, text + start, length, width);
+    }
+    if (width > 0 && static_cast<std::size_t>(width) > length) {
+        p = std::fill_n(p, static_cast<std::size_t>(width) - length, ' ');
+    }
+    // Sixteen bytes at once, the number and zeros after it: with at most FileFixedMaxText - 16
+    // characters of padding before, they stay within the room the caller gives.
+    std::memcpy(p, text + start, 16);
+    return p + length;
 }
 
 // The fast road of AppendFileFixed. The general road rounds at the last decimal, halves away

@@ -37,8 +37,9 @@ char* WriteFileFixedBits(char* p, std::uint64_t significand, unsigned signAndExp
                          int decimals);
 } // namespace number_writing_detail
 
-// Writes at p what AppendFileFixed appends and returns the end of it: at most the larger of
-// width and FileFixedMaxText characters. The value is read where it lies, in place of a copy
+// Writes at p what AppendFileFixed appends and returns the end of it; p must have room for the
+// larger of width and FileFixedMaxText characters, and what lies past the end returned, within
+// that room, may be overwritten. The value is read where it lies, in place of a copy
 // passed through memory, and its fields go on in integer registers.
 inline char* WriteFileFixed(char* p, const long double& value, int width, int decimals) {
     std::uint64_t significand;

@@ -326,6 +326,9 @@ TEST(AppendFileFixed, PadsAnyWidthAroundAnyLength) {
     };
     const WideCase cases[] = {
         {-30.50051L, 200, 4, std::string(192, ' ') + "-30.5005"},
+        {2.5L, 144, 1, std::string(141, ' ') + "2.5"},
+        {-2.5L, 145, 1, std::string(141, ' ') + "-2.5"},
+        {2.5L, 160, 1, std::string(157, ' ') + "2.5"},
         {2.5L, 161, 1, std::string(158, ' ') + "2.5"},
         {Infinity, 1000, 4, std::string(996, ' ') + " INF"},
         {0xF.FFFFFFFFFFFFFFFp+116L, 0, 64, longest},
