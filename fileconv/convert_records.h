@@ -6,6 +6,7 @@
 #include "fileconv/convert_file.h"
 #include "platform/conversions.h"
 #include "platform/float_errors.h"
+#include "platform/number_writing.h"
 #include "platform/text_file.h"
 
 #include <atomic>
@@ -99,8 +100,11 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
     using convert_records_detail::NoteInputFailure;
     const std::atomic<int>* const stop = options.Stop;
     TRecordsResult result;
-    // Each output line is put together here and handed to the output whole.
-    std::string line;
+    // Each output line is put together here and handed to the output whole: three numbers of at
+    // most FileFixedMaxText characters each, two blanks and the line end.
+    constexpr int Width = 4;
+    static_assert(Width <= FileFixedMaxText);
+    char line[3 * FileFixedMaxText + 4];
     try {
         for (;;) {
             if (stop != nullptr && stop->load(std::memory_order_relaxed) != 0) {
@@ -156,14 +160,15 @@ TRecordsResult ConvertRecords(TInput& input, TOutput& output, int index,
             }
             if (converted) {
                 try {
-                    line.clear();
-                    AppendFileFixed(line, converted->Latitude, 4, options.DegreeDecimals);
-                    line.push_back(' ');
-                    AppendFileFixed(line, converted->Longitude, 4, options.DegreeDecimals);
-                    line.push_back(' ');
-                    AppendFileFixed(line, converted->Height, 4, options.MetreDecimals);
-                    line.append("\r\n");
-                    output.Write(line);
+                    char* p = line;
+                    p = WriteFileFixed(p, converted->Latitude, Width, options.DegreeDecimals);
+                    *p++ = ' ';
+                    p = WriteFileFixed(p, converted->Longitude, Width, options.DegreeDecimals);
+                    *p++ = ' ';
+                    p = WriteFileFixed(p, converted->Height, Width, options.MetreDecimals);
+                    *p++ = '\r';
+                    *p++ = '\n';
+                    output.Write(std::string_view(line, static_cast<std::size_t>(p - line)));
                 } catch (const EInOutError&) {
                     report.FailingFile = TFileSide::Output;
                     throw;

@@ -187,6 +187,15 @@ TExtendedBits BitsOf(long double value) {
     return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
 }
 
+// The extended with the given fields, the reverse of BitsOf.
+long double ValueOf(std::uint64_t significand, unsigned signAndExponent) {
+    long double value = 0;
+    const auto high = static_cast<std::uint16_t>(signAndExponent);
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&value) + 8, &high, sizeof high);
+    return value;
+}
+
 // The 18-digit form of a finite non-zero value's magnitude.
 TDecimal18 ToDecimal18(long double value, TExtendedBits bits) {
     const std::uint64_t significand = bits.Significand;
@@ -309,11 +318,13 @@ char* WriteLowDigits(char* p, std::uint64_t& value, int count) {
 // 18 significant digits of the value.
 constexpr UInt128 FastIntegerLimit = UInt128{1} << 53;
 
-void AppendRightAligned(std::string& out, const char* text, std::size_t length, int width) {
+// Writes text at p, after blanks up to `width` characters, and returns the end.
+char* PutRightAligned(char* p, const char* text, std::size_t length, int width) {
     if (width > 0 && static_cast<std::size_t>(width) > length) {
-        out.append(static_cast<std::size_t>(width) - length, ' ');
+        p = std::fill_n(p, static_cast<std::size_t>(width) - length, ' ');
     }
-    out.append(text, length);
+    std::memcpy(p, text, length);
+    return p + length;
 }
 
 // The eight decimal digits of a value below 10^8, zeros first where it has fewer, as text in one
@@ -330,13 +341,13 @@ std::uint64_t EightDigitsText(std::uint64_t value) {
     return lanes + 0x3030303030303030;
 }
 
-// Appends `scaled` (below 10^8) read with `decimals` (0 to 7) decimals: at least one integer
-// digit, the sign when negative, right-aligned in `width`.
-void AppendEightDigits(std::string& out, std::uint64_t scaled, bool negative, int width,
-                       int decimals) {
+// Writes `scaled` (below 10^8) read with `decimals` (0 to 7) decimals at p: at least one integer
+// digit, the sign when negative, right-aligned in `width`; returns the end.
+char* WriteEightDigits(char* p, std::uint64_t scaled, bool negative, int width, int decimals) {
     const std::uint64_t eight = EightDigitsText(scaled);
     const int integerLength = 8 - decimals;
-    char text[16];
+    // Zeros past the number, for the copy of a fixed length below.
+    char text[32] = {};
     // text[1..8] holds the integer digits and the point and all decimals but the last, which
     // goes to text[9]; the sign, if any, goes just before the first integer digit kept.
     if (decimals == 0) {
@@ -356,31 +367,44 @@ void AppendEightDigits(std::string& out, std::uint64_t scaled, bool negative, in
         text[--start] = '-';
     }
     const int end = decimals == 0 ? 9 : 10;
-    AppendRightAligned(out, text + start, static_cast<std::size_t>(end - start), width);
+    const auto length = static_cast<std::size_t>(end - start);
+    if (width > FileFixedMaxText - 16) {
+        return PutRightAligned(p, text + start, length, width);
+    }
+    if (width > 0 && static_cast<std::size_t>(width) > length) {
+        p = std::fill_n(p, static_cast<std::size_t>(width) - length, ' ');
+    }
+    // Sixteen bytes at once, the number and zeros after it: with at most FileFixedMaxText - 16
+    // characters of padding before, they stay within the room the caller gives.
+    std::memcpy(p, text + start, 16);
+    return p + length;
 }
 
 // The fast road of AppendFileFixed. The general road rounds at the last decimal, halves away
 // from zero, the value taken to 18 significant digits; with the value scaled (magnitude times
 // 10^decimals) below FastIntegerLimit every digit written stands among those 18, so it writes
 // that value scaled, rounded to an integer. The fast road rounds the exact value scaled instead,
-// and answers only where the two roundings cannot differ.
-bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
+// and answers only where the two roundings cannot differ: it writes at out and returns the end,
+// or writes nothing and returns null. Built into each caller, so that the fields of the value stay
+// in registers from the entry of the writer to the digits.
+[[gnu::always_inline]] inline char* WriteFast(char* out, TExtendedBits bits, int width,
+                                              int decimals) {
     if (decimals < 0 || decimals > MaxPowerOf5) {
-        return false;
+        return nullptr;
     }
     std::uint64_t rounded = 0;
     if (bits.BiasedExponent != 0 || bits.Significand != 0) {
         // A normal value only: magnitude = significand * 2^binaryExponent.
         if (bits.BiasedExponent == 0 || bits.BiasedExponent == 0x7FFF ||
             (bits.Significand >> 63) == 0) {
-            return false;
+            return nullptr;
         }
         const int binaryExponent = bits.BiasedExponent - 16383 - 63;
         // magnitude * 10^decimals = significand * 5^decimals / 2^shift, exactly: the product
         // is below 2^127, its integer part and fraction are cut apart by the shift.
         const int shift = -(binaryExponent + decimals);
         if (shift < 1 || shift > 127) {
-            return false;
+            return nullptr;
         }
         const UInt128 product = UInt128{bits.Significand} * PowerOf5(decimals);
         // Taking the value to 18 significant digits moves the value scaled by at most half a
@@ -392,11 +416,11 @@ bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
             const auto high = static_cast<std::uint64_t>(product >> 64);
             const auto low = static_cast<std::uint64_t>(product);
             if ((high >> shift) != 0) {
-                return false;
+                return nullptr;
             }
             const std::uint64_t integer = high << (64 - shift) | low >> shift;
             if (integer >= FastIntegerLimit) {
-                return false;
+                return nullptr;
             }
             const std::uint64_t fraction = low & ((std::uint64_t{1} << shift) - 1);
             const std::uint64_t half = std::uint64_t{1} << (shift - 1);
@@ -404,13 +428,13 @@ bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
             const std::uint64_t nearHalf =
                 shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
             if (distance <= nearHalf) {
-                return false;
+                return nullptr;
             }
             rounded = integer + (fraction > half ? 1 : 0);
         } else {
             const UInt128 integer = product >> shift;
             if (integer >= FastIntegerLimit) {
-                return false;
+                return nullptr;
             }
             const UInt128 fraction = product & ((UInt128{1} << shift) - 1);
             const UInt128 half = UInt128{1} << (shift - 1);
@@ -418,14 +442,13 @@ bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
             const UInt128 nearHalf =
                 shift >= 57 ? (integer + 1) << (shift - 57) : ((integer + 1) >> (57 - shift)) + 1;
             if (distance <= nearHalf) {
-                return false;
+                return nullptr;
             }
             rounded = static_cast<std::uint64_t>(integer) + (fraction > half ? 1 : 0);
         }
     }
     if (rounded < 100'000'000 && decimals < 8) {
-        AppendEightDigits(out, rounded, bits.Negative, width, decimals);
-        return true;
+        return WriteEightDigits(out, rounded, bits.Negative, width, decimals);
     }
     // From the right: the decimals, the point, the integer digits (at least one), the sign.
     char text[48]; // "-", 16 digits, ".", 27 decimals
@@ -440,22 +463,19 @@ bool AppendFast(std::string& out, TExtendedBits bits, int width, int decimals) {
     if (bits.Negative) {
         *--p = '-';
     }
-    AppendRightAligned(out, p, static_cast<std::size_t>(end - p), width);
-    return true;
+    return PutRightAligned(out, p, static_cast<std::size_t>(end - p), width);
 }
 
 // The general road: the 18-digit form of any value, rounded at the last decimal or written in
-// the exponent form.
-void AppendGeneral(std::string& out, long double value, TExtendedBits bits, int width,
-                   int decimals) {
+// the exponent form, at out; returns the end.
+char* WriteGeneral(char* out, long double value, TExtendedBits bits, int width, int decimals) {
     decimals = std::clamp(decimals, 0, FileFixedMaxDecimals);
     char text[160];
     char* p = text;
     const bool negative = bits.Negative;
     if (bits.BiasedExponent == 0x7FFF) {
         const bool isNaN = (bits.Significand << 1) != 0;
-        AppendRightAligned(out, isNaN ? " NAN" : negative ? "-INF" : " INF", 4, width);
-        return;
+        return PutRightAligned(out, isNaN ? " NAN" : negative ? "-INF" : " INF", 4, width);
     }
     TDecimal18 decimal{0, 0};
     if (bits.BiasedExponent != 0 || bits.Significand != 0) {
@@ -476,8 +496,7 @@ void AppendGeneral(std::string& out, long double value, TExtendedBits bits, int 
         *p++ = static_cast<char>('0' + exponent / 100 % 10);
         *p++ = static_cast<char>('0' + exponent / 10 % 10);
         *p++ = static_cast<char>('0' + exponent % 10);
-        AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
-        return;
+        return PutRightAligned(out, text, static_cast<std::size_t>(p - text), width);
     }
     if (negative) {
         *p++ = '-';
@@ -491,7 +510,7 @@ void AppendGeneral(std::string& out, long double value, TExtendedBits bits, int 
     } else {
         p = WriteFixedDigits(p, RoundDigitsAway(decimal.Digits, kept), 0, decimals);
     }
-    AppendRightAligned(out, text, static_cast<std::size_t>(p - text), width);
+    return PutRightAligned(out, text, static_cast<std::size_t>(p - text), width);
 }
 
 } // namespace
@@ -557,21 +576,71 @@ std::string FloatToStrF(long double value, int precision, int digits) {
     return std::string(text, p);
 }
 
-void AppendFileFixed(std::string& out, long double value, int width, int decimals) {
-    // The fields are read once for both roads: integer loads of an extended just stored by the
-    // x87 unit wait for the store, and a second copy would wait again.
-    const TExtendedBits bits = BitsOf(value);
-    if (!AppendFast(out, bits, width, decimals)) {
-        AppendGeneral(out, value, bits, width, decimals);
+namespace {
+
+// The general road from the fields of the value, apart from the fast road's registers.
+[[gnu::noinline]] char* WriteGeneralBits(char* p, std::uint64_t significand,
+                                         unsigned signAndExponent, int width, int decimals) {
+    const TExtendedBits bits{significand, static_cast<int>(signAndExponent & 0x7FFF),
+                             (signAndExponent & 0x8000) != 0};
+    return WriteGeneral(p, ValueOf(significand, signAndExponent), bits, width, decimals);
+}
+
+} // namespace
+
+namespace number_writing_detail {
+
+char* WriteFileFixedBits(char* p, std::uint64_t significand, unsigned signAndExponent, int width,
+                         int decimals) {
+    const TExtendedBits bits{significand, static_cast<int>(signAndExponent & 0x7FFF),
+                             (signAndExponent & 0x8000) != 0};
+    if (char* end = WriteFast(p, bits, width, decimals)) {
+        return end;
     }
+    return WriteGeneralBits(p, significand, signAndExponent, width, decimals);
+}
+
+} // namespace number_writing_detail
+
+namespace {
+
+// Appends what a road wrote into text; above the widest text the blanks go first.
+template <typename TWrite> void AppendWritten(std::string& out, int width, TWrite write) {
+    char text[FileFixedMaxText];
+    if (width <= FileFixedMaxText) {
+        const char* end = write(text, width);
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    const char* end = write(text, 0);
+    const auto length = static_cast<std::size_t>(end - text);
+    if (static_cast<std::size_t>(width) > length) {
+        out.append(static_cast<std::size_t>(width) - length, ' ');
+    }
+    out.append(text, length);
+}
+
+} // namespace
+
+void AppendFileFixed(std::string& out, long double value, int width, int decimals) {
+    AppendWritten(out, width,
+                  [&](char* p, int w) { return WriteFileFixed(p, value, w, decimals); });
 }
 
 bool AppendFileFixedFast(std::string& out, long double value, int width, int decimals) {
-    return AppendFast(out, BitsOf(value), width, decimals);
+    bool written = false;
+    AppendWritten(out, width, [&](char* p, int w) {
+        char* end = WriteFast(p, BitsOf(value), w, decimals);
+        written = end != nullptr;
+        return written ? end : p;
+    });
+    return written;
 }
 
 void AppendFileFixedGeneral(std::string& out, long double value, int width, int decimals) {
-    AppendGeneral(out, value, BitsOf(value), width, decimals);
+    AppendWritten(out, width, [&](char* p, int w) {
+        return WriteGeneral(p, value, BitsOf(value), w, decimals);
+    });
 }
 
 } // namespace geodatum

@@ -2,6 +2,8 @@
 // locale: the fixed-point formats of the result box and of coordinate files.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace geodatum {
@@ -26,6 +28,28 @@ inline constexpr int FileFixedMaxDecimals = 64;
 // place of the blank for a negative value), two significant digits rounded the same way.
 // Infinities and NaN are written " INF", "-INF" and " NAN", right-aligned likewise.
 void AppendFileFixed(std::string& out, long double value, int width, int decimals);
+
+// The most characters AppendFileFixed writes before padding to its width.
+inline constexpr int FileFixedMaxText = 160;
+
+namespace number_writing_detail {
+char* WriteFileFixedBits(char* p, std::uint64_t significand, unsigned signAndExponent, int width,
+                         int decimals);
+} // namespace number_writing_detail
+
+// Writes at p what AppendFileFixed appends and returns the end of it; p must have room for the
+// larger of width and FileFixedMaxText characters, and what lies past the end returned, within
+// that room, may be overwritten. The value is read where it lies, in place of a copy
+// passed through memory, and its fields go on in integer registers.
+inline char* WriteFileFixed(char* p, const long double& value, int width, int decimals) {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
+                sizeof signAndExponent);
+    return number_writing_detail::WriteFileFixedBits(p, significand, signAndExponent, width,
+                                                     decimals);
+}
 
 // The two roads of AppendFileFixed, apart so that tests and a fuzzer can hold one against the
 // other. The fast one takes zeros and normal values whose magnitude times 10^decimals is below

@@ -313,6 +313,36 @@ TEST(AppendFileFixed, WritesCoordinateFileNumbers) {
     }
 }
 
+// Wide fields and the longest numbers: blanks up to the width, whatever the two lengths.
+TEST(AppendFileFixed, PadsAnyWidthAroundAnyLength) {
+    // The largest value below the exponent form with the most decimals written: 37 integer
+    // digits (18 significant), the point and 64 decimals.
+    const std::string longest = "1329227995784915870000000000000000000." + std::string(64, '0');
+    struct WideCase {
+        long double Value;
+        int Width;
+        int Decimals;
+        std::string Expected;
+    };
+    const WideCase cases[] = {
+        {-30.50051L, 200, 4, std::string(192, ' ') + "-30.5005"},
+        {2.5L, 144, 1, std::string(141, ' ') + "2.5"},
+        {-2.5L, 145, 1, std::string(141, ' ') + "-2.5"},
+        {2.5L, 160, 1, std::string(157, ' ') + "2.5"},
+        {2.5L, 161, 1, std::string(158, ' ') + "2.5"},
+        {Infinity, 1000, 4, std::string(996, ' ') + " INF"},
+        {0xF.FFFFFFFFFFFFFFFp+116L, 0, 64, longest},
+        {0xF.FFFFFFFFFFFFFFFp+116L, 102, 64, longest},
+        {0xF.FFFFFFFFFFFFFFFp+116L, 103, 64, " " + longest},
+        {0xF.FFFFFFFFFFFFFFFp+116L, 300, 64, std::string(198, ' ') + longest},
+        {-0xF.FFFFFFFFFFFFFFFp+116L, 4, 70, "-" + longest},
+    };
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << DescribeExtended(c.Value) << " width " << c.Width);
+        EXPECT_EQ(FileFixed(c.Value, c.Width, c.Decimals), c.Expected);
+    }
+}
+
 TEST(AppendFileFixed, AppendsToWhatIsThere) {
     std::string line = "x";
     AppendFileFixed(line, -30.5L, 4, 4);
