@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,10 +53,10 @@ std::string IoError(int code) {
 
 // ---- The model ----------------------------------------------------------------------------
 
-// The line each failure names. An unreadable number (input/output error 106) names the line it
-// stands on (true here) rather than the line where its record begins; a record cut by the end of
-// the file, a number beyond the extended range and a failed transformation name the line where
-// their record begins.
+// The line each failure names. A number that cannot be read (input/output error 106) or whose
+// value is beyond the extended range names the line it stands on (true here) rather than the line
+// where its record begins; a record cut by the end of the file and a failed transformation name
+// the line where their record begins.
 constexpr bool UnreadableNumberNamesItsOwnLine = true;
 
 class Model {
@@ -93,7 +94,8 @@ public:
                                 UnreadableNumberNamesItsOwnLine ? LineAt(start) : recordLine);
                 }
                 if (number.Status == TFileNumberStatus::Overflow) {
-                    return Fail(outcome, EOverflow().what(), recordLine);
+                    return Fail(outcome, EOverflow().what(),
+                                UnreadableNumberNamesItsOwnLine ? LineAt(start) : recordLine);
                 }
                 *field = number.Value;
             }
@@ -199,7 +201,9 @@ Outcome RunProgram(std::string_view file, int index, bool threaded) {
     output.Rewrite();
     TConvertOptions options;
     options.Threads = threaded ? 3 : 1;
-    options.PieceBytes = 7;
+    // Pieces of a few bytes cut a small file everywhere; a file behind a long pad is cut into
+    // about 32 pieces, so that a run stays quick.
+    options.PieceBytes = std::max<std::size_t>(7, file.size() / 32);
     options.PieceRecords = 2;
     TConvertReport report;
     try {
