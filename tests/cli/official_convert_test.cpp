@@ -24,24 +24,13 @@ namespace {
 
 using testing::GoldenPath;
 using testing::ReadBytes;
+using testing::Split;
 
 struct RunResult {
     int Status;
     std::string Out;
     std::string Err;
 };
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(separator); end != std::string_view::npos;
-         end = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
 
 class OfficialConvert : public testing::ScratchFolderTest {
 protected:

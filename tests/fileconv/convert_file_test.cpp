@@ -111,6 +111,10 @@ TEST_F(ConvertFileErrors, StopsAtTheFailingRecordKeepingTheLinesBefore) {
         {"1e21 0 0\r\n", "Floating point division by zero", 3},
         {"1e311 0 0\r\n", "Floating point overflow", 3},
         {"0 1e5120 0\r\n", "Invalid floating point operation", 3},
+        // An infinite height is no more written than an infinite latitude or longitude.
+        {"0 0 1e5120\r\n-30 -51 0\r\n", "Invalid floating point operation", 3},
+        {"0 0 -1e5120\r\n", "Invalid floating point operation", 3},
+        {"0 0 +1E+5121\r\n", "Invalid floating point operation", 3},
         {"0 1e4933 0\r\n", "Floating point overflow", 3},
         {"-30\r\n-51\r\n\r\nabc\r\n", "Invalid numeric input", 6},
         {"-30\r\n-51\r\n1e4933\r\n", "Floating point overflow", 5},
@@ -148,6 +152,7 @@ TEST_F(ConvertFileErrors, ErrorTypesCarryTheCodeOrTheFloatingPointKind) {
         EXPECT_EQ(error.ErrorCode, IoReadBeyondEnd);
     }
     EXPECT_THROW(Convert(Write("in.txt", "1e21 0 0"), Path("out.txt"), 0, report), EZeroDivide);
+    EXPECT_THROW(Convert(Write("in.txt", "0 0 1e5120"), Path("out.txt"), 0, report), EInvalidOp);
 }
 
 // Reading is not transforming: an unreadable number fails even when nothing is to be written.

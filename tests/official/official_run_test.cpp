@@ -7,6 +7,7 @@
 #include "../columns/exact_decimal.h"
 #include "columns/column_stream.h"
 #include "engine/molodensky.h"
+#include "fileconv/test_files.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"
 #include "official_test_support.h"
@@ -22,6 +23,8 @@
 
 namespace geodatum {
 namespace {
+
+using testing::Split;
 
 using testing::BuildTreePaths;
 using testing::ExpectedFixed;
@@ -64,18 +67,6 @@ TColumnOptions Options(int degreeDecimals = DefaultDegreeDecimals,
     options.MetreDecimals = metreDecimals;
     options.DecimalComma = decimalComma;
     return options;
-}
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(separator); end != std::string_view::npos;
-         end = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
 }
 
 std::size_t DecimalsOf(const std::string& number) {
