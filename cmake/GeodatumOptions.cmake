@@ -22,14 +22,20 @@ endfunction()
 
 # A GoogleTest executable registered with CTest. Discovery runs at test time, not at build time
 # (a sanitizer or Qt binary need not run while building); it runs in ctest's environment, so the
-# Qt test main sets the offscreen platform itself when none is set.
+# Qt test main sets the offscreen platform itself when none is set. Every test has a timeout, so a
+# shutdown that hangs fails its test instead of the whole run: TIMEOUT seconds, 60 by default
+# (generous for a sanitizer build, where the slowest case takes a few seconds).
+set(GEODATUM_TEST_TIMEOUT 60)
 function(geodatum_add_test target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT ${GEODATUM_TEST_TIMEOUT})
+    endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     geodatum_target_options(${target})
     target_compile_definitions(${target} PRIVATE GEODATUM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
