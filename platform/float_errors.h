@@ -38,11 +38,13 @@ inline constexpr int FloatErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // environment as it was found when it goes out of scope.
 //
 // Saving and loading the whole x87 environment (fnstenv/fldenv) costs about as much as the rest
-// of a point's transformation, so the usual case takes a shorter road: when the caller's
-// environment is the default one and no error flag is raised, the computation runs as it is, and at
-// the end every flag is cleared and the caller's inexact and underflow flags are put back in the
-// SSE status register, where fetestexcept sees them as before. Any other environment is saved and
-// restored whole.
+// of a point's transformation, so the usual case takes a shorter road: when the caller's control
+// settings are the default ones, the computation runs as it is, and at the end every flag is
+// cleared and the caller's flags are put back in the SSE status register, where fetestexcept sees
+// them as before. A caller's raised error flag does not leave that road (Qt leaves the invalid
+// flag raised in a window's threads): it is lowered first, with fnclex and the SSE status
+// register, so that it cannot pass for an error of the computation. Other control settings
+// (precision, rounding, unmasked exceptions) are saved and restored whole.
 class TFloatGuard {
 public:
     TFloatGuard() noexcept {
@@ -50,10 +52,13 @@ public:
         asm volatile("fnstcw %0" : "=m"(control)::"memory");
         const unsigned sse = _mm_getcsr();
         const int callerFlags = std::fetestexcept(FE_ALL_EXCEPT);
-        m_fast = (control & X87DefaultMask) == X87Default && (sse & SseDefaultMask) == SseDefault &&
-                 (callerFlags & FloatErrorFlags) == 0;
+        m_fast = (control & X87DefaultMask) == X87Default && (sse & SseDefaultMask) == SseDefault;
         if (m_fast) {
             m_callerFlags = static_cast<unsigned>(callerFlags);
+            if ((callerFlags & FloatErrorFlags) != 0) {
+                asm volatile("fnclex" ::: "memory");
+                _mm_setcsr(sse & ~SseFlagBits);
+            }
         } else {
             fegetenv(&m_saved);
             fesetenv(FE_DFL_ENV);

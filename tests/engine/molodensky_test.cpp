@@ -234,6 +234,18 @@ TEST(Molodensky, ResultDoesNotDependOnTheCallersEnvironment) {
     EXPECT_EQ(quiet->Longitude, flagged->Longitude);
     EXPECT_EQ(quiet->Height, flagged->Height);
 
+    // A caller's raised invalid-operation flag (Qt leaves it raised in a window's threads) is
+    // neither taken for an error of the computation nor lost.
+    std::feraiseexcept(FE_INVALID);
+    const auto invalidBefore = TransformPoint(4, {-15.7L, -47.9L, 1100.0L}, true);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT) & FE_INVALID, FE_INVALID);
+    EXPECT_THROW((void)TransformPoint(2, {1e21L, 0.0L, 0.0L}, true), EZeroDivide);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT) & FE_INVALID, FE_INVALID);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(quiet->Latitude, invalidBefore->Latitude);
+    EXPECT_EQ(quiet->Longitude, invalidBefore->Longitude);
+    EXPECT_EQ(quiet->Height, invalidBefore->Height);
+
     // A caller's other rounding mode does not reach the computation.
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     const auto upward = TransformPoint(4, {-15.7L, -47.9L, 1100.0L}, true);
