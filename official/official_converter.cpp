@@ -245,11 +245,9 @@ std::vector<TBox> AreaBoxes(const TOperationInfo& info, PJ* geographicToProjecte
 }
 
 // The order of trial: most accurate first (a conversion is exact, an unknown accuracy last);
-// among equally accurate operations an onshore area before an offshore one, then the smaller
-// area, then PROJ's own order.
+// among equally accurate operations the smaller area, then PROJ's own order.
 struct TRank {
     double Accuracy;
-    bool Offshore;
     double AreaSize;
     int ProjIndex;
 
@@ -262,8 +260,7 @@ TRank RankOf(const TOperationInfo& info, int projIndex) {
                                                    : std::numeric_limits<double>::infinity();
     const double width =
         info.West <= info.East ? info.East - info.West : info.East - info.West + 360.0;
-    return {accuracy, info.Area.find("- offshore") != std::string::npos,
-            width * (info.North - info.South), projIndex};
+    return {accuracy, width * (info.North - info.South), projIndex};
 }
 
 TOperations FindOperations(const TProjContext& context, const TSystemInfo& source,
