@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/float_errors.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -74,8 +75,9 @@ long double DmsToDegrees(long double degrees, long double minutes, long double s
     const long double d = Settle(degrees);
     const long double minutePart = Settle(minutes) / 60.0L;
     const long double secondPart = Settle(seconds) / 3600.0L;
-    // -0 >= 0 holds, so a negative zero takes the positive branch and its sign is lost.
-    if (d >= 0.0L) {
+    // The sign bit decides, not d >= 0: "-0" typed for a point less than a degree south or west
+    // of the origin is negative, and its minutes and seconds are taken away.
+    if (!std::signbit(d)) {
         return Checked(d + minutePart + secondPart);
     }
     return Checked(d - minutePart - secondPart);

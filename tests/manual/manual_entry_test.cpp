@@ -61,8 +61,10 @@ TEST(DmsToDegrees, SignRuleAndExtendedLeftToRightSum) {
     const DmsCase cases[] = {
         {"negative degrees take minutes away", -30.0L, 15.0L, 0.0L, -30.25L},
         {"negative minutes are not checked", 30.0L, -15.0L, 0.0L, 29.75L},
-        {"negative zero degrees count as zero", -0.0L, 30.0L, 0.0L, 0.5L},
-        {"the sign of a zero degrees value is lost", -0.0L, 0.0L, 0.0L, 0.0L},
+        // "-0" typed for a point within a degree south or west: its minutes are taken away.
+        {"negative zero degrees count as negative", -0.0L, 30.0L, 0.0L, -0.5L},
+        {"the sign of a zero degrees value is kept", -0.0L, 0.0L, 0.0L, -0.0L},
+        {"positive zero degrees add the minutes", 0.0L, 30.0L, 0.0L, 0.5L},
         {"zero degrees with negative minutes", 0.0L, -30.0L, 0.0L, -0.5L},
         // d + (m/60 + s/3600) would give ...a96.
         {"quotients added to d left to right", 45.0L, 59.0L, 59.9999L, 0xb.7fffffe22c80a97p+2L},
@@ -119,6 +121,19 @@ TEST(ConvertManualPoint, SixQuestionsThenResultOfWorkedExample) {
     ExpectQuestions(dialogs, {"-30", "0", "0", "-51", "0", "0"});
     ExpectResultBox(dialogs, WorkedExampleResult);
     ConvertManualPoint(dialogs, [] { return 2; });
+}
+
+TEST(ConvertManualPoint, MinusZeroDegreesIsSouthAndWest) {
+    // The box of -0.5, -0.5 typed as decimal degrees, which `geodatum-convert 2` writes as
+    // "-0.5004 -0.5000" for the record "-0.5 -0.5 0". Each of "-0", "-0.0" and "-." is a negative
+    // zero, so 30 minutes are taken from it.
+    for (const char* zero : {"-0", "-0.0", "-."}) {
+        SCOPED_TRACE(::testing::Message() << "degrees typed as " << zero);
+        ScriptedDialogs dialogs;
+        ExpectQuestions(dialogs, {zero, "30", "0", zero, "30", "0"});
+        ExpectResultBox(dialogs, "Latitude:    -0.5004\nLongitude: -0.5000");
+        ConvertManualPoint(dialogs, [] { return 2; });
+    }
 }
 
 TEST(ConvertManualPoint, CancelAtAnyQuestionEndsSilently) {
