@@ -16,6 +16,9 @@ std::string PadRight(std::string text, std::size_t width) {
     return text;
 }
 
+// The width of the name column of --systems: the longest name, "SIRGAS2000/UTM18S", and two blanks.
+constexpr std::size_t SystemNameWidth = 19;
+
 std::string CodeText(const TOperationInfo& operation) {
     return operation.Code.empty() ? "(no code)" : operation.Code;
 }
@@ -36,8 +39,15 @@ std::string FormatSystems(const TProjContext& context) {
     std::string text;
     for (const TNamedSystem& system : NamedSystems) {
         const TSystemInfo info = DescribeSystem(context, system.Name);
-        text += PadRight(std::string(system.Name), 12);
-        text += PadRight("EPSG:" + std::to_string(system.EpsgCode), 11);
+        text += PadRight(std::string(system.Name), SystemNameWidth);
+        text += PadRight("EPSG:" + std::to_string(system.EpsgCode), 12);
+        text += info.ProjName;
+        text += '\n';
+    }
+    for (const TUtmZone& zone : BrazilUtmZones()) {
+        const TSystemInfo info = DescribeSystem(context, zone.Name);
+        text += PadRight(zone.Name, SystemNameWidth);
+        text += PadRight("EPSG:" + std::to_string(zone.EpsgCode), 12);
         text += info.ProjName;
         text += '\n';
     }

@@ -16,7 +16,8 @@ class TProjContext;
 // "1 m", "0.5 m", "exact" for a conversion, "unknown".
 std::string AccuracyText(const TOperationInfo& operation);
 
-// One line a named system: name, EPSG code and PROJ's name of it, in columns.
+// One line a named system, then one a UTM zone that covers Brazil: name, EPSG code and PROJ's
+// name of it, in columns.
 std::string FormatSystems(const TProjContext& context);
 
 // A numbered block a candidate operation, in the order tried: code and name, accuracy, method,

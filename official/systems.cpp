@@ -30,6 +30,100 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+// The names and their EPSG codes in the form FindSystemName compares: lower-case letters and
+// digits only.
+struct TNameKey {
+    std::string_view Key;
+    std::string_view Name; // of NamedSystems
+};
+constexpr TNameKey NameKeys[] = {
+    {"sad69", "SAD69"},        {"sad6996", "SAD69(96)"},
+    {"ca197072", "CA1970-72"}, {"corregoalegre197072", "CA1970-72"},
+    {"ca1961", "CA1961"},      {"corregoalegre1961", "CA1961"},
+    {"wgs84", "WGS84"},        {"sirgas2000", "SIRGAS2000"},
+};
+
+// The UTM series of a datum: its name, and the EPSG codes of zone z as base + z.
+struct TUtmSeries {
+    std::string_view Datum;
+    std::string_view Key;
+    int SouthBase; // zone z south is SouthBase + z
+    int NorthBase; // zone z north is NorthBase + z
+};
+constexpr TUtmSeries UtmSeries[] = {
+    {"SAD69", "sad69", 29170, 29150},           // 29188 = SAD69 / UTM zone 18S
+    {"SIRGAS2000", "sirgas2000", 31960, 31954}, // 31978 = SIRGAS 2000 / UTM zone 18S
+};
+constexpr int FirstZone = 18;
+constexpr int LastSouthZone = 25;
+constexpr int LastNorthZone = 22;
+
+// Lower-case ASCII letters and digits of text, "ó" and "Ó" (UTF-8 or Windows-1252) read as "o",
+// the separators people put in names dropped; false for any other byte.
+bool NameKeyOf(std::string_view text, std::string& key) {
+    key.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z')) {
+            key += static_cast<char>(byte);
+        } else if (byte >= 'A' && byte <= 'Z') {
+            key += static_cast<char>(byte - 'A' + 'a');
+        } else if (byte == 0xF3 || byte == 0xD3) {
+            key += 'o';
+        } else if (byte == 0xC3 && i + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 1]) == 0xB3 ||
+                    static_cast<unsigned char>(text[i + 1]) == 0x93)) {
+            key += 'o';
+            ++i;
+        } else if (std::string_view(" \t-_/.()").find(static_cast<char>(byte)) ==
+                   std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "sad69utm22s", "sirgas2000utmzone23s": the zone of BrazilUtmZones it names.
+std::optional<TSystemName> FindUtmZone(std::string_view key) {
+    for (const TUtmSeries& series : UtmSeries) {
+        if (!key.starts_with(series.Key) || !key.substr(series.Key.size()).starts_with("utm")) {
+            continue;
+        }
+        std::string_view zone = key.substr(series.Key.size() + 3);
+        if (zone.starts_with("zone")) {
+            zone.remove_prefix(4);
+        }
+        int number = 0;
+        const auto [end, error] = std::from_chars(zone.data(), zone.data() + zone.size(), number);
+        const std::string_view rest(end, static_cast<std::size_t>(zone.data() + zone.size() - end));
+        if (error != std::errc() || rest.size() != 1 || zone.front() == '0') {
+            return std::nullopt;
+        }
+        const bool south = rest == "s";
+        if (!south && rest != "n") {
+            return std::nullopt;
+        }
+        if (number < FirstZone || number > (south ? LastSouthZone : LastNorthZone)) {
+            return std::nullopt;
+        }
+        return TSystemName{(south ? series.SouthBase : series.NorthBase) + number,
+                           std::string(series.Datum) + "/UTM" + std::to_string(number) +
+                               (south ? "S" : "N")};
+    }
+    return std::nullopt;
+}
+
+// A whole positive number of decimal digits, no sign.
+std::optional<int> PositiveCode(std::string_view digits) noexcept {
+    int code = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        code <= 0 || digits.front() == '+' || digits.front() == '-') {
+        return std::nullopt;
+    }
+    return code;
+}
+
 std::string NameList() {
     std::string list;
     for (const TNamedSystem& system : NamedSystems) {
@@ -93,24 +187,53 @@ TPj CreateCrs(const TProjContext& context, int epsgCode) {
 
 } // namespace proj
 
-std::optional<int> EpsgCodeOf(std::string_view text) noexcept {
-    for (const TNamedSystem& system : NamedSystems) {
-        if (EqualIgnoringCase(text, system.Name)) {
-            return system.EpsgCode;
+std::vector<TUtmZone> BrazilUtmZones() {
+    std::vector<TUtmZone> zones;
+    for (const TUtmSeries& series : UtmSeries) {
+        for (int zone = FirstZone; zone <= LastSouthZone; ++zone) {
+            zones.push_back({std::string(series.Datum) + "/UTM" + std::to_string(zone) + "S",
+                             series.SouthBase + zone});
+        }
+        for (int zone = FirstZone; zone <= LastNorthZone; ++zone) {
+            zones.push_back({std::string(series.Datum) + "/UTM" + std::to_string(zone) + "N",
+                             series.NorthBase + zone});
         }
     }
-    if (text.size() <= EpsgPrefix.size() ||
-        !EqualIgnoringCase(text.substr(0, EpsgPrefix.size()), EpsgPrefix)) {
+    return zones;
+}
+
+std::optional<TSystemName> FindSystemName(std::string_view text) {
+    if (text.size() > EpsgPrefix.size() &&
+        EqualIgnoringCase(text.substr(0, EpsgPrefix.size()), EpsgPrefix)) {
+        if (const std::optional<int> code = PositiveCode(text.substr(EpsgPrefix.size()))) {
+            return TSystemName{*code, std::string(EpsgPrefix) + std::to_string(*code)};
+        }
         return std::nullopt;
     }
-    const std::string_view digits = text.substr(EpsgPrefix.size());
-    int code = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
-    if (error != std::errc() || end != digits.data() + digits.size() || code <= 0 ||
-        digits.front() == '+') {
+    if (const std::optional<int> code = PositiveCode(text)) {
+        return TSystemName{*code, std::string(EpsgPrefix) + std::to_string(*code)};
+    }
+    std::string key;
+    if (!NameKeyOf(text, key)) {
         return std::nullopt;
     }
-    return code;
+    for (const TNameKey& name : NameKeys) {
+        if (key == name.Key) {
+            for (const TNamedSystem& system : NamedSystems) {
+                if (system.Name == name.Name) {
+                    return TSystemName{system.EpsgCode, std::string(system.Name)};
+                }
+            }
+        }
+    }
+    return FindUtmZone(key);
+}
+
+std::optional<int> EpsgCodeOf(std::string_view text) {
+    if (const std::optional<TSystemName> name = FindSystemName(text)) {
+        return name->EpsgCode;
+    }
+    return std::nullopt;
 }
 
 std::array<std::string_view, 2> AxisNames(TSystemKind kind) noexcept {
@@ -121,30 +244,25 @@ std::array<std::string_view, 2> AxisNames(TSystemKind kind) noexcept {
 }
 
 TSystemInfo DescribeSystem(const TProjContext& context, std::string_view text) {
-    const std::optional<int> code = EpsgCodeOf(text);
-    if (!code) {
+    const std::optional<TSystemName> name = FindSystemName(text);
+    if (!name) {
         throw EOfficialError("unknown system '" + std::string(text) + "': use " + NameList() +
-                             "or EPSG:code");
+                             "a UTM zone such as SIRGAS2000/UTM23S, or EPSG:code");
     }
     TSystemInfo info;
-    info.EpsgCode = *code;
-    info.Label = std::string(EpsgPrefix) + std::to_string(*code);
-    for (const TNamedSystem& system : NamedSystems) {
-        if (EqualIgnoringCase(text, system.Name)) {
-            info.Label = system.Name;
-        }
-    }
+    info.EpsgCode = name->EpsgCode;
+    info.Label = name->Label;
 
     PJ_CONTEXT* native = proj::Native(context);
-    const proj::TPj crs = proj::CreateCrs(context, *code);
+    const proj::TPj crs = proj::CreateCrs(context, info.EpsgCode);
     context.TakeLastProjError();
     if (!crs) {
         throw EOfficialError(info.Label + " is not a coordinate reference system in PROJ's "
                                           "database");
     }
-    const char* name = proj_get_name(crs.get());
-    info.ProjName = name != nullptr ? name : "";
-    const std::string described = Describe(*code, name);
+    const char* projName = proj_get_name(crs.get());
+    info.ProjName = projName != nullptr ? projName : "";
+    const std::string described = Describe(info.EpsgCode, projName);
     switch (proj_get_type(crs.get())) {
     case PJ_TYPE_GEOGRAPHIC_2D_CRS:
         info.Kind = TSystemKind::Geographic;

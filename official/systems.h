@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geodatum {
 
@@ -25,9 +26,32 @@ inline constexpr std::array<TNamedSystem, 6> NamedSystems = {{
     {"SIRGAS2000", 4674},
 }};
 
-// The EPSG code of a system written as one of the names (letters in any case) or as EPSG:n;
+// The UTM zones that cover Brazil, named "SAD69/UTM22S" or "SIRGAS2000/UTM23S": zones 18 to 25
+// south and 18 to 22 north of SAD69 and of SIRGAS 2000.
+struct TUtmZone {
+    std::string Name;
+    int EpsgCode;
+};
+std::vector<TUtmZone> BrazilUtmZones();
+
+// A system as the user named it: its EPSG code and the label messages show (the name of
+// NamedSystems, "SAD69/UTM22S" for a zone, or EPSG:n).
+struct TSystemName {
+    int EpsgCode;
+    std::string Label;
+};
+
+// Reads a system's name as users type it:
+// - one of NamedSystems or a UTM zone of BrazilUtmZones, with letters in any case, "ó" or "o",
+//   and blanks, "-", "_", "/", "." and parentheses anywhere ignored: "SIRGAS 2000", "sad-69",
+//   "SAD69/96", "Córrego Alegre 1961" (also "Corrego Alegre 1970-72" for CA1970-72), "WGS 84",
+//   "SIRGAS2000/UTM23S", "SAD69 UTM zone 22S";
+// - EPSG:n, or n alone: "EPSG:4674", "4674".
 // std::nullopt for anything else.
-std::optional<int> EpsgCodeOf(std::string_view text) noexcept;
+std::optional<TSystemName> FindSystemName(std::string_view text);
+
+// The EPSG code of FindSystemName.
+std::optional<int> EpsgCodeOf(std::string_view text);
 
 enum class TSystemKind {
     Geographic, // coordinates: latitude, longitude in degrees (south and west negative)

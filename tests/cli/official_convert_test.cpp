@@ -237,7 +237,10 @@ TEST_F(OfficialConvert, SystemsAndOperations) {
     const std::pair<const char*, const char*> systems[] = {
         {"SAD69", "EPSG:4618"},  {"SAD69(96)", "EPSG:5527"}, {"CA1970-72", "EPSG:4225"},
         {"CA1961", "EPSG:5524"}, {"WGS84", "EPSG:4326"},     {"SIRGAS2000", "EPSG:4674"}};
-    ASSERT_EQ(lines.size(), std::size(systems) + 1) << result.Out;
+    // Then the UTM zones that cover Brazil, 18 to 25 south and 18 to 22 north of each datum
+    // (`projinfo EPSG:29188` is "SAD69 / UTM zone 18S", `projinfo EPSG:31976` "SIRGAS 2000 /
+    // UTM zone 22N").
+    ASSERT_EQ(lines.size(), std::size(systems) + 2 * (8 + 5) + 1) << result.Out;
     for (std::size_t i = 0; i < std::size(systems); ++i) {
         std::istringstream fields(lines[i]);
         std::string name;
@@ -246,6 +249,8 @@ TEST_F(OfficialConvert, SystemsAndOperations) {
         EXPECT_EQ(name, systems[i].first);
         EXPECT_EQ(code, systems[i].second);
     }
+    EXPECT_EQ(lines[6], "SAD69/UTM18S       EPSG:29188  SAD69 / UTM zone 18S");
+    EXPECT_EQ(lines[31], "SIRGAS2000/UTM22N  EPSG:31976  SIRGAS 2000 / UTM zone 22N");
 
     result = Run({"--operations", "SAD69", "SIRGAS2000"});
     EXPECT_EQ(result.Status, 0);
@@ -283,7 +288,7 @@ TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
         {{"--from", "SAD96", "--to", "SIRGAS2000"},
          GEODATUM_CONVERT_PATH,
          "unknown system 'SAD96': use SAD69, SAD69(96), CA1970-72, CA1961, WGS84, SIRGAS2000, "
-         "or EPSG:code"},
+         "a UTM zone such as SIRGAS2000/UTM23S, or EPSG:code"},
         {{"--from", "SAD69(96)", "--to", "SIRGAS2000", "--method", "table"},
          GEODATUM_CONVERT_PATH,
          "the table has no system SAD69(96); it has SAD69, CA1970-72 or CA1961 (Corrego Alegre), "

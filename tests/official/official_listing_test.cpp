@@ -13,15 +13,43 @@ namespace {
 
 using testing::BuildTreePaths;
 
-// PROJ's names as `projinfo EPSG:n` gives them.
+// PROJ's names as `projinfo EPSG:n` gives them: the six named systems, then the UTM zones that
+// cover Brazil.
 TEST(OfficialListing, SystemsWithTheirCodes) {
     const TProjContext context(BuildTreePaths());
-    EXPECT_EQ(FormatSystems(context), "SAD69       EPSG:4618  SAD69\n"
-                                      "SAD69(96)   EPSG:5527  SAD69(96)\n"
-                                      "CA1970-72   EPSG:4225  Corrego Alegre 1970-72\n"
-                                      "CA1961      EPSG:5524  Corrego Alegre 1961\n"
-                                      "WGS84       EPSG:4326  WGS 84\n"
-                                      "SIRGAS2000  EPSG:4674  SIRGAS 2000\n");
+    const std::string expected = "SAD69              EPSG:4618   SAD69\n"
+                                 "SAD69(96)          EPSG:5527   SAD69(96)\n"
+                                 "CA1970-72          EPSG:4225   Corrego Alegre 1970-72\n"
+                                 "CA1961             EPSG:5524   Corrego Alegre 1961\n"
+                                 "WGS84              EPSG:4326   WGS 84\n"
+                                 "SIRGAS2000         EPSG:4674   SIRGAS 2000\n"
+                                 "SAD69/UTM18S       EPSG:29188  SAD69 / UTM zone 18S\n"
+                                 "SAD69/UTM19S       EPSG:29189  SAD69 / UTM zone 19S\n"
+                                 "SAD69/UTM20S       EPSG:29190  SAD69 / UTM zone 20S\n"
+                                 "SAD69/UTM21S       EPSG:29191  SAD69 / UTM zone 21S\n"
+                                 "SAD69/UTM22S       EPSG:29192  SAD69 / UTM zone 22S\n"
+                                 "SAD69/UTM23S       EPSG:29193  SAD69 / UTM zone 23S\n"
+                                 "SAD69/UTM24S       EPSG:29194  SAD69 / UTM zone 24S\n"
+                                 "SAD69/UTM25S       EPSG:29195  SAD69 / UTM zone 25S\n"
+                                 "SAD69/UTM18N       EPSG:29168  SAD69 / UTM zone 18N\n"
+                                 "SAD69/UTM19N       EPSG:29169  SAD69 / UTM zone 19N\n"
+                                 "SAD69/UTM20N       EPSG:29170  SAD69 / UTM zone 20N\n"
+                                 "SAD69/UTM21N       EPSG:29171  SAD69 / UTM zone 21N\n"
+                                 "SAD69/UTM22N       EPSG:29172  SAD69 / UTM zone 22N\n"
+                                 "SIRGAS2000/UTM18S  EPSG:31978  SIRGAS 2000 / UTM zone 18S\n"
+                                 "SIRGAS2000/UTM19S  EPSG:31979  SIRGAS 2000 / UTM zone 19S\n"
+                                 "SIRGAS2000/UTM20S  EPSG:31980  SIRGAS 2000 / UTM zone 20S\n"
+                                 "SIRGAS2000/UTM21S  EPSG:31981  SIRGAS 2000 / UTM zone 21S\n"
+                                 "SIRGAS2000/UTM22S  EPSG:31982  SIRGAS 2000 / UTM zone 22S\n"
+                                 "SIRGAS2000/UTM23S  EPSG:31983  SIRGAS 2000 / UTM zone 23S\n"
+                                 "SIRGAS2000/UTM24S  EPSG:31984  SIRGAS 2000 / UTM zone 24S\n"
+                                 "SIRGAS2000/UTM25S  EPSG:31985  SIRGAS 2000 / UTM zone 25S\n"
+                                 "SIRGAS2000/UTM18N  EPSG:31972  SIRGAS 2000 / UTM zone 18N\n"
+                                 "SIRGAS2000/UTM19N  EPSG:31973  SIRGAS 2000 / UTM zone 19N\n"
+                                 "SIRGAS2000/UTM20N  EPSG:31974  SIRGAS 2000 / UTM zone 20N\n"
+                                 "SIRGAS2000/UTM21N  EPSG:31975  SIRGAS 2000 / UTM zone 21N\n"
+                                 "SIRGAS2000/UTM22N  EPSG:31976  SIRGAS 2000 / UTM zone 22N\n";
+    EXPECT_EQ(FormatSystems(context), expected);
 }
 
 // From `projinfo -s EPSG:4618 -t EPSG:4674 --spatial-test intersects -o WKT2_2019` with the

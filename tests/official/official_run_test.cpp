@@ -445,8 +445,8 @@ TEST(SystemsRun, ErrorsAtStart) {
         "; it has SAD69, CA1970-72 or CA1961 (Corrego Alegre), WGS84 and SIRGAS2000";
     const Case cases[] = {
         {Settings("SAD70", "SIRGAS2000"), Options(), BuildTreePaths(),
-         "unknown system 'SAD70': use SAD69, SAD69(96), CA1970-72, CA1961, WGS84, SIRGAS2000, or "
-         "EPSG:code"},
+         "unknown system 'SAD70': use SAD69, SAD69(96), CA1970-72, CA1961, WGS84, SIRGAS2000, a "
+         "UTM zone such as SIRGAS2000/UTM23S, or EPSG:code"},
         {Settings("SAD69", "SIRGAS2000"), Options(), noGrids,
          "grid br_ibge_SAD69_003.tif not found in " + emptyGrids.Path().string() + ":" +
              noGrids.ProjDataDirectory.string()},
