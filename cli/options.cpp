@@ -104,6 +104,7 @@ void SetDms(TCommandLine& line, std::string_view value) {
                value);
     }
     line.Columns.SecondsDecimals = *decimals;
+    line.DmsDecimalsGiven = true;
 }
 
 void SetMethod(TCommandLine& line, std::string_view value) {
@@ -132,8 +133,8 @@ constexpr std::array Options = {
             SetHeader},
     TOption{"--decimals", "", TValue::Needed, "D[,H]", false,
             "decimals of degrees, metres (8,3; own format 4,3)", SetDecimals},
-    TOption{"--dms", "", TValue::Optional, "[=S]", false,
-            "write degrees, minutes, seconds; S decimals (4)", SetDms},
+    TOption{"--dms", "", TValue::Optional, "[=S]", false, "write DMS, --decimals S of seconds (4)",
+            SetDms},
     TOption{"--keep-going", "", TValue::None, "", false,
             "leave bad lines out, report them and go on",
             [](TCommandLine& line, std::string_view) { line.Columns.KeepGoing = true; }},
@@ -154,8 +155,7 @@ constexpr std::array Options = {
             [](TCommandLine& line, std::string_view) { line.Quiet = true; }},
     TOption{"--list", "", TValue::None, "", true, "print the transformations: index, tab, name",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::List; }},
-    TOption{"--systems", "", TValue::None, "", true,
-            "print the named systems and UTM zones and their codes",
+    TOption{"--systems", "", TValue::None, "", true, "print the named systems and UTM zones",
             [](TCommandLine& line, std::string_view) { line.Action = TCommandAction::Systems; }},
     TOption{"--operations", "", TValue::None, "", true,
             "print the operations from A to B, best first",
@@ -303,6 +303,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (line.Decimals && line.ColumnMode) {
         line.Columns.DegreeDecimals = line.Decimals->Degrees;
         line.Columns.MetreDecimals = line.Decimals->Metres;
+        if (line.Columns.SecondsDecimals && !line.DmsDecimalsGiven) {
+            if (line.Decimals->Degrees > MaxSecondsDecimals) {
+                Fail("--decimals with --dms gives decimals of seconds, from 0 to " +
+                     std::to_string(MaxSecondsDecimals) + ", not " +
+                     std::to_string(line.Decimals->Degrees));
+            }
+            line.Columns.SecondsDecimals = line.Decimals->Degrees;
+        }
     }
     return line;
 }

@@ -26,9 +26,11 @@ struct TCommandLine {
     // --header. Columns holds the column options given, --dms and --keep-going included.
     bool ColumnMode = false;
     TColumnOptions Columns;
-    // --decimals as given: in column mode it sets Columns' decimals; in the program's own
-    // format it changes the number of decimals only (4 and 3 without it).
+    // --decimals as given: in column mode it sets Columns' decimals (with --dms, D is the
+    // seconds' decimals); in the program's own format it changes the number of decimals only (4
+    // and 3 without it).
     std::optional<TDecimals> Decimals;
+    bool DmsDecimalsGiven = false; // --dms=S
     // --from and --to: a conversion between named systems (or EPSG codes) in column mode, in
     // place of INDEX; for --operations, its two systems. Both or neither.
     std::optional<std::string> From;
@@ -46,7 +48,8 @@ public:
 
 // Reads the arguments that follow the program's name. Options may stand anywhere among the
 // operands INDEX INPUT OUTPUT, a value after its option or joined to it with "="; an optional
-// value (--dms[=S]) only joined, so that "--dms 2 in out" reads 2 as INDEX. After "--" every
+// value (--dms[=S]) only joined, so that "--dms 2 in out" reads 2 as INDEX; with --dms,
+// --decimals D gives the seconds' decimals (0 to 15) unless --dms=S gave them. After "--" every
 // argument is an operand. An argument of "-" alone, or a "-" followed by a digit, is an
 // operand. --list, --help (-h) and --version stand alone. --dms and --keep-going need column
 // mode. --from and --to go together and take the operands INPUT OUTPUT, with column mode;

@@ -113,6 +113,18 @@ TEST(CommandLineTest, ColumnOptions) {
     EXPECT_EQ(line.Columns.SecondsDecimals, 0);
     EXPECT_EQ(line.Columns.HeaderLines, 0);
 
+    // With --dms, --decimals gives the seconds' decimals, in either order; --dms=S still does,
+    // and wins over --decimals.
+    for (const Arguments& arguments :
+         {Arguments{"--dms", "--decimals", "3,2", "--header", "0", "5", "in", "out"},
+          Arguments{"--decimals=3,2", "--header", "0", "--dms", "5", "in", "out"},
+          Arguments{"--dms=3", "--decimals", "7,2", "--header", "0", "5", "in", "out"}}) {
+        line = ParseCommandLine(arguments);
+        EXPECT_EQ(line.Columns.SecondsDecimals, 3) << arguments.front();
+        EXPECT_EQ(line.Columns.MetreDecimals, 2) << arguments.front();
+        EXPECT_EQ(line.Index, 5) << arguments.front();
+    }
+
     // The own format keeps its defaults unless --decimals is given.
     line = ParseCommandLine({"--decimals", "6,2", "2", "in", "out"});
     EXPECT_FALSE(line.ColumnMode);
@@ -154,6 +166,8 @@ TEST(CommandLineTest, ColumnOptionErrors) {
     }
     ExpectUsageError(with({"--columns", "1,2", "--dms=16"}),
                      "--dms must be a number of decimals of seconds from 0 to 15, not '16'");
+    ExpectUsageError(with({"--columns", "1,2", "--dms", "--decimals", "16"}),
+                     "--decimals with --dms gives decimals of seconds, from 0 to 15, not 16");
     ExpectUsageError(with({"--columns", "1,2", "--dms="}),
                      "option '--dms=' needs a value after '='");
     ExpectUsageError(with({"--header", "x"}), "--header must be a whole number of lines, not 'x'");
