@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <span>
-
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -138,7 +137,7 @@ TEST(ConvertLine, ErrorsNameTheLineAndTheColumn) {
         {"a;-23,5;-361;1", 3, "longitude out of range: -361"},
         {"a;23 60 0 S;-46,6;1", 2, "minutes must be below 60: 23 60 0 S"},
         {"a;-23,5;46:38:60W;1", 3, "seconds must be below 60: 46:38:60W"},
-        {"a;-23,5S;-46,6;1", 2, "sign and southern or western letter together: -23,5S"},
+        {"a;-23,5S;-46,6;1", 2, "sign and hemisphere letter together: -23,5S"},
         {"a;23,5E;-46,6;1", 2, "longitude letter in a latitude: 23,5E"},
         {"a;-23,5;-46,6;1,2,3", 4, "Invalid numeric input: '1,2,3'"},
         {"a;-23,5;-46,6;", 4, "Invalid numeric input: ''"},
