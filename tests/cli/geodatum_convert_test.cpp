@@ -952,6 +952,47 @@ TEST_F(GeodatumConvert, ColumnModeFilesAndTheirErrors) {
     }
 }
 
+// Near the poles the table's abridged formulas give no coordinates (SAD/69 to SIRGAS at 90, -57:
+// latitude 90.00035, longitude -7905223009441.86): the point fails on its line, by INDEX and by
+// the systems' names, in decimals and in DMS, and the lines around it are written as they would
+// be alone.
+TEST_F(GeodatumConvert, ColumnModeRefusesResultsPastThePoles) {
+    const std::string good = "-30,-51\n";
+    const std::string poles[] = {"90,-57\n", "-90,-46.6\n"};
+    const std::string refused = "the transformation is not defined at this point\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"--delimiter", ",", "4"},
+        {"--delimiter", ",", "--dms", "4"},
+        {"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table"},
+        {"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table", "--dms=2"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(::testing::PrintToString(command));
+        const auto run = [&](const std::string& text, bool keepGoing) {
+            std::vector<std::string> arguments = command;
+            if (keepGoing) {
+                arguments.push_back("--keep-going");
+            }
+            arguments.insert(arguments.end(), {Write("in.csv", text), "-"});
+            return Run(arguments);
+        };
+        const RunResult alone = run(good, false);
+        ASSERT_EQ(alone.Status, 0) << alone.Err;
+        for (const std::string& pole : poles) {
+            SCOPED_TRACE(pole);
+            const RunResult stopped = run(good + pole + good, false);
+            EXPECT_EQ(stopped.Status, 1);
+            EXPECT_EQ(stopped.Out, alone.Out);
+            EXPECT_EQ(stopped.Err, "geodatum-convert: line 2: " + refused);
+        }
+        const RunResult kept = run(good + poles[0] + good + poles[1] + good, true);
+        EXPECT_EQ(kept.Status, 1);
+        EXPECT_EQ(kept.Out, alone.Out + alone.Out + alone.Out);
+        EXPECT_EQ(kept.Err, "geodatum-convert: line 2: " + refused + "geodatum-convert: line 4: " +
+                                refused + "geodatum-convert: 2 of 5 lines left out.\n");
+    }
+}
+
 // Bytes of the input or of the command line quoted in a message never reach the terminal raw:
 // NUL, controls and bytes that are no UTF-8 are shown escaped, text as it is.
 TEST_F(GeodatumConvert, MessagesShowControlsAndBadBytesEscaped) {
