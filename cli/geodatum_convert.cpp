@@ -12,6 +12,7 @@
 #include "official/official_run.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/printable_text.h"
 #include "platform/text_file.h"
 
 #include <atomic>
@@ -103,10 +104,14 @@ void Print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Every message goes out through PrintableText: many quote bytes of the input or of the command
+// line (a field, a file name, an option's value, a system's name), and a terminal must neither
+// hide nor obey them. The texts of the program itself are printable already and pass unchanged.
+
 int UsageError(std::string_view problem) {
     std::string line(ProgramName);
     line += ": ";
-    line += problem;
+    line += PrintableText(problem);
     line += "\nTry 'geodatum-convert --help' for more information.\n";
     Print(stderr, line);
     return ExitUsage;
@@ -128,10 +133,10 @@ int ConversionError(const std::exception& error, std::string_view where = {}) {
     std::string text(ProgramName);
     text += ": ";
     if (!where.empty()) {
-        text += where;
+        text += PrintableText(where);
         text += ": ";
     }
-    text += ErrorText(error);
+    text += PrintableText(ErrorText(error));
     text += '\n';
     Print(stderr, text);
     return ExitConversionFailed;
@@ -170,7 +175,7 @@ std::string FileLabel(const std::string& argument, bool input) {
 }
 
 void PrintMessage(std::string_view text) {
-    Print(stderr, std::string(ProgramName) + ": " + std::string(text) + "\n");
+    Print(stderr, std::string(ProgramName) + ": " + PrintableText(text) + "\n");
 }
 
 // A count with commas between thousands: "1,204".

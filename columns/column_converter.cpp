@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -59,12 +60,24 @@ TBatchTransform MakeBatchTransform(TPointTransform transform) {
     };
 }
 
+TGeoPoint TransformTableRow(int index, const TGeoPoint& point, bool withHeight) {
+    const std::optional<TGeoPoint> result = TransformPoint(index, point, withHeight);
+    if (!result) {
+        throw std::out_of_range("no transformation with index " + std::to_string(index));
+    }
+    if (!IsWithinRange(result->Latitude, TAxis::Latitude) ||
+        !IsWithinRange(result->Longitude, TAxis::Longitude)) {
+        throw std::domain_error(std::string(UndefinedPointMessage));
+    }
+    return *result;
+}
+
 TPointTransform MakeTableTransform(int index) {
     if (FindTransformation(index) == nullptr) {
         throw std::out_of_range("no transformation with index " + std::to_string(index));
     }
     return [index](const TGeoPoint& point, bool withHeight) {
-        return *TransformPoint(index, point, withHeight);
+        return TransformTableRow(index, point, withHeight);
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "manual/manual_entry.h"
 #include "platform/conversions.h"
+#include "platform/printable_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,7 +23,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 constexpr long double LatitudeLimit = 90.0L;
 constexpr long double LongitudeLimit = 360.0L;
-constexpr long double MinuteOrSecondLimit = 60.0L;
 
 // A coordinate longer than this is not one (and the token table below stays small).
 constexpr std::size_t MaxCoordinateLength = 160;
@@ -173,6 +173,16 @@ bool HasMark(std::string_view token, char mark) noexcept {
     return token.find(mark) != std::string_view::npos;
 }
 
+// Whether a number token (digits and one decimal mark at most) is below 60 by the exact value of
+// its text: its whole part decides. The value read is rounded, and 59.99999999999999999999 rounds
+// to 60 in extended precision.
+bool IsBelowSixty(std::string_view token, char mark) noexcept {
+    std::string_view whole = token.substr(0, token.find(mark));
+    const std::size_t first = whole.find_first_not_of('0');
+    whole = first == std::string_view::npos ? std::string_view() : whole.substr(first);
+    return whole.size() < 2 || (whole.size() == 2 && whole < "60");
+}
+
 bool IsSouthOrWest(char letter) noexcept {
     return letter == 'S' || letter == 'W' || letter == 'O';
 }
@@ -185,17 +195,17 @@ TFieldValue Refused(TFieldProblem problem) noexcept {
     return {problem, 0.0L};
 }
 
-// The sign, the letter and the range applied to a magnitude read.
+// The sign, the letter and the range applied to a magnitude read. A sign with a letter is
+// refused whatever the letter: "-23.5N" says south and north at once.
 TFieldValue Finish(long double magnitude, char sign, char letter, TAxis axis) noexcept {
-    if (sign != '\0' && IsSouthOrWest(letter)) {
+    if (sign != '\0' && letter != '\0') {
         return Refused(TFieldProblem::SignAndLetter);
     }
     if (letter != '\0' && IsLatitudeLetter(letter) != (axis == TAxis::Latitude)) {
         return Refused(TFieldProblem::WrongLetter);
     }
     const long double value = sign == '-' || IsSouthOrWest(letter) ? -magnitude : magnitude;
-    const long double limit = axis == TAxis::Latitude ? LatitudeLimit : LongitudeLimit;
-    if (!(std::fabs(value) <= limit)) {
+    if (!IsWithinRange(value, axis)) {
         return Refused(TFieldProblem::OutOfRange);
     }
     return {TFieldProblem::None, value};
@@ -220,6 +230,10 @@ bool IsPlainDecimal(std::string_view text, char mark, char& sign,
 }
 
 } // namespace
+
+bool IsWithinRange(long double degrees, TAxis axis) noexcept {
+    return std::fabs(degrees) <= (axis == TAxis::Latitude ? LatitudeLimit : LongitudeLimit);
+}
 
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept {
     const char mark = decimalComma ? ',' : '.';
@@ -328,10 +342,10 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
             return Refused(TFieldProblem::NotANumber);
         }
     }
-    if (partCount >= 2 && !(values[1] < MinuteOrSecondLimit)) {
+    if (partCount >= 2 && !IsBelowSixty(parts[1], mark)) {
         return Refused(TFieldProblem::MinutesOutOfRange);
     }
-    if (partCount == 3 && !(values[2] < MinuteOrSecondLimit)) {
+    if (partCount == 3 && !IsBelowSixty(parts[2], mark)) {
         return Refused(TFieldProblem::SecondsOutOfRange);
     }
     long double magnitude = values[0];
@@ -357,8 +371,17 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept {
 }
 
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text) {
-    std::string quoted(text.substr(0, MaxQuotedLength));
-    if (text.size() > MaxQuotedLength) {
+    std::size_t length = text.size();
+    if (length > MaxQuotedLength) {
+        // Cut before a character that would be split: its first bytes would show as escapes.
+        length = MaxQuotedLength;
+        for (std::size_t back = 0;
+             back < 3 && (static_cast<unsigned char>(text[length]) & 0xC0u) == 0x80u; ++back) {
+            --length;
+        }
+    }
+    std::string quoted = PrintableText(text.substr(0, length));
+    if (length < text.size()) {
         quoted += "...";
     }
     const bool latitude = axis == TAxis::Latitude;
@@ -372,7 +395,7 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
     case TFieldProblem::SecondsOutOfRange:
         return "seconds must be below 60: " + quoted;
     case TFieldProblem::SignAndLetter:
-        return "sign and southern or western letter together: " + quoted;
+        return "sign and hemisphere letter together: " + quoted;
     case TFieldProblem::WrongLetter:
         return (latitude ? "longitude letter in a latitude: "
                          : "latitude letter in a longitude: ") +

@@ -15,7 +15,7 @@ enum class TFieldProblem {
     NotANumber,        // no reading of the grammar fits
     MinutesOutOfRange, // minutes of 60 or more
     SecondsOutOfRange, // seconds of 60 or more
-    SignAndLetter,     // a sign together with S, W or O
+    SignAndLetter,     // a sign together with a hemisphere letter
     WrongLetter,       // E, W, L or O on a latitude; N or S on a longitude
     OutOfRange,        // latitude beyond +-90 degrees, longitude beyond +-360
 };
@@ -34,18 +34,25 @@ struct TFieldValue {
 //   blanks. Only the last part may have decimals; the symbols after the minutes and after the
 //   seconds may be left out;
 // - a hemisphere letter N, S, E, W, L (east) or O (west), either case, before the value (one
-//   blank may follow it) or after it (one blank may precede it). S, W and O negate.
-// Minutes and seconds are combined with the degrees as DmsToDegrees does (manual entry), on the
-// magnitude, and the sign applied last. Latitudes must lie within +-90, longitudes +-360.
-// Every decimal number is read correctly rounded with the coordinate-file reader.
+//   blank may follow it) or after it (one blank may precede it). S, W and O negate; a letter
+//   with a sign is refused, whichever the letter and the sign.
+// Minutes and seconds must be below 60 by the exact value of their text (59.99999999999999999999
+// is, though it reads as 60). Minutes and seconds are combined with the degrees as DmsToDegrees
+// does (manual entry), on the magnitude, and the sign applied last. Latitudes must lie within +-90,
+// longitudes +-360. Every decimal number is read correctly rounded with the coordinate-file reader.
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept;
+
+// Whether degrees lie within the range of a coordinate of the axis: +-90 for a latitude, +-360
+// for a longitude, both limits included; false for NaN.
+bool IsWithinRange(long double degrees, TAxis axis) noexcept;
 
 // Reads a height in metres: an optional sign, digits, and decimals after "." (or ",").
 TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
 
-// The message of a refused field, quoting its text (cut after 64 bytes, "..." appended):
-// "Invalid numeric input: '<text>'", "latitude out of range: <text>", "minutes must be below 60:
-// <text>", "seconds must be below 60: <text>", "sign and southern or western letter together:
+// The message of a refused field, quoting its text (cut after 64 bytes, or before the character
+// those would split, "..." appended; controls and malformed UTF-8 escaped as PrintableText
+// does): "Invalid numeric input: '<text>'", "latitude out of range: <text>", "minutes must be
+// below 60: <text>", "seconds must be below 60: <text>", "sign and hemisphere letter together:
 // <text>", "longitude letter in a latitude: <text>", "latitude letter in a longitude: <text>".
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);
 

@@ -72,8 +72,10 @@ public:
     // of a chunk are converted in one batch. A point that no operation covers fails on its line
     // with the converter's message, column 0 ("no operation from SAD69 to SIRGAS2000 covers the
     // point latitude -8.8, longitude 13.2"); so does a point the table cannot convert ("Floating
-    // point overflow"). Only one thread at a time may use a worker's converters; different
-    // workers may run side by side. Converters made again for a worker share its converters.
+    // point overflow", "the transformation is not defined at this point" near the poles). Under
+    // Compare a point fails when either method cannot convert it, the official one named first.
+    // Only one thread at a time may use a worker's converters; different workers may run side by
+    // side. Converters made again for a worker share its converters.
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
 
     // For each operation, in the order tried, how many points it converted, every worker's

@@ -1,6 +1,7 @@
 // Routes through the transformation table by system name.
 #include "official/table_method.h"
 
+#include "columns/column_converter.h"
 #include "official/official_error.h"
 #include "official/systems.h"
 
@@ -70,8 +71,9 @@ TTableRoute FindTableRoute(std::string_view from, std::string_view to) {
 TGeoPoint TransformByTable(const TTableRoute& route, const TGeoPoint& point, bool withHeight) {
     TGeoPoint result = point;
     for (int step = 0; step < route.Count; ++step) {
-        // TransformPoint returns the row's extended result unrounded.
-        result = *TransformPoint(route.Rows[static_cast<std::size_t>(step)], result, withHeight);
+        // The row's extended result goes on unrounded; one that is no coordinate stops here, as
+        // the next row would take it for one.
+        result = TransformTableRow(route.Rows[static_cast<std::size_t>(step)], result, withHeight);
     }
     return result;
 }

@@ -31,7 +31,8 @@ struct TTableRoute {
 TTableRoute FindTableRoute(std::string_view from, std::string_view to);
 
 // The point through the route's rows in turn, each taking the extended result of the one
-// before. Throws as TransformPoint.
+// before. Throws as TransformTableRow: a result of either row that is no coordinate throws
+// std::domain_error ("the transformation is not defined at this point").
 TGeoPoint TransformByTable(const TTableRoute& route, const TGeoPoint& point, bool withHeight);
 
 } // namespace geodatum

@@ -781,8 +781,11 @@ TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
          "-30.0005,-51.0005\r"},
         {{"--delimiter", ","},
          "-30,-51\n-23.5S,-46\n",
-         "geodatum-convert: line 2, column 1: sign and southern or western letter together: "
-         "-23.5S\n",
+         "geodatum-convert: line 2, column 1: sign and hemisphere letter together: -23.5S\n",
+         "-30.0005,-51.0005\n"},
+        {{"--delimiter", ","},
+         "-30,-51\n-23.5N,-46\n",
+         "geodatum-convert: line 2, column 1: sign and hemisphere letter together: -23.5N\n",
          "-30.0005,-51.0005\n"},
         // A decimal comma without --decimal-comma: a hint after the error.
         {{"--delimiter", ";"},
@@ -946,6 +949,103 @@ TEST_F(GeodatumConvert, ColumnModeFilesAndTheirErrors) {
         EXPECT_EQ(result.Err,
                   "geodatum-convert: standard input: I/O error 5 (Input/output error).\n");
         EXPECT_EQ(ReadBytes(Path("o")), "lat,lon\r\n-30.5005,-51.2505\r\n-30.0005,-51.0005\r\n");
+    }
+}
+
+// Near the poles the table's abridged formulas give no coordinates (SAD/69 to SIRGAS at 90, -57:
+// latitude 90.00035, longitude -7905223009441.86): the point fails on its line, by INDEX and by
+// the systems' names, in decimals and in DMS, and the lines around it are written as they would
+// be alone.
+TEST_F(GeodatumConvert, ColumnModeRefusesResultsPastThePoles) {
+    const std::string good = "-30,-51\n";
+    const std::string poles[] = {"90,-57\n", "-90,-46.6\n"};
+    const std::string refused = "the transformation is not defined at this point\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"--delimiter", ",", "4"},
+        {"--delimiter", ",", "--dms", "4"},
+        {"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table"},
+        {"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table", "--dms=2"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(::testing::PrintToString(command));
+        const auto run = [&](const std::string& text, bool keepGoing) {
+            std::vector<std::string> arguments = command;
+            if (keepGoing) {
+                arguments.push_back("--keep-going");
+            }
+            arguments.insert(arguments.end(), {Write("in.csv", text), "-"});
+            return Run(arguments);
+        };
+        const RunResult alone = run(good, false);
+        ASSERT_EQ(alone.Status, 0) << alone.Err;
+        for (const std::string& pole : poles) {
+            SCOPED_TRACE(pole);
+            const RunResult stopped = run(good + pole + good, false);
+            EXPECT_EQ(stopped.Status, 1);
+            EXPECT_EQ(stopped.Out, alone.Out);
+            EXPECT_EQ(stopped.Err, "geodatum-convert: line 2: " + refused);
+        }
+        const RunResult kept = run(good + poles[0] + good + poles[1] + good, true);
+        EXPECT_EQ(kept.Status, 1);
+        EXPECT_EQ(kept.Out, alone.Out + alone.Out + alone.Out);
+        EXPECT_EQ(kept.Err, "geodatum-convert: line 2: " + refused + "geodatum-convert: line 4: " +
+                                refused + "geodatum-convert: 2 of 5 lines left out.\n");
+    }
+}
+
+// Bytes of the input or of the command line quoted in a message never reach the terminal raw:
+// NUL, controls and bytes that are no UTF-8 are shown escaped, text as it is.
+TEST_F(GeodatumConvert, MessagesShowControlsAndBadBytesEscaped) {
+    using namespace std::string_literals;
+    const std::string head = "-30,-51\n";
+    const struct {
+        std::string Field;
+        std::string Shown;
+    } fields[] = {
+        {"-2\0"s
+         "3",
+         "-2\\03"},
+        {"\x1B[2J", "\\x1B[2J"},
+        {"1\xFF", "1\\xFF"},
+        {"23\xB0"
+         "33x",
+         "23\\xB033x"}, // a Windows-1252 degree sign
+        {"23°33x", "23°33x"},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.Shown);
+        const RunResult result =
+            Run({"--delimiter", ",", "4", Write("in.csv", head + field.Field + ",-46\n"), "-"});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, "geodatum-convert: line 2, column 1: Invalid numeric input: '" +
+                                  field.Shown + "'\n");
+    }
+    const std::string input = Write("in.csv", head);
+    const struct {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Err;
+    } commands[] = {
+        {{"--threads", "\x1B[31m", "4", input, "-"},
+         2,
+         "geodatum-convert: --threads must be a whole number from 1 to 256, not '\\x1B[31m'\n" +
+             std::string(Hint)},
+        {{"--\xFF", "4", input, "-"},
+         2,
+         "geodatum-convert: unknown option '--\\xFF'\n" + std::string(Hint)},
+        {{"4", Path("in\x1B.txt"), "-"},
+         1,
+         "geodatum-convert: " + Path("in") + "\\x1B.txt: File not found.\n"},
+        {{"--from", "SAD\xFF", "--to", "SIRGAS2000", "--method", "table", input, "-"},
+         1,
+         "geodatum-convert: the table has no system SAD\\xFF; it has SAD69, CA1970-72 or CA1961 "
+         "(Corrego Alegre), WGS84 and SIRGAS2000\n"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Err);
+        const RunResult result = Run(c.Arguments);
+        EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(result.Err, c.Err);
     }
 }
 

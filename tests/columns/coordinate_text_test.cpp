@@ -102,7 +102,7 @@ TEST(ReadCoordinate, EveryDmsFormGivesTheSamePointAsDecimalDegrees) {
          "33'01.872\"N",
          TAxis::Latitude, "23.55052"},
         {"n23 33 1.872", TAxis::Latitude, "23.55052"},
-        {"+23:33:01.872N", TAxis::Latitude, "23.55052"},
+        {"+23:33:01.872", TAxis::Latitude, "23.55052"},
         {"23 33 1.872", TAxis::Latitude, "23.55052"},
         // Every longitude letter, either case, before and after.
         {"46\xC2\xB0"
@@ -157,6 +157,43 @@ TEST(ReadCoordinate, NegativeZeroDegreesKeepTheirSign) {
               -0.5L);
 }
 
+// Below 60 is decided on the text: twenty nines after the point are below 60, though the nearest
+// extended value of 59.99999999999999999999 is 60 itself.
+TEST(ReadCoordinate, MinutesAndSecondsBelowSixtyByTheirExactText) {
+    // 89°59'59.99999999999999999999" is 90° less 10^-20/3600°, 2.8e-24°; the extended values
+    // next to 90 are 2^-57 (6.9e-18) apart, so the nearest is 90 itself.
+    EXPECT_EQ(Read("89\xC2\xB0"
+                   "59'59.99999999999999999999\"S",
+                   TAxis::Latitude),
+              -90.0L);
+    // 59.99999999999999999999' is 1° less 1.7e-22°; below 1 the spacing is 2^-64 (5.4e-20).
+    EXPECT_EQ(Read("0 59.99999999999999999999", TAxis::Latitude), 1.0L);
+    // 1/60° less 2.8e-24°, with extended values 2^-69 (1.7e-21) apart there: the nearest is that
+    // of 1/60, which lies nowhere near a midpoint (its bits repeat 0001).
+    EXPECT_EQ(Read("0:0:59,99999999999999999999", TAxis::Latitude, true), 1.0L / 60.0L);
+    // Leading zeros do not count: 059 is 59.
+    EXPECT_EQ(Read("23 059 0", TAxis::Latitude), Read("23 59 0", TAxis::Latitude));
+    EXPECT_EQ(Read("23:00:059.5", TAxis::Latitude), Read("23:00:59.5", TAxis::Latitude));
+    struct Case {
+        const char* Text;
+        TFieldProblem Problem;
+    };
+    using enum TFieldProblem;
+    const Case refused[] = {
+        {"23 60", MinutesOutOfRange},
+        {"23 060.0", MinutesOutOfRange},
+        {"23 60.00000000000000000000", MinutesOutOfRange},
+        {"23 100", MinutesOutOfRange},
+        {"23 33 60.00000000000000000001", SecondsOutOfRange},
+        {"23 33 0060", SecondsOutOfRange},
+        {"23 33 61", SecondsOutOfRange},
+        {"23 33 600", SecondsOutOfRange},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(ReadCoordinate(c.Text, TAxis::Latitude, false).Problem, c.Problem) << c.Text;
+    }
+}
+
 TEST(ReadCoordinate, RangesAreInclusive) {
     EXPECT_EQ(Read("-90", TAxis::Latitude), -90.0L);
     EXPECT_EQ(Read("90 0 0 N", TAxis::Latitude), 90.0L);
@@ -204,6 +241,16 @@ TEST(ReadCoordinate, RefusesWhatIsNotACoordinate) {
         {"-46 38 1.5 W", TAxis::Longitude, false, SignAndLetter},
         {"+46O", TAxis::Longitude, false, SignAndLetter},
         {"-S23", TAxis::Latitude, false, SignAndLetter},
+        // A sign with a northern or eastern letter says two things as well.
+        {"-23.5N", TAxis::Latitude, false, SignAndLetter},
+        {"+23:33:01.872N", TAxis::Latitude, false, SignAndLetter},
+        {"-n 23 33 1.872", TAxis::Latitude, false, SignAndLetter},
+        {"+23.5s", TAxis::Latitude, false, SignAndLetter},
+        {"-46W", TAxis::Longitude, false, SignAndLetter},
+        {"-46E", TAxis::Longitude, false, SignAndLetter},
+        {"+46 38 1.5 L", TAxis::Longitude, false, SignAndLetter},
+        {"-l46", TAxis::Longitude, false, SignAndLetter},
+        {"-46,5 o", TAxis::Longitude, true, SignAndLetter},
         {"23E", TAxis::Latitude, false, WrongLetter},
         {"23 33 0 L", TAxis::Latitude, false, WrongLetter},
         {"46N", TAxis::Longitude, false, WrongLetter},
@@ -240,8 +287,8 @@ TEST(DescribeFieldProblem, NamesTheProblemAndQuotesTheField) {
               "minutes must be below 60: 23 60");
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SecondsOutOfRange, TAxis::Latitude, "1:2:60"),
               "seconds must be below 60: 1:2:60");
-    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SignAndLetter, TAxis::Latitude, "-23S"),
-              "sign and southern or western letter together: -23S");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SignAndLetter, TAxis::Latitude, "-23.5N"),
+              "sign and hemisphere letter together: -23.5N");
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::WrongLetter, TAxis::Latitude, "23E"),
               "longitude letter in a latitude: 23E");
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::WrongLetter, TAxis::Longitude, "46N"),
@@ -249,6 +296,29 @@ TEST(DescribeFieldProblem, NamesTheProblemAndQuotesTheField) {
     const std::string longText(100, '7');
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::NotANumber, TAxis::Latitude, longText),
               "Invalid numeric input: '" + longText.substr(0, 64) + "...'");
+}
+
+// A field is quoted as PrintableText shows it: controls and bytes that are no UTF-8 escaped,
+// text kept; the cut at 64 bytes never splits a character.
+TEST(DescribeFieldProblem, QuotesControlsAndBadBytesEscaped) {
+    using namespace std::string_literals;
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::NotANumber, TAxis::Latitude,
+                                   "-23\0"s
+                                   "5"),
+              "Invalid numeric input: '-23\\05'");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::NotANumber, TAxis::Latitude, "\x1B]0;x\x07"),
+              "Invalid numeric input: '\\x1B]0;x\\x07'");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::OutOfRange, TAxis::Longitude, "361\xFF"),
+              "longitude out of range: 361\\xFF");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::WrongLetter, TAxis::Latitude,
+                                   "23\xC2\xB0"
+                                   "30'E"),
+              "longitude letter in a latitude: 23\xC2\xB0"
+              "30'E");
+    // Sixty-three digits and a degree sign: the 64th byte starts the sign, left out whole.
+    const std::string cut = std::string(63, '7') + "\xC2\xB0" + "0";
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::NotANumber, TAxis::Latitude, cut),
+              "Invalid numeric input: '" + std::string(63, '7') + "...'");
 }
 
 std::string Decimal(long double value, int decimals, bool decimalComma = false) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace geodatum {
@@ -172,6 +174,45 @@ TEST(TableMethod, TwoStepsEqualTheRowsChainedInExtended) {
                     EXPECT_EQ(out.Height, point.Height);
                 }
             }
+        }
+    }
+}
+
+// A result that is no coordinate is refused after the row that gives it: the second row would
+// take it for a point, and may even bring it back within the ranges.
+TEST(TableMethod, ResultsThatAreNoCoordinatesAreRefusedAfterEitherRow) {
+    struct Case {
+        std::string_view from;
+        std::string_view to;
+        TGeoPoint point;
+        bool rowsOut[2]; // whether the row's result is out of range, checked on the engine
+    };
+    const Case cases[] = {
+        // Row 4 alone, both pole points of SAD69 -> SIRGAS.
+        {"SAD69", "SIRGAS2000", {90.0L, -57.0L, 0.0L}, {true, false}},
+        {"SAD69", "SIRGAS2000", {-90.0L, -46.6L, 0.0L}, {true, false}},
+        // Rows 1 + 2: the first leaves the sphere (-90.00047), the second comes back
+        // (-89.99992, 231.36); the point is refused all the same.
+        {"CA1961", "WGS84", {-89.9995L, 10.0L, 0.0L}, {true, false}},
+        // Rows 3 + 0: the first stays within (89.99954, 218.47), the second does not (458.82).
+        {"WGS84", "CA1970-72", {89.9999L, -57.0L, 0.0L}, {false, true}},
+    };
+    const auto out = [](const TGeoPoint& p) {
+        return std::fabs(p.Latitude) > 90.0L || std::fabs(p.Longitude) > 360.0L;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + std::string(c.to));
+        const TTableRoute route = FindTableRoute(c.from, c.to);
+        const TGeoPoint first = *TransformPoint(route.Rows[0], c.point, true);
+        EXPECT_EQ(out(first), c.rowsOut[0]);
+        if (route.Count == 2) {
+            EXPECT_EQ(out(*TransformPoint(route.Rows[1], first, true)), c.rowsOut[1]);
+        }
+        try {
+            (void)TransformByTable(route, c.point, true);
+            ADD_FAILURE() << "converted";
+        } catch (const std::domain_error& error) {
+            EXPECT_STREQ(error.what(), "the transformation is not defined at this point");
         }
     }
 }
