@@ -18,6 +18,7 @@ constexpr int LatitudeRole = 0;
 constexpr int LongitudeRole = 1;
 constexpr int HeightRole = 2;
 
+constexpr std::string_view UnclosedQuoteMessage = "a quoted field is not closed";
 constexpr std::string_view DmsRangeMessage =
     "result cannot be written in degrees, minutes and seconds";
 
@@ -139,16 +140,31 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
     TFieldSpan spans[3]{};
     bool found[3] = {false, false, false};
     int fieldCount = 0;
+    // The column of a quote left open at the line end (it can only be the last field): the
+    // record was cut at a line break inside a quoted field, and what follows is not this line.
+    int unclosedColumn = 0;
     {
         TFieldCursor cursor(line, m_layout.Delimiter);
         TFieldSpan field{};
+        TFieldSpan last{};
         while (fieldCount < m_lastColumn && cursor.Next(field)) {
             ++fieldCount;
+            last = field;
             for (int role = 0; role < m_roleCount; ++role) {
                 if (columns[role] == fieldCount) {
                     spans[role] = field;
                     found[role] = true;
                 }
+            }
+        }
+        if (line.find('"') != std::string_view::npos) {
+            int lastColumn = fieldCount;
+            while (cursor.Next(field)) {
+                ++lastColumn;
+                last = field;
+            }
+            if (lastColumn > 0 && FieldText(line, last).Unclosed) {
+                unclosedColumn = lastColumn;
             }
         }
     }
@@ -157,8 +173,15 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
     const bool metres = m_options.SourceUnit == TCoordinateUnit::Metres;
     std::string scratch;
     long double values[3] = {0.0L, 0.0L, 0.0L};
+    const auto failUnclosed = [&] {
+        error = {lineNumber, unclosedColumn, std::string(UnclosedQuoteMessage)};
+        return TParse::Failed;
+    };
     for (int k = 0; k < m_roleCount; ++k) {
         const int role = m_order[k];
+        if (unclosedColumn != 0 && unclosedColumn <= columns[role]) {
+            return failUnclosed();
+        }
         if (!found[role]) {
             error = {lineNumber, columns[role],
                      "the line has only " + std::to_string(fieldCount) +
@@ -183,6 +206,9 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
             return TParse::Failed;
         }
         values[role] = value.Value;
+    }
+    if (unclosedColumn != 0) {
+        return failUnclosed();
     }
     point = TGeoPoint{values[LatitudeRole], values[LongitudeRole], values[HeightRole]};
     return TParse::Record;

@@ -51,6 +51,80 @@ bool BeginsLikeANumber(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',';
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A hemisphere letter (N, S, E, W, L, O) or the degree letter d, either case.
+bool IsCoordinateLetter(char c) {
+    return std::string_view("NSEWLOnsewlodD").find(c) != std::string_view::npos;
+}
+
+// The length of a degree, minute or second mark at text[i] (UTF-8 or Windows-1252), 0 for none.
+std::size_t MarkLength(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = [&](std::size_t k) {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    if (byte == '\'' || byte == '"' || byte == ':' || byte == 0xB0 || byte == 0xBA) {
+        return 1; // ' " : and Windows-1252 ° º
+    }
+    if (byte == 0xC2 && (next(1) == 0xB0 || next(1) == 0xBA)) {
+        return 2; // ° º
+    }
+    if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xB2 || next(2) == 0xB3)) {
+        return 3; // ′ ″
+    }
+    return 0;
+}
+
+// Degrees, minutes and seconds as typed, perhaps mistyped: see LooksLikeACoordinate.
+bool LooksLikeDms(std::string_view text) {
+    bool digit = false;
+    bool letterBefore = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const bool letter = IsLetter(c);
+        if (letter && letterBefore) {
+            return false; // a word, not a hemisphere
+        }
+        letterBefore = letter;
+        if (IsDigit(c)) {
+            digit = true;
+        } else if (letter && !IsCoordinateLetter(c)) {
+            return false;
+        } else if (!letter && c != ' ' && c != '\t' && c != '.' && c != ',' && c != '+' &&
+                   c != '-') {
+            const std::size_t mark = MarkLength(text, i);
+            if (mark == 0) {
+                return false;
+            }
+            i += mark;
+            continue;
+        }
+        ++i;
+    }
+    return digit;
+}
+
+// Mostly digits: more than half of the bytes that are not blanks.
+bool MostlyDigits(std::string_view text) {
+    int digits = 0;
+    int others = 0;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            ++digits;
+        } else if (c != ' ' && c != '\t') {
+            ++others;
+        }
+    }
+    return digits > others;
+}
+
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -64,6 +138,19 @@ bool FindField(std::string_view line, TDelimiter delimiter, int position, TField
         }
     }
     return false;
+}
+
+// The text of the field at a 1-based position (quotes removed; an unclosed quote dropped), false
+// when the line has fewer fields.
+bool FindFieldValue(std::string_view line, TDelimiter delimiter, int position, std::string& scratch,
+                    std::string_view& value) {
+    TFieldSpan field{};
+    if (!FindField(line, delimiter, position, field)) {
+        return false;
+    }
+    const TFieldText text = FieldText(line, field);
+    value = FieldValue(line, text, scratch);
+    return true;
 }
 
 int CountFields(std::string_view line, TDelimiter delimiter, int upTo) {
@@ -111,36 +198,111 @@ THeaderName NameHeaderField(std::string_view text, TCoordinateUnit unit) noexcep
 
 TLayoutFinder::TLayoutFinder(const TColumnOptions& options) : m_options(options) {}
 
+bool LooksLikeACoordinate(std::string_view text, TAxis axis, TCoordinateUnit unit,
+                          bool decimalComma) noexcept {
+    if (text.empty()) {
+        return false;
+    }
+    if (BeginsLikeANumber(text[0])) {
+        return true;
+    }
+    const TFieldProblem problem = unit == TCoordinateUnit::Metres
+                                      ? ReadHeight(text, decimalComma).Problem
+                                      : ReadCoordinate(text, axis, decimalComma).Problem;
+    return problem != TFieldProblem::NotANumber || LooksLikeDms(text);
+}
+
 bool TLayoutFinder::IsHeader(std::string_view line, TDelimiter delimiter) const {
-    const TColumnSelection columns = m_options.Columns.value_or(TColumnSelection{1, 2, 0});
-    const std::pair<int, TAxis> coordinates[] = {{columns.Latitude, TAxis::Latitude},
-                                                 {columns.Longitude, TAxis::Longitude}};
     std::string scratch;
-    for (const auto& [position, axis] : coordinates) {
+    if (!m_options.Columns) {
+        // Two fields naming a latitude and a longitude make a header whatever the others hold
+        // (an id, a year).
+        bool latitude = false;
+        bool longitude = false;
+        TFieldCursor cursor(line, delimiter);
         TFieldSpan field{};
-        if (!FindField(line, delimiter, position, field)) {
-            return true;
+        while (cursor.Next(field)) {
+            const TFieldText text = FieldText(line, field);
+            switch (NameHeaderField(FieldValue(line, text, scratch), m_options.SourceUnit)) {
+            case THeaderName::Latitude:
+            case THeaderName::Easting:
+                latitude = true;
+                break;
+            case THeaderName::Longitude:
+            case THeaderName::Northing:
+                longitude = true;
+                break;
+            case THeaderName::Height:
+            case THeaderName::None:
+                break;
+            }
         }
-        const TFieldText text = FieldText(line, field);
-        const std::string_view value = FieldValue(line, text, scratch);
-        // A mistyped number ("23,5.1", "-23..5", an empty field) makes a data line that fails,
-        // not a header that would be copied without a word.
-        const TFieldProblem problem =
-            m_options.SourceUnit == TCoordinateUnit::Metres
-                ? ReadHeight(value, m_options.DecimalComma).Problem
-                : ReadCoordinate(value, axis, m_options.DecimalComma).Problem;
-        if (!value.empty() && !BeginsLikeANumber(value[0]) &&
-            (!text.Clean || problem == TFieldProblem::NotANumber)) {
+        if (latitude && longitude) {
             return true;
         }
     }
-    return false;
+    const TColumnSelection columns = m_options.Columns.value_or(TColumnSelection{1, 2, 0});
+    const std::pair<int, TAxis> coordinates[] = {{columns.Latitude, TAxis::Latitude},
+                                                 {columns.Longitude, TAxis::Longitude}};
+    const auto looksLikeACoordinate = [&](std::string_view value, TAxis axis) {
+        return LooksLikeACoordinate(value, axis, m_options.SourceUnit, m_options.DecimalComma);
+    };
+    for (const auto& [position, axis] : coordinates) {
+        std::string_view value;
+        if (FindFieldValue(line, delimiter, position, scratch, value) &&
+            looksLikeACoordinate(value, axis)) {
+            return false;
+        }
+    }
+    // A field of mostly digits that no rule above reads ("S 23 33 1.8x") is a mistyped
+    // coordinate when the lines below hold coordinates where it stands (or none follow): a
+    // header has names there.
+    for (const auto& [position, axis] : coordinates) {
+        std::string_view value;
+        if (!FindFieldValue(line, delimiter, position, scratch, value) || !MostlyDigits(value)) {
+            continue;
+        }
+        if (m_sample.size() < 2) {
+            return false;
+        }
+        std::string below;
+        for (std::size_t k = 1; k < m_sample.size(); ++k) {
+            std::string_view belowValue;
+            if (FindFieldValue(m_sample[k], delimiter, position, below, belowValue) &&
+                looksLikeACoordinate(belowValue, axis)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TLayoutFinder::TakeSample(std::string_view line, std::string_view following, bool atEnd) {
+    m_sample.assign(1, line);
+    // Only what lies within LookAheadBytes is looked at, so that the lines judged are the same
+    // however the input was cut into reads.
+    const std::size_t budget = line.size() < LookAheadBytes ? LookAheadBytes - line.size() : 0;
+    const std::string_view window = following.substr(0, budget);
+    const bool windowAtEnd = atEnd && window.size() == following.size();
+    std::size_t position = 0;
+    TTextLine next{};
+    while (m_sample.size() <= LookAheadLines && NextLine(window, position, windowAtEnd, next)) {
+        position += next.Text.size() + next.EndLength;
+        if (!IsBlankOrComment(next.Text)) {
+            m_sample.push_back(next.Text);
+        }
+    }
+    return m_sample.size() > LookAheadLines || atEnd || following.size() >= budget;
+}
+
+TDelimiter TLayoutFinder::SampleDelimiter() const {
+    return m_options.Delimiter == TDelimiter::Auto
+               ? JudgeDelimiter(m_sample, m_options.DecimalComma)
+               : m_options.Delimiter;
 }
 
 TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
-    m_layout.Delimiter = m_options.Delimiter == TDelimiter::Auto
-                             ? JudgeDelimiter(dataLine, m_options.DecimalComma)
-                             : m_options.Delimiter;
+    m_layout.Delimiter = SampleDelimiter();
     if (m_options.Columns) {
         m_layout.Columns = *m_options.Columns;
         return TStep::Ready;
@@ -190,12 +352,11 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
     return TStep::Ready;
 }
 
-TLayoutFinder::TStep TLayoutFinder::Feed(std::string_view line, std::int64_t lineNumber) {
-    if (!m_firstLineSeen) {
-        m_firstLineSeen = true;
-        if (line.starts_with(Utf8ByteOrderMark)) {
-            line.remove_prefix(Utf8ByteOrderMark.size());
-        }
+TLayoutFinder::TStep TLayoutFinder::Feed(std::string_view line, std::int64_t lineNumber,
+                                         std::string_view following, bool atEnd) {
+    // By its number, not by a flag: line 1 may be fed again after NeedMore.
+    if (lineNumber == 1 && line.starts_with(Utf8ByteOrderMark)) {
+        line.remove_prefix(Utf8ByteOrderMark.size());
     }
     if (m_options.HeaderLines && lineNumber <= *m_options.HeaderLines) {
         if (!IsBlankOrComment(line)) {
@@ -208,12 +369,12 @@ TLayoutFinder::TStep TLayoutFinder::Feed(std::string_view line, std::int64_t lin
     if (IsBlankOrComment(line)) {
         return TStep::Copy;
     }
+    if (!TakeSample(line, following, atEnd)) {
+        return TStep::NeedMore;
+    }
     if (!m_options.HeaderLines && !m_headerJudged) {
         m_headerJudged = true;
-        const TDelimiter delimiter = m_options.Delimiter == TDelimiter::Auto
-                                         ? JudgeDelimiter(line, m_options.DecimalComma)
-                                         : m_options.Delimiter;
-        if (IsHeader(line, delimiter)) {
+        if (IsHeader(line, SampleDelimiter())) {
             m_header.assign(line);
             m_hasHeader = true;
             m_headerLine = lineNumber;
@@ -235,7 +396,12 @@ TLayoutResult FindLayout(std::string_view start, bool atEnd, const TColumnOption
             result.Error = {lineNumber, 0, std::string(LineTooLongMessage)};
             break;
         }
-        const TLayoutFinder::TStep step = finder.Feed(line.Text, lineNumber);
+        const TLayoutFinder::TStep step =
+            finder.Feed(line.Text, lineNumber,
+                        start.substr(position + line.Text.size() + line.EndLength), atEnd);
+        if (step == TLayoutFinder::TStep::NeedMore) {
+            break;
+        }
         if (step == TLayoutFinder::TStep::Ready) {
             result.Status = TLayoutStatus::Ready;
             result.Layout = finder.Layout();

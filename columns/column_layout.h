@@ -3,11 +3,13 @@
 #pragma once
 
 #include "columns/column_options.h"
+#include "columns/coordinate_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geodatum {
 
@@ -41,13 +43,16 @@ THeaderName NameHeaderField(std::string_view text,
 // - line 1 may begin with a byte-order mark, skipped for reading;
 // - with HeaderLines N, lines 1 to N are the header, whatever they hold;
 // - blank lines and comments (first non-blank byte '#') are copied wherever they stand;
-// - without HeaderLines, the first other line is a header when its latitude or longitude field
-//   (the selected columns, else fields 1 and 2) is missing, or is not a number and does not
-//   begin like one (a digit, a sign, a decimal mark): a mistyped number is a bad record;
-// - the next line is the first data line. An automatic delimiter is judged on it. Without
-//   selected columns the last header line that is not a comment names them (an error when it
-//   names no latitude or no longitude); with no header, fields 1, 2 and, when the first data
-//   line has a third field, 3.
+// - without HeaderLines, the first other line is a header only when it holds no coordinate: when
+//   (without selected columns) two of its fields name a latitude and a longitude, or else when
+//   none of its latitude and longitude fields (the selected columns, else fields 1 and 2) reads
+//   as a coordinate (see LooksLikeACoordinate) and none of them, mostly digits, stands above
+//   fields of the lines below that read as coordinates. In doubt the line is data, and its
+//   error is the data line's, with its column;
+// - the next line is the first data line. An automatic delimiter is judged (JudgeDelimiter) on
+//   it and on up to LookAheadLines data lines after it. Without selected columns the last
+//   header line that is not a comment names them (an error when it names no latitude or no
+//   longitude); with no header, fields 1, 2 and, when the first data line has a third field, 3.
 // The coordinates are those of options.SourceUnit: easting and northing in metres are read,
 // named and judged as such.
 class TLayoutFinder {
@@ -55,29 +60,51 @@ public:
     explicit TLayoutFinder(const TColumnOptions& options);
 
     enum class TStep {
-        Copy,   // the line is copied unchanged; feed the next one
-        Ready,  // Layout() is known; this line is the first data line
-        Failed, // Error() says why: the header names no latitude or no longitude
+        Copy,     // the line is copied unchanged; feed the next one
+        Ready,    // Layout() is known; this line is the first data line
+        Failed,   // Error() says why: the header names no latitude or no longitude
+        NeedMore, // the lines after this one are needed: read more, then feed it again
     };
-    // The line without its line end, numbered from 1.
-    TStep Feed(std::string_view line, std::int64_t lineNumber);
+    // The line without its line end, numbered from 1. following is what was read after its line
+    // end, whole lines to be found in it with NextLine; atEnd when nothing more will be read (a
+    // caller that can read no more passes only the whole lines of what it holds). NeedMore comes
+    // only while atEnd is false, fewer than LookAheadLines data lines follow and the line and
+    // following together are shorter than LookAheadBytes; the lines judged are those within that
+    // length, so the answer does not depend on how the input was cut into reads.
+    TStep Feed(std::string_view line, std::int64_t lineNumber, std::string_view following = {},
+               bool atEnd = true);
 
     const TColumnLayout& Layout() const noexcept { return m_layout; }
     const TLineError& Error() const noexcept { return m_error; }
 
+    static constexpr int LookAheadLines = 4;
+    static constexpr std::size_t LookAheadBytes = 64 * 1024;
+
 private:
     bool IsHeader(std::string_view line, TDelimiter delimiter) const;
     TStep Decide(std::string_view dataLine);
+    // Fills m_sample with the data line and the data lines after it that are judged with it;
+    // false when more input is needed first.
+    bool TakeSample(std::string_view line, std::string_view following, bool atEnd);
+    TDelimiter SampleDelimiter() const;
 
     TColumnOptions m_options;
     TColumnLayout m_layout;
     TLineError m_error;
-    bool m_firstLineSeen = false;
     bool m_headerJudged = false;
     std::string m_header; // the last header line that is not a comment, mark skipped
     bool m_hasHeader = false;
     std::int64_t m_headerLine = 0;
+    std::vector<std::string_view> m_sample; // views of the lines being fed, for one call
 };
+
+// True when a field's text (quotes removed, blanks around it trimmed) reads as a coordinate, even
+// a wrong one: a number or something begun like one (a digit, a sign, a decimal mark), a value
+// ReadCoordinate (ReadHeight in metres) refuses for a reason other than its form, or degrees,
+// minutes and seconds with a typo: digits among blanks, decimal marks, signs, ':', degree,
+// minute and second marks and single letters (hemispheres, 'd'), never two letters in a row.
+bool LooksLikeACoordinate(std::string_view text, TAxis axis, TCoordinateUnit unit,
+                          bool decimalComma) noexcept;
 
 // The layout found on the start of a text, for callers that hold it in memory.
 enum class TLayoutStatus {

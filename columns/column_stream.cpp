@@ -162,7 +162,17 @@ private:
                 ++m_lineNumber;
                 continue;
             }
-            switch (m_finder.Feed(line.Text, m_lineNumber)) {
+            // After a failed read nothing more comes: the layout is judged on the whole lines
+            // held.
+            std::string_view following = Buffered().substr(m_position + lineSize);
+            if (m_readFailure) {
+                following = following.substr(0, WholeLinesLength(following, false));
+            }
+            switch (m_finder.Feed(line.Text, m_lineNumber, following,
+                                  m_atEnd || m_readFailure != nullptr)) {
+            case TLayoutFinder::TStep::NeedMore:
+                --m_run.Lines; // fed again once more is read
+                return true;
             case TLayoutFinder::TStep::Copy:
                 AppendPreambleLine(line.Text, m_options, m_out);
                 m_out.append(Buffered().substr(m_position + line.Text.size(), line.EndLength));

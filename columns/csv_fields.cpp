@@ -11,6 +11,10 @@ bool IsBlank(char c) noexcept {
     return c == ' ' || c == '\t';
 }
 
+bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
 // The position just after the closing quote of a quoted field whose opening quote is at
 // `open`, or the end of the line, with closed false, when the quote is not closed.
 std::size_t SkipQuoted(std::string_view line, std::size_t open, bool& closed) noexcept {
@@ -103,28 +107,48 @@ bool IsBlankOrComment(std::string_view line) noexcept {
     return true;
 }
 
-TDelimiter JudgeDelimiter(std::string_view line, bool decimalComma) noexcept {
-    bool semicolon = false;
-    bool comma = false;
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') {
-            quoted = !quoted; // a doubled quote toggles twice
-        } else if (!quoted) {
-            if (c == '\t') {
-                return TDelimiter::Tab;
+TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalComma) noexcept {
+    // Lines holding each candidate outside quotes: tab, ';', ','.
+    int found[3] = {0, 0, 0};
+    for (const std::string_view line : lines) {
+        bool tab = false;
+        bool semicolon = false;
+        bool comma = false;
+        bool decimalCommaSeen = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            const char before = i > 0 ? line[i - 1] : ' ';
+            if (c == '"' && (IsBlank(before) || before == ';' || before == ',')) {
+                i = SkipQuoted(line, i) - 1;
+            } else if (c == '\t') {
+                tab = true;
+            } else if (c == ';') {
+                semicolon = true;
+            } else if (c == ',') {
+                comma = true;
+                decimalCommaSeen = decimalCommaSeen ||
+                                   (IsDigit(before) && i + 1 < line.size() && IsDigit(line[i + 1]));
             }
-            semicolon = semicolon || c == ';';
-            comma = comma || c == ',';
+        }
+        found[0] += tab ? 1 : 0;
+        found[1] += semicolon ? 1 : 0;
+        found[2] += comma && !(decimalComma && decimalCommaSeen) ? 1 : 0;
+    }
+    constexpr TDelimiter Candidates[3] = {TDelimiter::Tab, TDelimiter::Semicolon,
+                                          TDelimiter::Comma};
+    TDelimiter chosen = TDelimiter::Blanks;
+    int most = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (found[k] > most) {
+            most = found[k];
+            chosen = Candidates[k];
         }
     }
-    if (semicolon) {
-        return TDelimiter::Semicolon;
-    }
-    if (comma && !decimalComma) {
-        return TDelimiter::Comma;
-    }
-    return TDelimiter::Blanks;
+    return chosen;
+}
+
+TDelimiter JudgeDelimiter(std::string_view line, bool decimalComma) noexcept {
+    return JudgeDelimiter(std::span<const std::string_view>(&line, 1), decimalComma);
 }
 
 char DelimiterByte(TDelimiter delimiter) noexcept {
@@ -202,18 +226,18 @@ TFieldText FieldText(std::string_view line, TFieldSpan field) noexcept {
         --end;
     }
     if (begin == end || line[begin] != '"') {
-        return {begin, end, false, false, true};
+        return {begin, end, false, false, true, false};
     }
     bool closed = false;
     const std::size_t afterQuote = SkipQuoted(line.substr(0, end), begin, closed);
     if (!closed) {
-        return {begin + 1, end, true, false, false};
+        return {begin + 1, end, true, false, false, true};
     }
     const std::size_t innerBegin = begin + 1;
     const std::size_t innerEnd = afterQuote - 1;
     const bool escaped =
         line.substr(innerBegin, innerEnd - innerBegin).find('"') != std::string_view::npos;
-    return {innerBegin, innerEnd, true, escaped, afterQuote == end};
+    return {innerBegin, innerEnd, true, escaped, afterQuote == end, false};
 }
 
 std::string_view FieldValue(std::string_view line, const TFieldText& text, std::string& scratch) {

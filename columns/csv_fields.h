@@ -5,6 +5,7 @@
 #include "columns/column_options.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,14 @@ std::size_t WholeLinesLength(std::string_view text, bool atEnd) noexcept;
 // byte is '#'.
 bool IsBlankOrComment(std::string_view line) noexcept;
 
-// The delimiter of an automatic choice judged on one line: tab when the line holds one outside
-// quotes, else ';', else ',' (unless the numbers use a decimal comma), else blanks.
+// The delimiter of an automatic choice judged on the first data lines (blank lines and comments
+// left out by the caller): the one of tab, ';' and ',' found outside quotes on the most lines,
+// the earlier of them on a tie, else blanks. A '"' opens a quote only at the start of a field
+// (after the line start, a blank, tab, ';' or ','): after digits it is a seconds mark. Under a
+// decimal comma a line counts for ',' only when none of its ',' outside quotes stands between
+// two digits (the numbers holding commas are quoted).
+TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalComma) noexcept;
+// The same judged on one line.
 TDelimiter JudgeDelimiter(std::string_view line, bool decimalComma) noexcept;
 
 // A field's place in its line, [Begin, End), delimiters excluded.
@@ -63,14 +70,16 @@ private:
 };
 
 // The text a field stands for: the bytes between its quotes, or the field less blanks around
-// it. Clean is false when a quoted field is not closed or has more than blanks after its
-// closing quote. Escaped is true when the quoted text holds doubled quotes.
+// it. Clean is false when a quoted field is not closed (Unclosed: its quote runs to the line's
+// end) or has more than blanks after its closing quote. Escaped is true when the quoted text
+// holds doubled quotes.
 struct TFieldText {
     std::size_t Begin;
     std::size_t End;
     bool Quoted;
     bool Escaped;
     bool Clean;
+    bool Unclosed;
 };
 TFieldText FieldText(std::string_view line, TFieldSpan field) noexcept;
 

@@ -98,8 +98,21 @@ public:
         } catch (const EInterrupted&) {
             piece->End = TPieceEnd::Interrupted;
         } catch (...) {
+            std::exception_ptr failure = std::current_exception();
+            // The layout finder may be waiting for lines that will not come: it judges on the
+            // whole lines held, so that they are dealt with as the column stream deals with them
+            // (a converter that cannot be made for the layout then fails in its place).
+            if (m_finderWaiting) {
+                try {
+                    if (!Scan(piece, false, queue, true)) {
+                        return;
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
             piece->End = TPieceEnd::ReadFailed;
-            piece->ReadFailure = std::current_exception();
+            piece->ReadFailure = failure;
         }
         queue.Submit(std::move(piece));
     }
@@ -218,8 +231,11 @@ private:
 
     // Deals with the whole lines of the piece from m_scanned: the lines before the data go
     // through the layout finder; data lines are counted, and the piece cut once it is large
-    // enough; a line too long to hold ends the piece. False when reading ends here.
-    bool Scan(std::unique_ptr<TPiece>& piece, bool atEnd, TPieceQueue& queue) {
+    // enough; a line too long to hold ends the piece. readFailed: nothing more will be read,
+    // though the input has not ended. False when reading ends here.
+    bool Scan(std::unique_ptr<TPiece>& piece, bool atEnd, TPieceQueue& queue,
+              bool readFailed = false) {
+        m_finderWaiting = false;
         TTextLine line{};
         while (NextLine(Text(piece->Input), m_scanned, atEnd, line)) {
             const std::size_t lineSize = line.Text.size() + line.EndLength;
@@ -243,7 +259,14 @@ private:
                 }
                 continue;
             }
-            switch (m_finder.Feed(line.Text, m_lineNumber)) {
+            std::string_view following = Text(piece->Input).substr(m_scanned + lineSize);
+            if (readFailed) {
+                following = following.substr(0, WholeLinesLength(following, false));
+            }
+            switch (m_finder.Feed(line.Text, m_lineNumber, following, atEnd || readFailed)) {
+            case TLayoutFinder::TStep::NeedMore:
+                m_finderWaiting = true; // fed again once more is read
+                break;
             case TLayoutFinder::TStep::Copy:
                 AppendPreambleLine(line.Text, m_conversion.Options, piece->Output);
                 piece->Output.append(
@@ -273,6 +296,9 @@ private:
                 columnPiece.HasData = true;
                 columnPiece.DataStart = m_scanned;
                 columnPiece.FirstLine = m_lineNumber;
+                break;
+            }
+            if (m_finderWaiting) {
                 break;
             }
         }
@@ -333,6 +359,7 @@ private:
 
     // The reading thread's.
     TLayoutFinder m_finder;
+    bool m_finderWaiting = false; // the finder asked for more input on the line at m_scanned
     bool m_layoutKnown = false;
     std::int64_t m_lineNumber = 1; // of the line at m_scanned
     std::size_t m_scanned = 0;     // bytes of the piece being filled dealt with

@@ -811,6 +811,106 @@ TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
     }
 }
 
+// A data line is never taken for a header and copied unconverted: a first line holding
+// coordinates is converted, or fails with its column, on one thread and on three. The points
+// are the worked examples (-30.5, -51.25, 100 and -30, -51 with row 2).
+TEST_F(GeodatumConvert, ColumnModeFirstLineHoldingCoordinatesIsNeverAHeader) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        int Status;
+        std::string Err;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"numbers with decimal commas quoted in a ','-separated export",
+         {"--decimal-comma"},
+         "\"-30,5\",\"-51,25\",100\n\"-30,5\",\"-51,25\",100\n",
+         0,
+         "",
+         "\"-30,5005\",\"-51,2505\",\"103,397\"\n\"-30,5005\",\"-51,2505\",\"103,397\"\n"},
+        {"seconds marks that are no quotes",
+         {"--delimiter", "auto"},
+         "30\xC2\xB0"
+         "30'0\"S,51\xC2\xB0"
+         "15'0\"W\n30\xC2\xB0"
+         "0'0\"S,51\xC2\xB0"
+         "0'0\"W\n",
+         0,
+         "",
+         "-30.5005,-51.2505\n-30.0005,-51.0005\n"},
+        {"a typo in the first line",
+         {"--delimiter", "auto"},
+         "S 30 30 0.0.1;W 51 15 0\nS 30 0 0;W 51 0 0\nS 30 30 0;W 51 15 0\n",
+         1,
+         "geodatum-convert: line 1, column 1: Invalid numeric input: 'S 30 30 0.0.1'\n",
+         ""},
+        {"a typo in the first line, --keep-going",
+         {"--keep-going", "--delimiter", "auto"},
+         "S 30 30 0.0.1;W 51 15 0\nS 30 0 0;W 51 0 0\nS 30 30 0;W 51 15 0\n",
+         1,
+         "geodatum-convert: line 1, column 1: Invalid numeric input: 'S 30 30 0.0.1'\n"
+         "geodatum-convert: 1 of 3 lines left out.\n",
+         "-30.0005;-51.0005\n-30.5005;-51.2505\n"},
+        {"a latitude out of range",
+         {"--delimiter", "auto"},
+         "S 95;W 46.6\n-30;-51\n",
+         1,
+         "geodatum-convert: line 1, column 1: latitude out of range: S 95\n",
+         ""},
+        {"a longitude letter on a latitude",
+         {"--delimiter", "auto"},
+         "E 23;W 46.6\n-30;-51\n",
+         1,
+         "geodatum-convert: line 1, column 1: longitude letter in a latitude: E 23\n",
+         ""},
+        {"minutes of 60",
+         {"--delimiter", "auto"},
+         "-30;W 51 60\n-30;-51\n",
+         1,
+         "geodatum-convert: line 1, column 2: minutes must be below 60: W 51 60\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", threads " + threads);
+            // --delimiter auto: column mode with the delimiter judged.
+            std::vector<std::string> arguments = c.Options;
+            arguments.insert(arguments.end(), {"--threads", threads, "--decimals", "4", "2",
+                                               Write("in.txt", c.Input), "-"});
+            const RunResult result = Run(arguments);
+            EXPECT_EQ(result.Status, c.Status);
+            EXPECT_EQ(result.Err, c.Err);
+            EXPECT_EQ(result.Out, c.Out);
+        }
+    }
+}
+
+// A quoted field holding a line break cuts its record in two: the line with the open quote is
+// an error that says so, never written, with --keep-going or without.
+TEST_F(GeodatumConvert, ColumnModeQuoteLeftOpenAtTheLineEnd) {
+    const std::string input =
+        Write("in.txt", "lat,lon,nome\n-30.5,-51.25,\"Rua A\nfundos\"\n-30,-51,x\n");
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const RunResult stopped =
+            Run({"--delimiter", "auto", "--threads", threads, "--decimals", "4", "2", input, "-"});
+        EXPECT_EQ(stopped.Status, 1);
+        EXPECT_EQ(stopped.Err,
+                  "geodatum-convert: line 2, column 3: a quoted field is not closed\n");
+        EXPECT_EQ(stopped.Out, "lat,lon,nome\n");
+        const RunResult going = Run({"--keep-going", "--delimiter", "auto", "--threads", threads,
+                                     "--decimals", "4", "2", input, "-"});
+        EXPECT_EQ(going.Status, 1);
+        EXPECT_EQ(going.Err, "geodatum-convert: line 2, column 3: a quoted field is not closed\n"
+                             "geodatum-convert: line 3, column 1: Invalid numeric input: "
+                             "'fundos\"'\n"
+                             "geodatum-convert: 2 of 3 lines left out.\n");
+        EXPECT_EQ(going.Out, "lat,lon,nome\n-30.0005,-51.0005,x\n");
+    }
+}
+
 // --keep-going leaves each bad line out, reports each in input order and counts them; the same
 // on one thread and on three.
 TEST_F(GeodatumConvert, ColumnModeKeepGoingCountsTheLinesLeftOut) {

@@ -142,7 +142,11 @@ TEST(ConvertLine, ErrorsNameTheLineAndTheColumn) {
         {"a;23,5E;-46,6;1", 2, "longitude letter in a latitude: 23,5E"},
         {"a;-23,5;-46,6;1,2,3", 4, "Invalid numeric input: '1,2,3'"},
         {"a;-23,5;-46,6;", 4, "Invalid numeric input: ''"},
-        {"a;\"-23,5;-46,6;1", 2, "Invalid numeric input: '\"-23,5;-46,6;1'"},
+        // A quote left open at the line end: a record cut at a line break inside quotes.
+        {"a;\"-23,5;-46,6;1", 2, "a quoted field is not closed"},
+        {"\"a;-23,5;-46,6;1", 1, "a quoted field is not closed"},
+        {"a;-23,5;-46,6;1;\"Rua A", 5, "a quoted field is not closed"},
+        {"a;-23,5;-46,6;\"1", 4, "a quoted field is not closed"},
         {"a;\"-23,5\"x;-46,6;1", 2, "Invalid numeric input: '\"-23,5\"x'"},
         {"a;-23,5;-46,6", 4, "the line has only 3 fields"},
         {"a", 2, "the line has only 1 field"},

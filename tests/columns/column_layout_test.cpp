@@ -156,15 +156,20 @@ TEST(FindLayout, HeaderLinesGiven) {
 }
 
 TEST(FindLayout, SelectedColumnsDecideTheHeader) {
-    // Fields 1 and 2 are numbers, field 3 is not: with --columns 3,2 the line is a header.
+    // Fields 1 and 3 are not coordinates: with --columns 2,3 the line is a header; with
+    // --columns 3,2 its field 2 reads as a longitude, so it is data (failing on field 3).
+    ExpectLayout("1,lat,lon\n7,-23.5,-46.6\n",
+                 Options(false, std::nullopt, TColumnSelection{2, 3, 0}),
+                 {Ready, 10, 2, TDelimiter::Comma, 2, 3, 0});
     ExpectLayout("1,2,lat\n7,-46.6,-23.5\n",
                  Options(false, std::nullopt, TColumnSelection{3, 2, 0}),
-                 {Ready, 8, 2, TDelimiter::Comma, 3, 2, 0});
+                 {Ready, 0, 1, TDelimiter::Comma, 3, 2, 0});
     ExpectLayout("1,2,3\n7,-46.6,-23.5\n", Options(false, std::nullopt, TColumnSelection{3, 2, 0}),
                  {Ready, 0, 1, TDelimiter::Comma, 3, 2, 0});
-    // A delimiter given is not judged: under ',' the line is one field, not a number.
+    // A delimiter given is not judged: under ',' the line is one field, begun like a number, so
+    // data that fails with its column rather than a header copied unconverted.
     ExpectLayout("-23.5;-46.6\n", Options(false, std::nullopt, std::nullopt, TDelimiter::Comma),
-                 {TLayoutStatus::NoData, 12, 2, TDelimiter::Auto, 0, 0, 0});
+                 {Ready, 0, 1, TDelimiter::Comma, 1, 2, 0});
     ExpectLayout("-23.5;-46.6;1\n",
                  Options(false, std::nullopt, std::nullopt, TDelimiter::Semicolon),
                  {Ready, 0, 1, TDelimiter::Semicolon, 1, 2, 3});
@@ -205,6 +210,89 @@ TEST(FindLayout, EastingAndNorthingInMetres) {
               "the header names no easting column; give the columns with --columns E,N[,H]");
     EXPECT_EQ(FindLayout("e,h\n1,2\n", true, metres).Error.Message,
               "the header names no northing column; give the columns with --columns E,N[,H]");
+}
+
+// A first line is a header only when it holds no coordinate: a data line mistaken for one would
+// be copied unconverted without a word. In doubt it is data, and fails with its column.
+TEST(FindLayout, FirstLineHoldingCoordinatesIsData) {
+    const auto dataAt1 = [](TDelimiter delimiter, int height) {
+        return Layout{Ready, 0, 1, delimiter, 1, 2, height};
+    };
+    // Numbers holding decimal commas, quoted in a ','-separated export.
+    ExpectLayout("\"-23,55052\",\"-46,633309\",760\n", Options(true),
+                 dataAt1(TDelimiter::Comma, 3));
+    // Seconds marks after digits are no quotes.
+    ExpectLayout("23\xC2\xB0"
+                 "33'1.872\"S,46\xC2\xB0"
+                 "38'1.5\"W\n",
+                 Options(), dataAt1(TDelimiter::Comma, 0));
+    // Mistyped or out of range, with the lines below or alone.
+    for (const char* first : {"S 23 33 1.87.2;W 46 38 1.5", "S 95;W 46.6", "E 23;W 46.6",
+                              "S 23 60;W 46.6", "S 23 33 1.8x;W 4b 38 1.5", "x;W 46 38 1.5"}) {
+        ExpectLayout(std::string(first) + "\nS 22 54 24.6;W 43 10 22.4\n", Options(),
+                     dataAt1(TDelimiter::Semicolon, 0));
+        ExpectLayout(std::string(first) + "\n", Options(), dataAt1(TDelimiter::Semicolon, 0));
+    }
+}
+
+// Real headers: names, units in parentheses, years, digits inside a name.
+TEST(FindLayout, RealHeadersAreStillFound) {
+    ExpectLayout("id,lat,lon,2024\n1,-23.5,-46.6,7\n", Options(),
+                 {Ready, 16, 2, TDelimiter::Comma, 2, 3, 0});
+    ExpectLayout("2023,2024,lat,lon\n1,2,-23.5,-46.6\n", Options(),
+                 {Ready, 18, 2, TDelimiter::Comma, 3, 4, 0});
+    ExpectLayout("ponto;latitude;longitude\nP1;-23,5;-46,6\n", Options(true),
+                 {Ready, 25, 2, TDelimiter::Semicolon, 2, 3, 0});
+    const TColumnOptions second = Options(true, std::nullopt, TColumnSelection{2, 3, 0});
+    ExpectLayout("ponto;latitude (graus);longitude (graus)\nP1;-23,5;-46,6\n", second,
+                 {Ready, 41, 2, TDelimiter::Semicolon, 2, 3, 0});
+    ExpectLayout("nome;Lat (\xC2\xB0);Lon (\xC2\xB0)\nP1;S 23 33 1,8;W 46 38 1,5\n", second,
+                 {Ready, 23, 2, TDelimiter::Semicolon, 2, 3, 0});
+    ExpectLayout("id,lat_1984,lon_1984\n1,-23.5,-46.6\n",
+                 Options(false, std::nullopt, TColumnSelection{2, 3, 0}),
+                 {Ready, 21, 2, TDelimiter::Comma, 2, 3, 0});
+}
+
+// The automatic delimiter is judged on the first data lines together: one line's ';' or tab in
+// a text field, or a first line whose only ',' is inside quotes, does not decide alone.
+TEST(FindLayout, DelimiterJudgedOnSeveralLines) {
+    ExpectLayout("1,Rua A; casa 2,-23.5,-46.6\n2,Rua B,-22.9,-43.1\n", Options(),
+                 {Ready, 0, 1, TDelimiter::Comma, 1, 2, 3});
+    ExpectLayout("id,nome,lat,lon\n1,Rua A; casa 2,-23.5,-46.6\n2,Rua B,-22.9,-43.1\n", Options(),
+                 {Ready, 16, 2, TDelimiter::Comma, 3, 4, 0});
+    ExpectLayout("-23.5 -46.6 \"Silva, J\"\n-22.9 -43.1 Costa\n", Options(),
+                 {Ready, 0, 1, TDelimiter::Blanks, 1, 2, 3});
+}
+
+// The finder waits for the lines after the first data line unless the input ends or enough is
+// held, and answers alike however the text was cut: every start of it gives NeedMore or the
+// answer on the whole text.
+TEST(FindLayout, JudgedAlikeWhereverTheInputIsCut) {
+    const std::string texts[] = {
+        "# x\nid,nome,lat,lon\n1,Rua A; casa,-23.5,-46.6\n2,Rua "
+        "B,-22.9,-43.1\n\n3,C,1,2\n4,D,1,2\n5,E,1,2\n",
+        "S 23 33 1.87.2;W 46 38 1.5\r\nS 22 54 24.6;W 43 10 22.4\r\n",
+        "\xEF\xBB\xBFlat,lon\r-23.5,-46.6\r-22.9,-43.1\r",
+    };
+    for (const std::string& text : texts) {
+        const TLayoutResult whole = FindLayout(text, true, Options());
+        ASSERT_EQ(whole.Status, Ready) << text;
+        for (std::size_t cut = 0; cut < text.size(); ++cut) {
+            const TLayoutResult start = FindLayout(text.substr(0, cut), false, Options());
+            if (start.Status == TLayoutStatus::NeedMore) {
+                continue;
+            }
+            EXPECT_EQ(start.Status, Ready) << cut;
+            EXPECT_EQ(start.Preamble, whole.Preamble) << cut;
+            EXPECT_EQ(start.Layout.Delimiter, whole.Layout.Delimiter) << cut;
+            EXPECT_EQ(start.Layout.Columns.Latitude, whole.Layout.Columns.Latitude) << cut;
+        }
+    }
+    // Five data lines are enough; so are 64 KiB without them.
+    EXPECT_EQ(FindLayout("1,2\n3,4\n", false, Options()).Status, TLayoutStatus::NeedMore);
+    EXPECT_EQ(FindLayout("1,2\n3,4\n5,6\n7,8\n9,0\n", false, Options()).Status, Ready);
+    const std::string comments(TLayoutFinder::LookAheadBytes, '#');
+    EXPECT_EQ(FindLayout("1,2\n" + comments, false, Options()).Status, Ready);
 }
 
 TEST(FindLayout, WaitsForTheFirstDataLine) {

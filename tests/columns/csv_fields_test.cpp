@@ -70,14 +70,53 @@ TEST(JudgeDelimiter, TabThenSemicolonThenCommaThenBlanks) {
         TDelimiter Expected;
     };
     const Case cases[] = {
-        {"1\t2;3,4", false, TDelimiter::Tab},         {"1;2,3", false, TDelimiter::Semicolon},
-        {"-23,5;-46,6", true, TDelimiter::Semicolon}, {"1,2 3", false, TDelimiter::Comma},
-        {"-23,5 -46,6", true, TDelimiter::Blanks},    {"-23.5 -46.6", false, TDelimiter::Blanks},
+        {"1\t2;3,4", false, TDelimiter::Tab},
+        {"1;2,3", false, TDelimiter::Semicolon},
+        {"-23,5;-46,6", true, TDelimiter::Semicolon},
+        {"1,2 3", false, TDelimiter::Comma},
+        {"-23,5 -46,6", true, TDelimiter::Blanks},
+        {"-23.5 -46.6", false, TDelimiter::Blanks},
         {"\"a;b\" 1,2", false, TDelimiter::Comma}, // a quoted ';' does not count
         {"\"a\tb\";1", false, TDelimiter::Semicolon},
+        // A '"' after digits is a seconds mark, not a quote hiding the ','.
+        {"23\xC2\xB0"
+         "33'1.872\"S,46\xC2\xB0"
+         "38'1.5\"W",
+         false, TDelimiter::Comma},
+        {"23 33 1.872\"S;46 38 1.5\"W", true, TDelimiter::Semicolon},
+        // Under a decimal comma ',' delimits when the numbers holding commas are quoted.
+        {"\"-23,55052\",\"-46,633309\",760", true, TDelimiter::Comma},
+        {"1, \"-23,5\" ,\"-46,6\"", true, TDelimiter::Comma},
+        {"\"-23,5\" -46,6", true, TDelimiter::Blanks},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JudgeDelimiter(c.Line, c.DecimalComma), c.Expected) << c.Line;
+    }
+}
+
+// Judged on several lines: the delimiter found on the most of them, so that a ';' or a tab in
+// the text of one line, or a first line with its ',' only inside quotes, does not decide alone.
+TEST(JudgeDelimiter, TheLinesMustAgree) {
+    struct Case {
+        std::vector<std::string_view> Lines;
+        bool DecimalComma;
+        TDelimiter Expected;
+    };
+    const Case cases[] = {
+        {{"1,Rua A; casa 2,-23.5,-46.6", "2,Rua B,-22.9,-43.1", "3,Rua C,-15.7,-47.8"},
+         false,
+         TDelimiter::Comma},
+        {{"1,Rua\tA,-23.5,-46.6", "2,Rua B,-22.9,-43.1"}, false, TDelimiter::Comma},
+        {{"\"Silva, J\" -23.5 -46.6", "Costa -22.9 -43.1"}, false, TDelimiter::Blanks},
+        {{"1;\"Silva, J\";-23,5;-46,6", "2;Costa;-22,9;-43,1"}, true, TDelimiter::Semicolon},
+        // A tie goes to the earlier of tab, ';', ','.
+        {{"1;a,b;-23.5;-46.6", "2;c,d;-22.9;-43.1"}, false, TDelimiter::Semicolon},
+        // A bad line below does not outvote the first when nothing else agrees.
+        {{"-23.5;-46.6", "-22.9 -43.1"}, false, TDelimiter::Semicolon},
+        {{"-23,5 -46,6", "-22,9 -43,1"}, true, TDelimiter::Blanks},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JudgeDelimiter(c.Lines, c.DecimalComma), c.Expected) << c.Lines.front();
     }
 }
 
@@ -117,6 +156,12 @@ TEST(TFieldCursor, SplitsUnderCsvQuoting) {
     EXPECT_EQ(Fields("  -23.5 \t -46.6  100 ", TDelimiter::Blanks), (V{"-23.5", "-46.6", "100"}));
     EXPECT_EQ(Fields("\"46 38 1.5 W\" 1", TDelimiter::Blanks), (V{"46 38 1.5 W", "1"}));
     EXPECT_EQ(Fields("   ", TDelimiter::Blanks), V{});
+    // Only a quote running to the line end is unclosed; text after a closing quote is not.
+    const std::string_view open = "1,\"Rua A";
+    EXPECT_TRUE(FieldText(open, {2, open.size()}).Unclosed);
+    const std::string_view trailing = "\"a\"b";
+    EXPECT_FALSE(FieldText(trailing, {0, trailing.size()}).Unclosed);
+    EXPECT_FALSE(FieldText(trailing, {0, trailing.size()}).Clean);
 }
 
 TEST(TFieldCursor, SpansLeaveDelimitersOut) {
