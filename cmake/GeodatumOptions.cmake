@@ -22,7 +22,8 @@ endfunction()
 
 # A GoogleTest executable registered with CTest. Discovery runs at test time, not at build time
 # (a sanitizer or Qt binary need not run while building); it runs in ctest's environment, so the
-# Qt test main sets the offscreen platform itself when none is set.
+# Qt test main sets the offscreen platform itself when none is set. Every test has a time limit,
+# generous enough for the sanitizer build, so that a hang fails instead of stalling the run.
 function(geodatum_add_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -31,5 +32,5 @@ function(geodatum_add_test target)
     geodatum_target_options(${target})
     target_compile_definitions(${target} PRIVATE GEODATUM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
