@@ -8,6 +8,7 @@
 #include "platform/printable_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -406,45 +407,208 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
     return {};
 }
 
-void AppendDecimal(std::string& out, long double value, int decimals, bool decimalComma) {
-    const std::size_t start = out.size();
-    AppendFileFixed(out, value, 0, decimals);
-    if (decimalComma) {
-        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
-    }
-}
+namespace {
 
-bool AppendDms(std::string& out, long double value, TAxis axis, int secondsDecimals,
-               bool decimalComma) {
-    using UInt128 = unsigned __int128;
+using UInt128 = unsigned __int128;
+
+// The fields of an extended: magnitude = Significand * 2^BinaryExponent, denormals at the scale
+// of the smallest exponent; a normal value has the leading bit of Significand set.
+struct TExtendedParts {
+    std::uint64_t Significand;
+    int BinaryExponent;
+    bool Negative;
+    bool Finite;
+};
+
+TExtendedParts PartsOf(long double value) noexcept {
     std::uint64_t significand = 0;
     std::uint16_t signAndExponent = 0;
     std::memcpy(&significand, &value, sizeof significand);
     std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
                 sizeof signAndExponent);
     const int biasedExponent = signAndExponent & 0x7FFF;
-    const bool negative = (signAndExponent & 0x8000) != 0;
-    // value = significand * 2^binaryExponent (denormals have the smallest exponent's scale).
-    const int binaryExponent = std::max(biasedExponent, 1) - 16383 - 63;
-    if (biasedExponent == 0x7FFF || binaryExponent >= 32 - 63) {
+    return {significand, std::max(biasedExponent, 1) - 16383 - 63, (signAndExponent & 0x8000) != 0,
+            biasedExponent != 0x7FFF};
+}
+
+// round(significand * 2^binaryExponent * factor), halves away from zero, in exact integer
+// arithmetic: for binaryExponent <= 0 the product stays below 2^128 and the fraction is cut off
+// by the shift, its first bit deciding.
+UInt128 RoundScaled(std::uint64_t significand, int binaryExponent, std::uint64_t factor) noexcept {
+    const UInt128 product = UInt128{significand} * factor;
+    const int shift = -binaryExponent;
+    if (shift == 0) {
+        return product;
+    }
+    if (shift > 128) {
+        return 0; // a product below 2^128 scaled by less than 2^-128: below a half
+    }
+    if (shift == 128) {
+        return product >> 127;
+    }
+    return (product >> shift) + ((product >> (shift - 1)) & 1);
+}
+
+// The decimals column mode writes, at most: 10^18 times a magnitude below 2^64 stays below
+// 2^124.
+constexpr int MaxFixedDecimals = 18;
+
+constexpr auto PowersOf10 = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// "00" to "99".
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, takes
+// them off value and returns where they start.
+char* WriteLowDigits(char* p, std::uint64_t& value, int count) noexcept {
+    for (; count >= 2; count -= 2) {
+        p -= 2;
+        std::memcpy(p, &DigitPairs[static_cast<std::size_t>(value % 100) * 2], 2);
+        value /= 100;
+    }
+    if (count == 1) {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return p;
+}
+
+// Writes all the digits of value (at least one) to end at p; returns where they start.
+char* WriteAllDigits(char* p, std::uint64_t value) noexcept {
+    do {
+        p = WriteLowDigits(p, value, value >= 10 ? 2 : 1);
+    } while (value != 0);
+    return p;
+}
+
+// Writes units read with `decimals` (0 to 18) decimals to end at p: the integer digits (at least
+// one), the mark and the decimals; returns where the text starts.
+char* WriteScaled(char* p, UInt128 units, int decimals, char mark) noexcept {
+    constexpr std::uint64_t Nineteen = PowersOf10[19];
+    const bool wide = (units >> 64) != 0;
+    // The last 19 digits, which hold every decimal, and what stands before them (below 2^124 /
+    // 10^19, so within 64 bits).
+    std::uint64_t low =
+        wide ? static_cast<std::uint64_t>(units % Nineteen) : static_cast<std::uint64_t>(units);
+    const std::uint64_t high = wide ? static_cast<std::uint64_t>(units / Nineteen) : 0;
+    p = WriteLowDigits(p, low, decimals);
+    if (decimals > 0) {
+        *--p = mark;
+    }
+    if (!wide) {
+        return WriteAllDigits(p, low);
+    }
+    p = WriteLowDigits(p, low, 19 - decimals);
+    return WriteAllDigits(p, high);
+}
+
+// Appends the integer significand * 2^shift (shift >= 1) in decimal, every digit of it: the
+// 32-bit words of the integer divided by 10^9 again and again, nine digits a remainder. Only
+// magnitudes from 2^64 up come here (heights or eastings typed with 20 digits and more, and what
+// a transformation makes of them), so the long division costs nothing that matters.
+void AppendShiftedInteger(std::string& out, std::uint64_t significand, int shift) {
+    // The largest finite extended is below 2^16384: 512 words and 4,933 digits, 549 remainders.
+    constexpr int MaxWords = 16384 / 32 + 2;
+    constexpr int MaxChunks = 4933 / 9 + 2;
+    constexpr std::uint32_t Billion = 1'000'000'000;
+    std::array<std::uint32_t, MaxWords> words{};
+    const int first = shift / 32;
+    const UInt128 placed = UInt128{significand} << (shift % 32); // below 2^96
+    for (int k = 0; k < 3 && first + k < MaxWords; ++k) {
+        words[static_cast<std::size_t>(first + k)] = static_cast<std::uint32_t>(placed >> (32 * k));
+    }
+    int count = std::min(first + 3, MaxWords);
+    std::array<std::uint32_t, MaxChunks> chunks{};
+    int chunkCount = 0;
+    while (count > 0 && words[static_cast<std::size_t>(count - 1)] == 0) {
+        --count;
+    }
+    while (count > 0 && chunkCount < MaxChunks) {
+        std::uint64_t remainder = 0;
+        for (int k = count - 1; k >= 0; --k) {
+            const std::uint64_t current = remainder << 32 | words[static_cast<std::size_t>(k)];
+            words[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(current / Billion);
+            remainder = current % Billion;
+        }
+        chunks[static_cast<std::size_t>(chunkCount++)] = static_cast<std::uint32_t>(remainder);
+        while (count > 0 && words[static_cast<std::size_t>(count - 1)] == 0) {
+            --count;
+        }
+    }
+    // The first remainder written last, each but the leading one with its nine digits.
+    char text[9];
+    char* const end = text + sizeof text;
+    for (int k = chunkCount - 1; k >= 0; --k) {
+        std::uint64_t chunk = chunks[static_cast<std::size_t>(k)];
+        char* const start =
+            k == chunkCount - 1 ? WriteAllDigits(end, chunk) : WriteLowDigits(end, chunk, 9);
+        out.append(start, end);
+    }
+}
+
+} // namespace
+
+void AppendDecimal(std::string& out, long double value, int decimals, bool decimalComma) {
+    const TExtendedParts parts = PartsOf(value);
+    if (!parts.Finite) {
+        AppendFileFixed(out, value, 0, decimals); // " INF", "-INF", " NAN"
+        return;
+    }
+    decimals = std::clamp(decimals, 0, MaxFixedDecimals);
+    const char mark = decimalComma ? ',' : '.';
+    if (parts.BinaryExponent > 0) {
+        // From 2^64 up the value is an integer: its digits, then zeros.
+        if (parts.Negative) {
+            out += '-';
+        }
+        AppendShiftedInteger(out, parts.Significand, parts.BinaryExponent);
+        if (decimals > 0) {
+            out += mark;
+            out.append(static_cast<std::size_t>(decimals), '0');
+        }
+        return;
+    }
+    // Below 2^64: the value in units of the last decimal, rounded once, exactly.
+    const UInt128 units = RoundScaled(parts.Significand, parts.BinaryExponent,
+                                      PowersOf10[static_cast<std::size_t>(decimals)]);
+    char text[48]; // "-", 20 integer digits, the mark, 18 decimals
+    char* const end = text + sizeof text;
+    char* p = WriteScaled(end, units, decimals, mark);
+    if (parts.Negative) {
+        *--p = '-';
+    }
+    out.append(p, end);
+}
+
+bool AppendDms(std::string& out, long double value, TAxis axis, int secondsDecimals,
+               bool decimalComma) {
+    const TExtendedParts parts = PartsOf(value);
+    if (!parts.Finite || parts.BinaryExponent >= 32 - 63) {
         return false;
     }
     secondsDecimals = std::clamp(secondsDecimals, 0, 15);
 
     // The value in units of the last printed decimal of a second: value * 3600 * 10^S, exact
-    // in 128 bits (below 2^64 * 2^62), then shifted right with the half rounded up.
-    std::uint64_t secondUnit = 1;
-    for (int k = 0; k < secondsDecimals; ++k) {
-        secondUnit *= 10;
-    }
+    // in 128 bits (below 2^64 * 2^62), rounded once.
+    const std::uint64_t secondUnit = PowersOf10[static_cast<std::size_t>(secondsDecimals)];
     const std::uint64_t minuteUnits = 60 * secondUnit;
     const std::uint64_t degreeUnits = 60 * minuteUnits;
-    const UInt128 scaled = UInt128{significand} * degreeUnits;
-    const int shift = -binaryExponent; // at least 32
-    UInt128 units = 0;
-    if (shift < 128) {
-        units = (scaled >> shift) + ((scaled >> (shift - 1)) & 1);
-    }
+    const UInt128 units = RoundScaled(parts.Significand, parts.BinaryExponent, degreeUnits);
     const auto degrees = static_cast<std::uint64_t>(units / degreeUnits);
     const auto rest = static_cast<std::uint64_t>(units % degreeUnits);
     const std::uint64_t minutes = rest / minuteUnits;
@@ -471,9 +635,9 @@ bool AppendDms(std::string& out, long double value, TAxis axis, int secondsDecim
     }
     *p++ = '"';
     if (axis == TAxis::Latitude) {
-        *p++ = negative ? 'S' : 'N';
+        *p++ = parts.Negative ? 'S' : 'N';
     } else {
-        *p++ = negative ? 'W' : 'E';
+        *p++ = parts.Negative ? 'W' : 'E';
     }
     out.append(text, p);
     return true;

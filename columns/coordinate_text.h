@@ -56,9 +56,12 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
 // <text>", "longitude letter in a latitude: <text>", "latitude letter in a longitude: <text>".
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);
 
-// Appends value in fixed notation with `decimals` decimals (0 to 18), rounded as coordinate
-// files are (AppendFileFixed: halves away from zero on the first 18 significant digits, "-"
-// for any negative value), with "," in place of "." under a decimal comma.
+// Appends value in fixed notation with `decimals` decimals (0 to 18; others taken as the
+// nearest): the exact binary value rounded once at the last decimal, halves away from zero,
+// every integer digit written (no exponent form at any magnitude), "-" for any negative value
+// (negative zero and values that round to zero included), "," in place of "." under a decimal
+// comma. Unlike coordinate files (AppendFileFixed), nothing is first cut to 18 significant
+// digits. Infinities and NaN are written as AppendFileFixed writes them (" INF", "-INF", " NAN").
 void AppendDecimal(std::string& out, long double value, int decimals, bool decimalComma);
 
 // Appends value in degrees as degrees, minutes and seconds: "23°33'01.8720\"S" (UTF-8 degree

@@ -1,7 +1,10 @@
 // The batch command end to end: arguments, exit statuses, messages, standard streams, and the
 // same output as the window's file mode.
+#include "../columns/exact_decimal.h"
+#include "engine/molodensky.h"
 #include "fileconv/choose_file.h"
 #include "fileconv/test_files.h"
+#include "platform/conversions.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -1019,6 +1022,27 @@ TEST_F(GeodatumConvert, ColumnModeAndOwnFormatAgree) {
         expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
         EXPECT_EQ(fromColumns.Out, expected);
     }
+}
+
+// Column mode writes the exact result rounded once at the last decimal, at every --decimals:
+// the engine's point, expanded digit by digit in the test. The latitude of this point is
+// -19.60748090490472346665...: "...723" at 15 decimals, "...723467" at 18.
+TEST_F(GeodatumConvert, ColumnDecimalsAreTheExactResultCorrectlyRounded) {
+    const std::string input = Write("in.csv", "-19.607,-41.09367106,1981.88\n");
+    const TGeoPoint point = *TransformPoint(
+        4, {StrToFloat("-19.607"), StrToFloat("-41.09367106"), StrToFloat("1981.88")}, true);
+    for (const int decimals : {12, 15, 18}) {
+        SCOPED_TRACE(decimals);
+        const std::string digits = std::to_string(decimals);
+        const RunResult result =
+            Run({"--columns", "1,2,3", "--decimals", digits + "," + digits, "4", input, "-"});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        EXPECT_EQ(result.Out, testing::ExpectedFixed(point.Latitude, decimals) + "," +
+                                  testing::ExpectedFixed(point.Longitude, decimals) + "," +
+                                  testing::ExpectedFixed(point.Height, decimals) + "\n");
+    }
+    EXPECT_EQ(testing::ExpectedFixed(point.Latitude, 15), "-19.607480904904723");
+    EXPECT_EQ(testing::ExpectedFixed(point.Latitude, 18), "-19.607480904904723467");
 }
 
 // The files of column mode are guarded like those of the own format, and a failing input keeps

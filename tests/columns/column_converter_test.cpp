@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -312,6 +313,33 @@ TEST(ConvertLine, NineDecimalsAndDmsAreExactAgainstTheEngine) {
         EXPECT_EQ(Convert(dmsSixConverter, line).Out, "<id," + ExpectedDms(latitude, true, 6) +
                                                           "," + ExpectedDms(longitude, false, 6) +
                                                           "," + ExpectedFixed(height, 3) + ",end");
+    }
+}
+
+// From 15 decimals on the digits past the 18th significant one decide the last decimal: the
+// engine's results of the reference vectors written exactly, degrees and metres, with either
+// decimal mark.
+TEST(ConvertLine, FifteenAndEighteenDecimalsAreTheExactResult) {
+    const TColumnLayout layout = LayoutOf(TDelimiter::Semicolon, 2, 3, 4);
+    for (const int decimals : {15, 18}) {
+        for (const bool comma : {false, true}) {
+            const TColumnConverter converter(layout, Decimals(decimals, decimals, comma),
+                                             MakeTableTransform(2));
+            const auto expected = [&](const char* bits) {
+                std::string text = ExpectedFixed(ExtendedFromBits(bits), decimals);
+                std::replace(text.begin(), text.end(), '.', comma ? ',' : '.');
+                return text;
+            };
+            for (const VectorRow& row : Index2Rows) {
+                std::string line = std::string("id;") + row.Latitude + ";" + row.Longitude + ";" +
+                                   row.Height + ";end";
+                std::replace(line.begin(), line.end(), '.', comma ? ',' : '.');
+                EXPECT_EQ(Convert(converter, line).Out, "<id;" + expected(row.LatitudeBits) + ";" +
+                                                            expected(row.LongitudeBits) + ";" +
+                                                            expected(row.HeightBits) + ";end")
+                    << line << " at " << decimals;
+            }
+        }
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
@@ -327,24 +329,88 @@ std::string Decimal(long double value, int decimals, bool decimalComma = false) 
     return out;
 }
 
-TEST(AppendDecimal, RoundsAsCoordinateFilesDo) {
-    // Halves away from zero, judged on 18 significant digits: 2.675L lies below 2.675 in
-    // binary but its 18 digits are 2.67500000000000000.
-    EXPECT_EQ(Decimal(2.675L, 2), "[2.68");
-    EXPECT_EQ(Decimal(-0.125L, 2), "[-0.13");
-    EXPECT_EQ(Decimal(-0.00000000001L, 8), "[-0.00000000");
-    EXPECT_EQ(Decimal(-23.550520004L, 8, true), "[-23,55052000");
-    EXPECT_EQ(Decimal(1552.26L, 0, true), "[1552");
-    std::mt19937_64 random(20240611);
-    std::uniform_real_distribution<double> degrees(-400.0, 400.0);
-    for (int i = 0; i < 2000; ++i) {
-        const long double value =
-            static_cast<long double>(degrees(random)) + static_cast<long double>(i) * 0x1p-50L;
-        for (const int decimals : {0, 3, 8, 9, 12, 17}) {
-            EXPECT_EQ(Decimal(value, decimals), "[" + ExpectedFixed(value, decimals))
-                << testing::DescribeExtended(value);
-        }
+// Column mode writes the exact binary value rounded once at the last decimal, halves away from
+// zero; each text here worked out by hand from the value's binary expansion.
+TEST(AppendDecimal, RoundsTheExactValueOnceAtTheLastDecimal) {
+    const struct {
+        long double Value;
+        int Decimals;
+        bool DecimalComma;
+        const char* Text;
+    } cases[] = {
+        // 2.675L is 2.67499999999999999995663...: below the half, though its first 18
+        // significant digits are 2.67500000000000000.
+        {2.675L, 2, false, "2.67"},
+        // Exactly halfway at the last decimal.
+        {2.5L, 0, false, "3"},
+        {-2.5L, 0, false, "-3"},
+        {-0.125L, 2, false, "-0.13"},
+        {0x1p-19L, 18, false, "0.000001907348632813"}, // 0.0000019073486328125
+        {-0x1p-19L, 18, true, "-0,000001907348632813"},
+        {1 + 0x1p-16L, 15, false, "1.000015258789063"}, // 1.0000152587890625
+        {0x1p62L + 0.5L, 0, false, "4611686018427387905"},
+        // Across a power of ten: 10 - 2^-60 is 9.99999999999999999913..., 1000 - 2^-54 is
+        // 999.99999999999999994448...
+        {10 - 0x1p-60L, 18, false, "9.999999999999999999"},
+        {10 - 0x1p-60L, 17, false, "10.00000000000000000"},
+        {-(10 - 0x1p-60L), 17, true, "-10,00000000000000000"},
+        {1000 - 0x1p-54L, 18, false, "999.999999999999999944"},
+        {1000 - 0x1p-54L, 15, false, "1000.000000000000000"},
+        // "-" for every negative value, also one that rounds to zero.
+        {-0.00000000001L, 8, false, "-0.00000000"},
+        {-0.0L, 3, false, "-0.000"},
+        {-23.550520004L, 8, true, "-23,55052000"},
+        {1552.26L, 0, true, "1552"},
+        // Every integer digit, beyond 64 bits too: 2^64 - 1, 2^64, 2^100.
+        {0x1p64L - 1, 18, false, "18446744073709551615.000000000000000000"},
+        {0x1p64L, 3, false, "18446744073709551616.000"},
+        {-0x1p100L, 1, true, "-1267650600228229401496703205376,0"},
+        {std::numeric_limits<long double>::denorm_min(), 18, false, "0.000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Decimal(c.Value, c.Decimals, c.DecimalComma), std::string("[") + c.Text)
+            << testing::DescribeExtended(c.Value) << " at " << c.Decimals;
     }
+}
+
+// Against long arithmetic on the bits: degrees, heights and eastings whose 16th to 19th digits
+// decide the last decimal, magnitudes on both sides of 2^64, the longest heights the reader
+// takes and the extremes of the extended range.
+TEST(AppendDecimal, IsTheExactValueCorrectlyRounded) {
+    const auto check = [](long double value, std::initializer_list<int> decimalsList) {
+        for (const int decimals : decimalsList) {
+            const std::string expected = ExpectedFixed(value, decimals);
+            EXPECT_EQ(Decimal(value, decimals), "[" + expected)
+                << testing::DescribeExtended(value) << " at " << decimals;
+            std::string comma = expected;
+            std::replace(comma.begin(), comma.end(), '.', ',');
+            EXPECT_EQ(Decimal(value, decimals, true), "[" + comma)
+                << testing::DescribeExtended(value) << " at " << decimals;
+        }
+    };
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const long double scales[] = {400.0L, 9000.0L, 1e7L, 3e19L};
+    for (int i = 0; i < 2000; ++i) {
+        const long double scale = scales[i % 4];
+        // A double and a few more bits below it, so that all 64 bits of the significand count.
+        const long double value = static_cast<long double>(unit(random)) * scale +
+                                  static_cast<long double>(unit(random)) * scale * 0x1p-53L;
+        check(value, {0, 3, 8, 9, 12, 15, 16, 17, 18});
+    }
+    const std::string nines(64, '9');
+    const std::string longest[] = {nines, "-" + nines.substr(1), "0." + std::string(61, '0') + "5",
+                                   "1234567890123456789.0123456789012345678901234567890123456789"};
+    for (const std::string& text : longest) {
+        const TFieldValue height = ReadHeight(text, false);
+        ASSERT_EQ(height.Problem, TFieldProblem::None) << text;
+        check(height.Value, {0, 3, 18});
+    }
+    const long double largest = std::numeric_limits<long double>::max();
+    check(largest, {0, 18});
+    check(-largest, {2});
+    check(-std::numeric_limits<long double>::denorm_min(), {18});
+    check(std::numeric_limits<long double>::min(), {18});
 }
 
 std::string Dms(long double value, TAxis axis, int decimals, bool decimalComma = false) {

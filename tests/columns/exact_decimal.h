@@ -1,6 +1,6 @@
 // Expected number text worked out digit by digit in schoolbook long arithmetic from an extended
-// value's bits, with nothing of the program's own formatting: the exact decimal value, the
-// coordinate-file rounding and degrees, minutes and seconds.
+// value's bits, with nothing of the program's own formatting: the exact decimal value, column
+// mode's fixed notation and degrees, minutes and seconds.
 #pragma once
 
 #include <cstdint>
@@ -122,11 +122,10 @@ inline std::string FixedText(ExactDecimal number, int decimals) {
     return decimals == 0 ? digits : digits.substr(0, integers) + "." + digits.substr(integers);
 }
 
-// A coordinate file's fixed notation: the exact value to 18 significant digits (ties to even),
-// then halves away from zero at the decimals; "-" for any negative value.
+// Column mode's fixed notation: the exact value rounded once at the decimals, halves away from
+// zero, every integer digit; "-" for any negative value.
 inline std::string ExpectedFixed(long double value, int decimals) {
-    ExactDecimal number = RoundToDigits(ExactMagnitude(value), 18, false);
-    number = RoundAtDecimals(number, decimals);
+    const ExactDecimal number = RoundAtDecimals(ExactMagnitude(value), decimals);
     return (SignBit(value) ? "-" : "") + FixedText(number, decimals);
 }
 
