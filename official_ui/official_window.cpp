@@ -342,6 +342,7 @@ void TOfficialWindow::BuildFile() {
     m_inputEdit->setObjectName(QStringLiteral("inputFile"));
     connect(m_inputEdit, &QLineEdit::editingFinished, this, &TOfficialWindow::OnInputChanged);
     m_inputBrowse = new QPushButton(tr("&Browse…"), this);
+    m_inputBrowse->setObjectName(QStringLiteral("browseInput"));
     connect(m_inputBrowse, &QPushButton::clicked, this, &TOfficialWindow::OnBrowseInput);
 
     m_delimiterPicker = new QComboBox(this);
@@ -396,6 +397,7 @@ void TOfficialWindow::BuildFile() {
     m_outputEdit = new QLineEdit(this);
     m_outputEdit->setObjectName(QStringLiteral("outputFile"));
     m_outputBrowse = new QPushButton(tr("B&rowse…"), this);
+    m_outputBrowse->setObjectName(QStringLiteral("browseOutput"));
     connect(m_outputBrowse, &QPushButton::clicked, this, &TOfficialWindow::OnBrowseOutput);
     m_convertButton = new QPushButton(tr("Con&vert"), this);
     m_convertButton->setObjectName(QStringLiteral("convert"));
