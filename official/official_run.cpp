@@ -79,8 +79,8 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (UsesOfficial && worker.Used[i] == NoOperation) {
-            // A point no operation covers is left as it was read.
-            failures.push_back({i, worker.Official->OutsideMessage(worker.Points[i])});
+            // A point no operation converted is left as it was read.
+            failures.push_back({i, worker.Official->FailureMessage(i, worker.Points[i])});
             continue;
         }
         TGeoPoint table{};

@@ -2,6 +2,7 @@
 
 #include "official/geodesic_distance.h"
 #include "official/official_error.h"
+#include "official/proj_handles.h"
 #include "official_test_support.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST(OfficialConverter, NonFiniteCoordinatesAreNotConverted) {
 TEST(OfficialConverter, BatchEqualsOnePointAtATime) {
     for (const auto& [from, to] :
          {std::pair{"SAD69", "WGS84"}, std::pair{"CA1970-72", "SIRGAS2000"},
-          std::pair{"EPSG:29192", "EPSG:31983"}}) {
+          std::pair{"EPSG:29192", "SIRGAS2000"}}) {
         TOfficialConverter converter = MakeConverter(from, to);
         // Places from Lima across Brazil to Africa, the CA1970-72 grid's edge near -58.1 among
         // them, each taken twice, interleaved, and with heights.
@@ -149,10 +150,19 @@ TEST(OfficialConverter, BatchEqualsOnePointAtATime) {
             }
         }
         if (converter.Source().Kind == TSystemKind::Projected) {
-            // The same places in the source's projection.
-            TOfficialConverter projection = MakeConverter("SAD69", from);
-            std::vector<std::uint16_t> projected(points.size());
-            ASSERT_EQ(projection.Convert(points, projected), points.size());
+            // The same places in the source's projection, by PROJ itself: a converter to the
+            // projection refuses the places outside its zone, which are wanted here.
+            const TProjContext context(BuildTreePaths());
+            PJ_CONTEXT* native = proj::Native(context);
+            const proj::TPj raw(proj_create_crs_to_crs(native, "EPSG:4618", from, nullptr));
+            const proj::TPj projection(proj_normalize_for_visualization(native, raw.get()));
+            ASSERT_TRUE(projection);
+            for (TOfficialPoint& point : points) {
+                const PJ_COORD xy = proj_trans(projection.get(), PJ_FWD,
+                                               proj_coord(point.Second, point.First, 0.0, 0.0));
+                point.First = xy.xy.x;
+                point.Second = xy.xy.y;
+            }
         }
         std::vector<TOfficialPoint> batch = points;
         std::vector<std::uint16_t> used(points.size(), 0);
@@ -233,7 +243,7 @@ TEST(OfficialConverter, RoundTripWithinAMillimetre) {
         {"CA1970-72", "SIRGAS2000", {-20.0, -45.0, 800}},
         {"CA1961", "SIRGAS2000", {-22.9, -43.2, 10}},
         {"SAD69", "WGS84", {-12.05, -77.04, 150}},
-        {"EPSG:29192", "EPSG:31983", {674000, 7186000, 900}},
+        {"EPSG:29192", "EPSG:31982", {674000, 7186000, 900}},
         {"EPSG:29192", "SIRGAS2000", {674000, 7186000, 900}},
     };
     const TProjContext context(BuildTreePaths());

@@ -348,8 +348,8 @@ TEST(SystemsRun, CompareAppendsTheDistanceBetweenTheTwoMethods) {
 // the metres' decimals; the coordinates keep their columns, the first taking the latitude.
 // echo '674000 7186000 900' | PROJ_DATA=grids:/usr/share/proj PROJ_NETWORK=OFF cs2cs
 //     --no-ballpark -d 10 EPSG:29192 EPSG:4674  => -25.4331214926 -49.2702408159
-// echo '-25.4331214926 -49.2702408159 900' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31983
-//     => 70361.3636893058 7180207.6400551656 900.0000000000
+// echo '-25.4331214926 -49.2702408159 900' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31982
+//     => 673949.4202851868 7185964.0417701900 900.0000000000
 TEST(SystemsRun, UtmInAndOut) {
     TSystemsRun toDegrees(Settings("EPSG:29192", "SIRGAS2000"), Options(8, 2), BuildTreePaths());
     const RunResult degrees =
@@ -358,9 +358,9 @@ TEST(SystemsRun, UtmInAndOut) {
     ASSERT_EQ(degrees.Errors.size(), 1u);
     ExpectError(degrees.Errors[0], 3, 3, "Invalid numeric input: '674000E'");
 
-    TSystemsRun toMetres(Settings("SIRGAS2000", "EPSG:31983"), Options(8, 2), BuildTreePaths());
+    TSystemsRun toMetres(Settings("SIRGAS2000", "EPSG:31982"), Options(8, 2), BuildTreePaths());
     EXPECT_EQ(ConvertText(toMetres, "-25.4331214926,-49.2702408159,900\n").Out,
-              "70361.36,7180207.64,900\n");
+              "673949.42,7185964.04,900\n");
     // A latitude beyond 90 degrees is refused only when the source is in degrees.
     EXPECT_EQ(ConvertText(toMetres, "95,1\n").Errors.at(0).Message, "latitude out of range: 95");
 }
