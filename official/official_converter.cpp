@@ -149,6 +149,22 @@ void Append(std::string& text, std::string_view separator, std::string_view part
     text += part;
 }
 
+// Areas of use whose description is a rule that can be tested, where PROJ records only the
+// bounding box: the agency's grids for SAD69 and SAD69(96) describe Brazil south-east of the
+// line along 53° W from the northern border down to 14° S, then west along 14° S.
+struct TDescribedRule {
+    std::string_view AreaStart;
+    double CornerLongitude;
+    double CornerLatitude;
+    std::string_view Outside;
+};
+constexpr TDescribedRule DescribedRules[] = {
+    {"Brazil - onshore southeast of a line beginning at the intersection of the 53°W meridian "
+     "with the northern national boundary then running southwards to 14°S, then westwards to "
+     "the national boundary",
+     -53.0, -14.0, "north-west of the line through 53° W, 14° S"},
+};
+
 TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
     TOperationInfo info;
     info.Name = NameOf(operation);
@@ -189,6 +205,13 @@ TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
     if (proj_get_area_of_use(context, operation, &info.West, &info.South, &info.East, &info.North,
                              &area)) {
         info.Area = area != nullptr ? area : "";
+        for (const TDescribedRule& rule : DescribedRules) {
+            if (info.Area.starts_with(rule.AreaStart)) {
+                info.OutsideDescription = rule.Outside;
+                info.CornerLongitude = rule.CornerLongitude;
+                info.CornerLatitude = rule.CornerLatitude;
+            }
+        }
     } else if (!info.IsConversion) {
         info.Unusable = "has no area of use";
     }
@@ -735,6 +758,16 @@ std::string TOfficialConverter::FailureMessage(std::size_t index,
         return found->Message;
     }
     return OutsideMessage(point);
+}
+
+bool TOfficialConverter::OutsideDescribedArea(std::uint16_t operation,
+                                              const TOfficialPoint& point) const {
+    if (operation >= m_impl->Infos.size() || m_impl->Infos[operation].OutsideDescription.empty()) {
+        return false;
+    }
+    const TOperationInfo& info = m_impl->Infos[operation];
+    const auto [longitude, latitude] = m_impl->Position(point);
+    return longitude < info.CornerLongitude && latitude > info.CornerLatitude;
 }
 
 std::string TOfficialConverter::OutsideMessage(const TOfficialPoint& point) const {

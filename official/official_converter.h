@@ -35,10 +35,16 @@ struct TOperationInfo {
     double Accuracy = -1.0;    // metres; negative when unknown
     bool IsConversion = false; // no change of datum: exact, applies wherever it computes
     std::string Area;          // PROJ's description of the area of use
-    double West = 0.0;         // bounding box of the area of use, degrees
+    double West = 0.0;         // bounding box of the area of use, degrees: the test applied
     double South = 0.0;
     double East = 0.0;
     double North = 0.0;
+    // Where the described area is a rule the bounding box does not hold: the part of the box
+    // outside the description ("north-west of the line through 53° W, 14° S"), empty when
+    // there is no such rule; the points there are counted apart (OutsideDescribedArea).
+    std::string OutsideDescription;
+    double CornerLongitude = 0.0; // the corner of that line, degrees
+    double CornerLatitude = 0.0;
     std::string Unusable; // why the operation is never used ("needs grid X, not installed"), or
                           // empty for an operation that converts points
 };
@@ -83,6 +89,11 @@ public:
     // UTM zone 23S): Between 48°W and 42°W, ... (bounding box west -48, ...)", or
     // "grid br_ibge_SAD69_003.tif could not be read".
     std::string FailureMessage(std::size_t index, const TOfficialPoint& point) const;
+
+    // Whether a point, as given to Convert, lies where the operation's box is wider than the
+    // area the operation describes (TOperationInfo::OutsideDescription); false for an operation
+    // without such a rule.
+    bool OutsideDescribedArea(std::uint16_t operation, const TOfficialPoint& point) const;
 
     // "no operation from SAD69 to SIRGAS2000 covers the point latitude -8.8, longitude 13.2"
     std::string OutsideMessage(const TOfficialPoint& point) const;
