@@ -30,6 +30,7 @@ function(geodatum_add_test target)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     geodatum_target_options(${target})
     target_compile_definitions(${target} PRIVATE GEODATUM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    # Every test has a time limit: a hang fails its test instead of stalling the suite.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
