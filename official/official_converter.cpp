@@ -557,11 +557,16 @@ struct TOfficialConverter::TImpl {
                            &base->Height, stride, count, nullptr, 0, 0);
     }
 
-    // Why an operation gave no result for a point: the point alone again, and PROJ's error.
-    // Returns nothing when the point lies outside the operation's grid (the next operation may
-    // cover it), else the message of the point's failure; result receives a success on retry.
-    std::optional<std::string> Diagnose(std::size_t candidate, const TOfficialPoint& point,
-                                        TOfficialPoint& result) const {
+    // What an operation that gave no result for a point in the batch does with the point alone.
+    enum class TRetry {
+        Converted,   // a result after all, in result
+        OutsideGrid, // outside the operation's grid or on its no-data cells: the next may cover it
+        Failed,      // any other failure, said in message: the point's own
+    };
+
+    // The point alone again, and PROJ's error read for it.
+    TRetry Retry(std::size_t candidate, const TOfficialPoint& point, TOfficialPoint& result,
+                 std::string& message) const {
         PJ* operation = Candidates[candidate].Operation.get();
         proj_errno_reset(operation);
         const PJ_COORD out =
@@ -569,25 +574,31 @@ struct TOfficialConverter::TImpl {
         const int error = proj_errno(operation);
         proj_errno_reset(operation);
         if (error == 0 && std::isfinite(out.xyz.x) && std::isfinite(out.xyz.y)) {
+            // In the batch's order: the source's.
             result = SourceLatitudeFirst ? TOfficialPoint{out.xyz.y, out.xyz.x, out.xyz.z}
                                          : TOfficialPoint{out.xyz.x, out.xyz.y, out.xyz.z};
-            return std::string();
+            return TRetry::Converted;
         }
-        if (error == PROJ_ERR_COORD_TRANSFM_OUTSIDE_GRID ||
-            error == PROJ_ERR_COORD_TRANSFM_GRID_AT_NODATA) {
+        if (error == PROJ_ERR_COORD_TRANSFM_GRID_AT_NODATA) {
+            return TRetry::OutsideGrid;
+        }
+        if (error == PROJ_ERR_COORD_TRANSFM_OUTSIDE_GRID) {
             // PROJ reports a grid whose data it cannot read (a file cut short, memory
             // exhausted) as a point outside the grid: well inside its extent it is not.
             const auto [longitude, latitude] = Position(point);
             const TGridUse* grid = Candidates[candidate].GridHolding(longitude, latitude);
-            if (error == PROJ_ERR_COORD_TRANSFM_GRID_AT_NODATA || grid == nullptr) {
-                return std::nullopt;
+            if (grid == nullptr) {
+                return TRetry::OutsideGrid;
             }
-            return "grid " + grid->Name + " could not be read";
+            message = "grid " + grid->Name + " could not be read";
+            return TRetry::Failed;
         }
         const TOperationInfo& info = Infos[candidate];
-        return (info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")") +
-               " could not convert the point: " +
-               (error != 0 ? proj_context_errno_string(proj::Native(Context), error) : "no result");
+        message =
+            (info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")") +
+            " could not convert the point: " +
+            (error != 0 ? proj_context_errno_string(proj::Native(Context), error) : "no result");
+        return TRetry::Failed;
     }
 
     std::string PointText(const TOfficialPoint& point) const {
@@ -701,18 +712,19 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
             TOfficialPoint result = impl.Batch[k];
             if (!std::isfinite(result.First) || !std::isfinite(result.Second)) {
                 failed = true;
-                const std::optional<std::string> failure =
-                    impl.Diagnose(candidate, points[i], result);
-                if (!failure) {
+                std::string message;
+                switch (impl.Retry(candidate, points[i], result, message)) {
+                case TImpl::TRetry::Converted:
+                    break;
+                case TImpl::TRetry::OutsideGrid:
                     used[i] = impl.FirstCovering(points[i], candidate + 1);
                     if (used[i] != NoOperation) {
                         ++impl.Counts[used[i]];
                     }
                     continue;
-                }
-                if (!failure->empty()) {
+                case TImpl::TRetry::Failed:
                     used[i] = NoOperation;
-                    impl.Failures.push_back({i, *failure, false});
+                    impl.Failures.push_back({i, std::move(message), false});
                     continue;
                 }
             }
