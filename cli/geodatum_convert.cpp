@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,9 @@ int UsageError(std::string_view problem) {
 // An error as the command states it: the error box's text, and for a failure of the system that
 // has no code of its own ("I/O error 5") the C library's description of its number.
 std::string ErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return std::string(OutOfMemoryMessage);
+    }
     const auto* inOut = dynamic_cast<const EInOutError*>(&error);
     if (inOut != nullptr && inOut->ErrorCode == IoSystemError) {
         return std::string(error.what()) + " (" + std::strerror(inOut->SystemError) + ").";
@@ -244,6 +248,9 @@ int PrintSystemsListing(const TCommandLine& line) {
     } catch (const EOfficialError& error) {
         PrintMessage(error.what());
         return ExitConversionFailed;
+    } catch (const std::bad_alloc&) {
+        PrintMessage(OutOfMemoryMessage);
+        return ExitConversionFailed;
     }
     Print(stdout, text);
     return ExitSuccess;
@@ -263,6 +270,9 @@ int Convert(const TCommandLine& line) {
                             line.Columns);
         } catch (const EOfficialError& error) {
             PrintMessage(error.what());
+            return ExitConversionFailed;
+        } catch (const std::bad_alloc&) {
+            PrintMessage(OutOfMemoryMessage);
             return ExitConversionFailed;
         }
     }

@@ -47,6 +47,8 @@ struct TSystemsRun::TImpl {
         std::vector<TOfficialPoint> Points; // the chunk's points for PROJ
         std::vector<std::uint16_t> Used;
         std::vector<std::uint64_t> Counts; // by operation of Official
+        // Of those, the points outside the area the operation describes.
+        std::vector<std::uint64_t> OutsideDescribed;
         std::uint64_t TablePoints = 0;
     };
 
@@ -79,8 +81,8 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (UsesOfficial && worker.Used[i] == NoOperation) {
-            // A point no operation covers is left as it was read.
-            failures.push_back({i, worker.Official->OutsideMessage(worker.Points[i])});
+            // A point no operation converted is left as it was read.
+            failures.push_back({i, worker.Official->FailureMessage(i, worker.Points[i])});
             continue;
         }
         TGeoPoint table{};
@@ -99,6 +101,12 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
         }
         const TOfficialPoint& official = worker.Points[i];
         ++worker.Counts[worker.Used[i]];
+        // points[i] still holds the point as read.
+        if (worker.Official->OutsideDescribedArea(
+                worker.Used[i], {static_cast<double>(points[i].Latitude),
+                                 static_cast<double>(points[i].Longitude), 0.0})) {
+            ++worker.OutsideDescribed[worker.Used[i]];
+        }
         if (Settings.Compare) {
             appended[i] = Geodesic->Metres(static_cast<double>(table.Latitude),
                                            static_cast<double>(table.Longitude), official.First,
@@ -136,6 +144,7 @@ TSystemsRun::TSystemsRun(const TSystemsSettings& settings, const TColumnOptions&
         if (impl.UsesOfficial) {
             worker->Official.emplace(TProjContext(paths), settings.From, settings.To);
             worker->Counts.assign(worker->Official->Operations().size(), 0);
+            worker->OutsideDescribed.assign(worker->Counts.size(), 0);
         }
         impl.Workers.push_back(std::move(worker));
     }
@@ -192,12 +201,14 @@ std::string TSystemsRun::Report() const {
     std::string text;
     if (impl.UsesOfficial) {
         std::vector<std::uint64_t> counts(impl.Workers.front()->Counts.size(), 0);
+        std::vector<std::uint64_t> outside(counts.size(), 0);
         for (const auto& worker : impl.Workers) {
             for (std::size_t i = 0; i < counts.size(); ++i) {
                 counts[i] += worker->Counts[i];
+                outside[i] += worker->OutsideDescribed[i];
             }
         }
-        text += FormatReport(impl.Workers.front()->Official->Operations(), counts);
+        text += FormatReport(impl.Workers.front()->Official->Operations(), counts, outside);
     }
     if (impl.UsesTable) {
         std::uint64_t points = 0;
