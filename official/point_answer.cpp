@@ -58,12 +58,15 @@ TPointAnswer TPointAnswerer::Answer(long double first, long double second) {
     TOfficialPoint converted = point;
     m_impl->Official.Convert({&converted, 1}, {&used, 1});
     if (used == NoOperation) {
-        answer.Refusal = m_impl->Official.OutsideMessage(point);
+        answer.Refusal = m_impl->Official.FailureMessage(0, point);
         return answer;
     }
     answer.Converted = true;
     answer.Point = {converted.First, converted.Second, 0.0};
     answer.Operation = used;
+    if (m_impl->Official.OutsideDescribedArea(used, point)) {
+        answer.OutsideDescription = m_impl->Official.Operations().at(used).OutsideDescription;
+    }
     if (m_impl->Route) {
         try {
             const TGeoPoint table =

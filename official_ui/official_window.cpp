@@ -593,7 +593,12 @@ void TOfficialWindow::OnPointChanged() {
     AppendPointLine(line, first, second, targetUnit, typed.Separator, options);
     m_copyLine = QString::fromUtf8(line);
     m_copyButton->setEnabled(true);
-    m_pointMessage->clear();
+    m_pointMessage->setText(
+        answer.OutsideDescription.empty()
+            ? QString()
+            : tr("The point lies in the operation's box but outside the area it describes "
+                 "(%1).")
+                  .arg(QString::fromStdString(answer.OutsideDescription)));
     UpdateLocator(answer,
                   targetUnit == TCoordinateUnit::Degrees
                       ? std::optional<QPointF>(QPointF(answer.Point.First, answer.Point.Second))

@@ -286,6 +286,10 @@
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
     </message>
+    <message>
+        <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
+        <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
+    </message>
 </context>
 <context>
     <name>geodatum::TPreviewModel</name>

@@ -74,9 +74,9 @@ TEST(PointAnswerer, TellsTheDistanceToTheTableWhereTheTableHasThePair) {
     std::snprintf(expected, sizeof expected, "%.3f\n", *answer.TableDistance);
     EXPECT_TRUE(line.ends_with(std::string(" ") + expected)) << line << " vs " << expected;
 
-    TPointAnswerer projected(BuildTreePaths(), "EPSG:29192", "EPSG:31983");
+    TPointAnswerer projected(BuildTreePaths(), "EPSG:29193", "EPSG:31983"); // UTM zone 23S
     EXPECT_FALSE(projected.HasTable());
-    const TPointAnswer utm = projected.Answer(674000.0L, 7186000.0L);
+    const TPointAnswer utm = projected.Answer(333317.27L, 7394616.35L); // Sao Paulo
     ASSERT_TRUE(utm.Converted) << utm.Refusal;
     EXPECT_FALSE(utm.TableDistance.has_value());
 }
