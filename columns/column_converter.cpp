@@ -206,11 +206,24 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
             return TParse::Failed;
         }
         values[role] = value.Value;
+        if (m_warnings != nullptr && value.Dms) {
+            m_warnings->NoteDms(lineNumber, columns[role], value.Marked);
+        }
     }
     if (unclosedColumn != 0) {
         return failUnclosed();
     }
     point = TGeoPoint{values[LatitudeRole], values[LongitudeRole], values[HeightRole]};
+    if (m_tableRegion && m_warnings != nullptr &&
+        !IsWithinTableRegion(point.Latitude, point.Longitude)) {
+        std::string message =
+            "the point lies outside the region the table's rows were made for (40 S to 10 N, "
+            "80 W to 25 W); converted all the same";
+        if (IsWithinTableRegion(point.Longitude, point.Latitude)) {
+            message += "; " + SwapHint(m_layout.Columns, false);
+        }
+        m_warnings->NoteOutsideTableRegion({lineNumber, 0, std::move(message)});
+    }
     return TParse::Record;
 }
 
@@ -378,16 +391,32 @@ TChunkResult TColumnConverter::ConvertChunk(std::string_view text, std::int64_t 
 }
 
 void AppendPreambleLine(std::string_view line, const TColumnOptions& options, std::string& out) {
-    out += line;
-    if (line.starts_with(Utf8ByteOrderMark)) {
+    const bool mark = line.starts_with(Utf8ByteOrderMark);
+    if (mark) {
+        out += Utf8ByteOrderMark;
         line.remove_prefix(Utf8ByteOrderMark.size());
     }
-    if (!options.Appended || IsBlankOrComment(line)) {
+    if (IsBlankOrComment(line)) {
+        out += line;
         return;
     }
-    const char delimiterByte = DelimiterByte(options.Delimiter == TDelimiter::Auto
-                                                 ? JudgeDelimiter(line, options.DecimalComma)
-                                                 : options.Delimiter);
+    const TDelimiter delimiter = options.Delimiter == TDelimiter::Auto
+                                     ? JudgeDelimiter(line, options.DecimalComma)
+                                     : options.Delimiter;
+    // Without --header the one line copied that is neither blank nor a comment is the header
+    // found: its coordinate columns take the names of what they will hold.
+    if (options.SourceUnit != options.TargetUnit && !options.HeaderLines) {
+        const TColumnSelection columns =
+            options.Columns ? *options.Columns
+                            : NameHeaderColumns(line, delimiter, options.SourceUnit).Columns;
+        AppendRenamedHeader(line, delimiter, columns, options.SourceUnit, out);
+    } else {
+        out += line;
+    }
+    if (!options.Appended) {
+        return;
+    }
+    const char delimiterByte = DelimiterByte(delimiter);
     out += AppendedSeparator(delimiterByte);
     const std::string& name = options.Appended->Name;
     if (delimiterByte == '\0' ||

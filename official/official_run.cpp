@@ -3,6 +3,7 @@
 #include "official/official_run.h"
 
 #include "official/geodesic_distance.h"
+#include "official/number_text.h"
 #include "official/official_converter.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"
@@ -10,6 +11,7 @@
 #include "official/table_method.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -58,14 +60,61 @@ struct TSystemsRun::TImpl {
     std::optional<TGeodesicDistance> Geodesic; // read only, shared by the workers
     std::vector<std::unique_ptr<TWorker>> Workers;
 
+    // The table converts the pair (only looked at when it is not used): named when the official
+    // operations refuse a point.
+    bool TableHasPair = false;
+    TLineWarnings* Warnings = nullptr;
+
     void Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
-                   std::span<long double> appended, std::vector<TPointFailure>& failures) const;
+                   std::span<long double> appended, std::vector<TPointFailure>& failures,
+                   const TColumnSelection& columns) const;
+    // Why the official operations refused a point, with what may help.
+    std::string RefusedMessage(const TWorker& worker, const TOfficialPoint& point,
+                               const TColumnSelection& columns) const;
 };
+
+std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, const TOfficialPoint& point,
+                                               const TColumnSelection& columns) const {
+    const bool metres = Columns.SourceUnit == TCoordinateUnit::Metres;
+    // An operation that moves points with time cannot convert one without the date of its
+    // coordinates: PROJ gives no result, which is no matter of area.
+    for (const TOperationInfo& operation : worker.Official->Operations()) {
+        const bool inside = metres || (point.First >= operation.South &&
+                                       point.First <= operation.North &&
+                                       point.Second >= operation.West &&
+                                       point.Second <= operation.East);
+        if (operation.Unusable.empty() && inside &&
+            operation.Method.find("Time-dependent") != std::string::npos) {
+            const auto axes = AxisNames(worker.Official->Source().Kind);
+            return worker.Official->Source().Label + " to " + worker.Official->Target().Label +
+                   " needs an epoch: " + worker.Official->Source().Label +
+                   " is a frame whose points move with time (an ITRF or a WGS 84 realisation) "
+                   "and its operations need the date of the coordinates, which column mode "
+                   "does not take; the point " +
+                   std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
+                   std::string(axes[1]) + " " + ShortestText(point.Second) + " is not converted";
+        }
+    }
+    std::string message = worker.Official->OutsideMessage(point);
+    // A point refused that the other order would place in the region: the columns are likely
+    // swapped. Projected: a northing (millions of metres south of the equator) read as easting.
+    const bool swapped =
+        metres ? std::fabs(point.First) >= 1.0e6 && std::fabs(point.Second) < 1.0e6
+               : !IsWithinTableRegion(point.First, point.Second) &&
+                     IsWithinTableRegion(point.Second, point.First);
+    if (swapped) {
+        message += "; " + SwapHint(columns, metres);
+    } else if (TableHasPair && !UsesTable) {
+        message += "; the table's rows (the legacy method) convert it with --method table";
+    }
+    return message;
+}
 
 // PROJ converts the batch in doubles; the values read are rounded to double once, here.
 void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
                                    std::span<long double> appended,
-                                   std::vector<TPointFailure>& failures) const {
+                                   std::vector<TPointFailure>& failures,
+                                   const TColumnSelection& columns) const {
     const std::size_t count = points.size();
     if (UsesOfficial) {
         worker.Points.resize(count);
@@ -80,7 +129,7 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
     for (std::size_t i = 0; i < count; ++i) {
         if (UsesOfficial && worker.Used[i] == NoOperation) {
             // A point no operation covers is left as it was read.
-            failures.push_back({i, worker.Official->OutsideMessage(worker.Points[i])});
+            failures.push_back({i, RefusedMessage(worker, worker.Points[i], columns)});
             continue;
         }
         TGeoPoint table{};
@@ -121,6 +170,13 @@ TSystemsRun::TSystemsRun(const TSystemsSettings& settings, const TColumnOptions&
     impl.UsesOfficial = settings.Method == TSystemsMethod::Official || settings.Compare;
     if (impl.UsesTable) {
         impl.Route = FindTableRoute(settings.From, settings.To);
+    } else {
+        try {
+            FindTableRoute(settings.From, settings.To);
+            impl.TableHasPair = true;
+        } catch (const EOfficialError&) {
+            // The table has no such pair: the refusal names no alternative.
+        }
     }
     // The table's systems are all geographic, and its heights change.
     impl.Columns.SourceUnit = TCoordinateUnit::Degrees;
@@ -168,6 +224,10 @@ const TColumnOptions& TSystemsRun::ColumnOptions() const noexcept {
     return m_impl->Columns;
 }
 
+void TSystemsRun::WatchLines(TLineWarnings* warnings) noexcept {
+    m_impl->Warnings = warnings;
+}
+
 int TSystemsRun::Workers() const noexcept {
     return m_impl->Settings.Workers;
 }
@@ -175,14 +235,17 @@ int TSystemsRun::Workers() const noexcept {
 TChunkConverter TSystemsRun::ChunkConverter(int worker, const TColumnLayout& layout) {
     TImpl::TWorker* state = m_impl->Workers.at(static_cast<std::size_t>(worker)).get();
     const TImpl* impl = m_impl.get();
-    const TBatchTransform transform = [impl, state](std::span<TGeoPoint> points, bool withHeight,
-                                                    std::span<long double> appended,
-                                                    std::vector<TPointFailure>& failures) {
-        impl->Transform(*state, points, withHeight, appended, failures);
+    const TColumnSelection columns = layout.Columns;
+    const TBatchTransform transform = [impl, state, columns](
+                                          std::span<TGeoPoint> points, bool withHeight,
+                                          std::span<long double> appended,
+                                          std::vector<TPointFailure>& failures) {
+        impl->Transform(*state, points, withHeight, appended, failures, columns);
     };
-    return [converter = TColumnConverter(layout, m_impl->Columns, transform)](
-               std::string_view text, std::int64_t firstLine, std::string& out,
-               std::vector<TLineError>& errors) {
+    TColumnConverter converter(layout, m_impl->Columns, transform);
+    converter.WatchLines(m_impl->Warnings, m_impl->Settings.Method == TSystemsMethod::Table);
+    return [converter = std::move(converter)](std::string_view text, std::int64_t firstLine,
+                                              std::string& out, std::vector<TLineError>& errors) {
         return converter.ConvertChunk(text, firstLine, out, errors);
     };
 }

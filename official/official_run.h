@@ -6,6 +6,7 @@
 #include "columns/column_converter.h"
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
+#include "columns/line_warnings.h"
 #include "official/proj_context.h"
 
 #include <memory>
@@ -68,10 +69,17 @@ public:
     const TColumnOptions& ColumnOptions() const noexcept;
     int Workers() const noexcept;
 
+    // The converters made after this note their lines in warnings (TColumnConverter::WatchLines;
+    // the table's region with --method table), which must outlive them.
+    void WatchLines(TLineWarnings* warnings) noexcept;
+
     // The chunk converter of one worker (0 to Workers() - 1) for the file's layout. The records
     // of a chunk are converted in one batch. A point that no operation covers fails on its line
     // with the converter's message, column 0 ("no operation from SAD69 to SIRGAS2000 covers the
-    // point latitude -8.8, longitude 13.2"); so does a point the table cannot convert ("Floating
+    // point latitude -8.8, longitude 13.2"), followed by "; latitude and longitude may be
+    // swapped: give --columns 2,1" when swapped the point lies in the table's region (a northing
+    // of a million metres or more beside an easting below: easting and northing), else by the
+    // table's method when the table has the pair; so does a point the table cannot convert ("Floating
     // point overflow", "the transformation is not defined at this point" near the poles). Under
     // Compare a point fails when either method cannot convert it, the official one named first.
     // Only one thread at a time may use a worker's converters; different workers may run side by

@@ -43,8 +43,8 @@ TEST(NameHeaderField, IgnoresCaseAccentsAndBlanks) {
         {"", None},
         {"id", None},
         {"latitud", None},
-        {"lat.", None},
-        {"lat_deg", None},
+        {"lat.", Latitude}, // by its first word
+        {"lat_deg", Latitude},
         {"l\xC3\xA6t", None}, // æ
         {"longitudelongitudelongitude", None},
     };
@@ -64,7 +64,7 @@ TEST(NameHeaderField, MetresNameEastingAndNorthing) {
         {"E", Easting},      {"east", Easting},   {"Easting", Easting}, {"ESTE", Easting},
         {"x", Easting},      {"n", Northing},     {"North", Northing},  {"NORTHING", Northing},
         {"norte", Northing}, {"Y", Northing},     {"altitude", Height}, {"h", Height},
-        {"lat", None},       {"longitude", None}, {"este_m", None},     {"", None},
+        {"lat", None},       {"longitude", None}, {"este_m", Easting},     {"", None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NameHeaderField(c.Text, TCoordinateUnit::Metres), c.Expected) << c.Text;

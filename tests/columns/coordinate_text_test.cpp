@@ -224,13 +224,13 @@ TEST(ReadCoordinate, RefusesWhatIsNotACoordinate) {
         {"N", TAxis::Latitude, false, NotANumber},
         {"lat", TAxis::Latitude, false, NotANumber},
         {"S23N", TAxis::Latitude, false, NotANumber},
-        {"23  33 1.8", TAxis::Latitude, false, NotANumber},       // two blanks
+        {"23  33 1.8", TAxis::Latitude, false, None}, // two blanks count as one
         {"23.5\xC2\xB0 30'", TAxis::Latitude, false, NotANumber}, // decimals before the end
         {"23:33.5:10", TAxis::Latitude, false, NotANumber},       // likewise
         {"23:33 10", TAxis::Latitude, false, NotANumber},         // styles mixed
         {"23 33 1.8 2", TAxis::Latitude, false, NotANumber},      // four parts
         {"23\xC2\xB0 33' 1.8\" X", TAxis::Latitude, false, NotANumber},
-        {"23\xC2", TAxis::Latitude, false, NotANumber}, // a cut UTF-8 sign
+        {"23\xC2", TAxis::Latitude, false, UnexpectedCharacter}, // a cut UTF-8 sign
         {"23\xC2\xB0"
          "60'00\"S",
          TAxis::Latitude, false, MinutesOutOfRange},
