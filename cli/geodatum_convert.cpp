@@ -90,9 +90,11 @@ constexpr std::string_view UsageHead =
     "replaced in place, every other byte copied. --dms takes S only after '=':\n"
     "\"--dms 2 in out\" is --dms with INDEX 2.\n"
     "--from and --to convert in column mode between named systems or EPSG codes\n"
-    "(projected: easting, northing in metres), each point by the most accurate\n"
-    "official operation that covers it. Official operations between 2D systems\n"
-    "leave the height column unchanged.\n"
+    "(projected: easting, northing in metres, --columns E,N[,H]), each point by\n"
+    "the most accurate official operation covering it. Operations between 2D systems\n"
+    "leave the height column unchanged. Between a geographic and a projected system\n"
+    "a header found gets the target's names (lat,lon and E,N swap); one given with\n"
+    "--header is copied.\n"
     "\n";
 
 constexpr std::string_view UsageTail =

@@ -110,8 +110,8 @@ public:
 
     // Has the lines read noted in warnings (which must outlive the converter): each value in
     // degrees, minutes and seconds with or without its sign or letter, and with tableRegion
-    // each point outside the table's region (IsWithinTableRegion; SwapHint added when swapped it
-    // is inside). Call before converting.
+    // each point converted that lies outside the table's region (IsWithinTableRegion; SwapHint
+    // added when swapped it is inside). Call before converting.
     void WatchLines(TLineWarnings* warnings, bool tableRegion) noexcept {
         m_warnings = warnings;
         m_tableRegion = tableRegion;
@@ -132,6 +132,9 @@ private:
     bool WriteRecord(std::string_view line, std::int64_t lineNumber, const TRecord& record,
                      const TGeoPoint& point, long double appended, std::string& out,
                      TLineError& error) const;
+    // Whether a point read is to be noted as outside the table's region once converted.
+    bool Watched(const TGeoPoint& read) const noexcept;
+    void NoteOutside(const TGeoPoint& read, std::int64_t lineNumber) const;
     // Appends the new text of one field's value (the text between its quotes, or trimmed).
     bool AppendValue(std::string& out, int role, const TGeoPoint& point,
                      std::string_view typed) const;

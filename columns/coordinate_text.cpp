@@ -318,12 +318,14 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
     int count = 0;
     std::size_t failedAt = 0;
     if (!Tokenize(text, mark, tokens, count, &failedAt)) {
-        // A mark beyond ASCII among digits is a symbol the grammar does not take: named.
+        // A UTF-8 character beyond ASCII among digits is a mark the grammar does not take:
+        // named. A byte that is no UTF-8 character is left to the usual message.
         const bool digits = std::any_of(text.begin(), text.end(), IsDigit);
-        return Refused(failedAt < text.size() && static_cast<unsigned char>(text[failedAt]) >= 0x80 &&
-                               digits
-                           ? TFieldProblem::UnexpectedCharacter
-                           : TFieldProblem::NotANumber);
+        const bool character = failedAt < text.size() &&
+                               static_cast<unsigned char>(text[failedAt]) >= 0x80 &&
+                               cp1252::ReadUtf8(text, failedAt).Valid;
+        return Refused(character && digits ? TFieldProblem::UnexpectedCharacter
+                                           : TFieldProblem::NotANumber);
     }
     int i = 0;
     const auto at = [&](int k, TTokenKind kind) { return k < count && tokens[k].Kind == kind; };
@@ -467,20 +469,20 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
     case TFieldProblem::UnexpectedCharacter: {
         TToken tokens[MaxTokens];
         int count = 0;
+        // The character the grammar refused, under either decimal mark.
         std::size_t at = text.size();
-        Tokenize(text, ',', tokens, count, &at);
-        if (at >= text.size()) {
-            Tokenize(text, '.', tokens, count, &at);
+        for (const char mark : {'.', ','}) {
+            Tokenize(text, mark, tokens, count, &at);
+            if (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80) {
+                break;
+            }
         }
-        if (at >= text.size()) {
+        if (at >= text.size() || static_cast<unsigned char>(text[at]) < 0x80) {
             return "Invalid numeric input: '" + quoted + "'";
         }
         const cp1252::TUtf8Character character = cp1252::ReadUtf8(text, at);
-        const std::string shown =
-            character.Valid ? std::string(text.substr(at, character.Length))
-                            : Cp1252ToUtf8(text.substr(at, 1));
-        const char32_t code =
-            character.Valid ? character.CodePoint : cp1252::ReadUtf8(shown, 0).CodePoint;
+        const std::string shown(text.substr(at, character.Length));
+        const char32_t code = character.CodePoint;
         char hex[16];
         std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
         return "unexpected character '" + PrintableText(shown) + "' (" + hex + "): " + quoted;

@@ -18,7 +18,7 @@ enum class TFieldProblem {
     SignAndLetter,     // a sign together with a hemisphere letter
     WrongLetter,       // E, W, L or O on a latitude; N or S on a longitude
     OutOfRange,        // latitude beyond +-90 degrees, longitude beyond +-360
-    // a character beyond ASCII among digits that no mark of the grammar is ("15°36‚2")
+    // a UTF-8 character beyond ASCII among digits that no mark of the grammar is ("15°36‚2")
     UnexpectedCharacter,
 };
 

@@ -98,13 +98,16 @@ std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, const TOff
     std::string message = worker.Official->OutsideMessage(point);
     // A point refused that the other order would place in the region: the columns are likely
     // swapped. Projected: a northing (millions of metres south of the equator) read as easting.
+    // A point in the region the official operations leave out (Corrego Alegre far from its
+    // grids) the table's rows convert.
     const bool swapped =
         metres ? std::fabs(point.First) >= 1.0e6 && std::fabs(point.Second) < 1.0e6
                : !IsWithinTableRegion(point.First, point.Second) &&
                      IsWithinTableRegion(point.Second, point.First);
     if (swapped) {
         message += "; " + SwapHint(columns, metres);
-    } else if (TableHasPair && !UsesTable) {
+    } else if (TableHasPair && !UsesTable && !metres &&
+               IsWithinTableRegion(point.First, point.Second)) {
         message += "; the table's rows (the legacy method) convert it with --method table";
     }
     return message;

@@ -672,20 +672,30 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
 // Column mode on the golden files (their outputs computed by tests/columns/make_golden.py from
 // the reference vectors), on one thread and on three, from a file and from standard input.
 TEST_F(GeodatumConvert, ColumnModeOnTheGoldenFiles) {
+    // columns_ids.csv holds a point in Africa, outside the table's region: converted, and
+    // warned about once.
+    const std::string africa =
+        "geodatum-convert: warning: line 4: the point lies outside the region the table's rows "
+        "were made for (40 S to 10 N, 80 W to 25 W); converted all the same\n";
     struct Case {
         std::vector<std::string> Options;
         const char* Index;
         const char* Input;
         const char* Expected;
+        std::string Err;
     };
     const Case cases[] = {
         // A spreadsheet export: ';' found, decimal comma, CR LF.
-        {{"--decimal-comma"}, "2", "columns_br_export.csv", "columns_br_export_2.csv"},
+        {{"--decimal-comma"}, "2", "columns_br_export.csv", "columns_br_export_2.csv", ""},
         // IDs first, attributes after, quoted fields, a comment, no line end at the end.
-        {{"--delimiter", ","}, "2", "columns_ids.csv", "columns_ids_2.csv"},
-        {{"--delimiter=auto", "--decimals", "9,4"}, "2", "columns_ids.csv", "columns_ids_2_d9.csv"},
+        {{"--delimiter", ","}, "2", "columns_ids.csv", "columns_ids_2.csv", africa},
+        {{"--delimiter=auto", "--decimals", "9,4"},
+         "2",
+         "columns_ids.csv",
+         "columns_ids_2_d9.csv",
+         africa},
         // Every DMS form and letter, written back in DMS.
-        {{"--header", "1", "--dms"}, "3", "columns_dms.txt", "columns_dms_3.txt"},
+        {{"--header", "1", "--dms"}, "3", "columns_dms.txt", "columns_dms_3.txt", ""},
     };
     for (const Case& c : cases) {
         const std::string expected = ReadBytes(GoldenPath(c.Expected));
@@ -696,7 +706,7 @@ TEST_F(GeodatumConvert, ColumnModeOnTheGoldenFiles) {
                              {"--threads", threads, c.Index, GoldenPath(c.Input), Path("out")});
             RunResult result = Run(arguments);
             EXPECT_EQ(result.Status, 0);
-            EXPECT_EQ(result.Err, "");
+            EXPECT_EQ(result.Err, c.Err);
             EXPECT_EQ(ReadBytes(Path("out")), expected);
             arguments.end()[-2] = "-";
             arguments.end()[-1] = "-";

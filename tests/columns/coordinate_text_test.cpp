@@ -230,7 +230,7 @@ TEST(ReadCoordinate, RefusesWhatIsNotACoordinate) {
         {"23:33 10", TAxis::Latitude, false, NotANumber},         // styles mixed
         {"23 33 1.8 2", TAxis::Latitude, false, NotANumber},      // four parts
         {"23\xC2\xB0 33' 1.8\" X", TAxis::Latitude, false, NotANumber},
-        {"23\xC2", TAxis::Latitude, false, UnexpectedCharacter}, // a cut UTF-8 sign
+        {"23\xC2", TAxis::Latitude, false, NotANumber}, // a cut UTF-8 sign
         {"23\xC2\xB0"
          "60'00\"S",
          TAxis::Latitude, false, MinutesOutOfRange},
