@@ -254,11 +254,11 @@ TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index
     return [options, index, &warnings](int, const TColumnLayout& layout) {
         TColumnConverter converter(layout, options, MakeTableTransform(index));
         converter.WatchLines(&warnings, true);
-        return TChunkConverter([converter = std::move(converter)](
-                                   std::string_view text, std::int64_t firstLine,
-                                   std::string& out, std::vector<TLineError>& errors) {
-            return converter.ConvertChunk(text, firstLine, out, errors);
-        });
+        return TChunkConverter(
+            [converter = std::move(converter)](std::string_view text, std::int64_t firstLine,
+                                               std::string& out, std::vector<TLineError>& errors) {
+                return converter.ConvertChunk(text, firstLine, out, errors);
+            });
     };
 }
 
@@ -373,10 +373,10 @@ int Convert(const TCommandLine& line) {
             if (systems) {
                 systems->WatchLines(&lineWarnings);
             }
-            conversion.MakeConverter = KeepingLayoutWarnings(
-                systems ? SystemsConverters(*systems)
-                        : TableConverters(line.Columns, index, lineWarnings),
-                layoutWarnings);
+            conversion.MakeConverter =
+                KeepingLayoutWarnings(systems ? SystemsConverters(*systems)
+                                              : TableConverters(line.Columns, index, lineWarnings),
+                                      layoutWarnings);
             conversion.Errors = [&](const TLineError& error) {
                 erase();
                 PrintMessage(LineErrorText(error));

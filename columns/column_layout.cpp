@@ -226,8 +226,8 @@ std::string OtherDelimiterHint(std::string_view header, TDelimiter delimiter,
                 delimiterName = usedName;
             }
         }
-        return ": split by " + delimiterName + " its fields are " + fields +
-               "; with --delimiter " + std::string(name) + " they name the columns";
+        return ": split by " + delimiterName + " its fields are " + fields + "; with --delimiter " +
+               std::string(name) + " they name the columns";
     }
     return {};
 }
@@ -365,7 +365,7 @@ TCase CaseOf(std::string_view word) {
         return TCase::Lower;
     }
     return word.size() > 1 && std::none_of(word.begin(), word.end(), lower) ? TCase::Upper
-                                                                             : TCase::Capitalised;
+                                                                            : TCase::Capitalised;
 }
 
 std::string InCase(std::string_view name, TCase letterCase) {
@@ -446,8 +446,8 @@ std::string RenameCoordinate(std::string_view text, int role, TCoordinateUnit fr
     } else if (IsOneOf(key, {"latitude", "longitude", "easting", "northing", "este", "leste",
                              "norte"})) {
         if (toMetres) {
-            name = role == 0 ? (portuguese ? "este" : "easting")
-                             : (portuguese ? "norte" : "northing");
+            name =
+                role == 0 ? (portuguese ? "este" : "easting") : (portuguese ? "norte" : "northing");
         } else {
             name = role == 0 ? "latitude" : "longitude";
         }
@@ -646,8 +646,7 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
                  "' may be a height column, but it is not read: the heights are taken as 0 and "
                  "not converted; to read it, give --columns " +
                  std::to_string(named.Columns.Latitude) + "," +
-                 std::to_string(named.Columns.Longitude) + "," +
-                 std::to_string(named.HeightHint)});
+                 std::to_string(named.Columns.Longitude) + "," + std::to_string(named.HeightHint)});
     }
     m_layout.Columns = named.Columns;
     return TStep::Ready;

@@ -58,9 +58,10 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
 // The message of a refused field, quoting its text (cut after 64 bytes, or before the character
 // those would split, "..." appended; controls and malformed UTF-8 escaped as PrintableText
 // does): "Invalid numeric input: '<text>'", "unexpected character '’' (U+2019): <text>" (a
-// character beyond ASCII the grammar does not take, among digits), "latitude out of range: <text>", "minutes must be
-// below 60: <text>", "seconds must be below 60: <text>", "sign and hemisphere letter together:
-// <text>", "longitude letter in a latitude: <text>", "latitude letter in a longitude: <text>".
+// character beyond ASCII the grammar does not take, among digits), "latitude out of range: <text>",
+// "minutes must be below 60: <text>", "seconds must be below 60: <text>", "sign and hemisphere
+// letter together: <text>", "longitude letter in a latitude: <text>", "latitude letter in a
+// longitude: <text>".
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);
 
 // Appends value in fixed notation with `decimals` decimals (0 to 18; others taken as the

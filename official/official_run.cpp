@@ -79,10 +79,9 @@ std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, const TOff
     // An operation that moves points with time cannot convert one without the date of its
     // coordinates: PROJ gives no result, which is no matter of area.
     for (const TOperationInfo& operation : worker.Official->Operations()) {
-        const bool inside = metres || (point.First >= operation.South &&
-                                       point.First <= operation.North &&
-                                       point.Second >= operation.West &&
-                                       point.Second <= operation.East);
+        const bool inside =
+            metres || (point.First >= operation.South && point.First <= operation.North &&
+                       point.Second >= operation.West && point.Second <= operation.East);
         if (operation.Unusable.empty() && inside &&
             operation.Method.find("Time-dependent") != std::string::npos) {
             const auto axes = AxisNames(worker.Official->Source().Kind);
@@ -100,10 +99,9 @@ std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, const TOff
     // swapped. Projected: a northing (millions of metres south of the equator) read as easting.
     // A point in the region the official operations leave out (Corrego Alegre far from its
     // grids) the table's rows convert.
-    const bool swapped =
-        metres ? std::fabs(point.First) >= 1.0e6 && std::fabs(point.Second) < 1.0e6
-               : !IsWithinTableRegion(point.First, point.Second) &&
-                     IsWithinTableRegion(point.Second, point.First);
+    const bool swapped = metres ? std::fabs(point.First) >= 1.0e6 && std::fabs(point.Second) < 1.0e6
+                                : !IsWithinTableRegion(point.First, point.Second) &&
+                                      IsWithinTableRegion(point.Second, point.First);
     if (swapped) {
         message += "; " + SwapHint(columns, metres);
     } else if (TableHasPair && !UsesTable && !metres &&
@@ -239,10 +237,10 @@ TChunkConverter TSystemsRun::ChunkConverter(int worker, const TColumnLayout& lay
     TImpl::TWorker* state = m_impl->Workers.at(static_cast<std::size_t>(worker)).get();
     const TImpl* impl = m_impl.get();
     const TColumnSelection columns = layout.Columns;
-    const TBatchTransform transform = [impl, state, columns](
-                                          std::span<TGeoPoint> points, bool withHeight,
-                                          std::span<long double> appended,
-                                          std::vector<TPointFailure>& failures) {
+    const TBatchTransform transform = [impl, state, columns](std::span<TGeoPoint> points,
+                                                             bool withHeight,
+                                                             std::span<long double> appended,
+                                                             std::vector<TPointFailure>& failures) {
         impl->Transform(*state, points, withHeight, appended, failures, columns);
     };
     TColumnConverter converter(layout, m_impl->Columns, transform);

@@ -79,11 +79,11 @@ public:
     // point latitude -8.8, longitude 13.2"), followed by "; latitude and longitude may be
     // swapped: give --columns 2,1" when swapped the point lies in the table's region (a northing
     // of a million metres or more beside an easting below: easting and northing), else by the
-    // table's method when the table has the pair; so does a point the table cannot convert ("Floating
-    // point overflow", "the transformation is not defined at this point" near the poles). Under
-    // Compare a point fails when either method cannot convert it, the official one named first.
-    // Only one thread at a time may use a worker's converters; different workers may run side by
-    // side. Converters made again for a worker share its converters.
+    // table's method when the table has the pair; so does a point the table cannot convert
+    // ("Floating point overflow", "the transformation is not defined at this point" near the
+    // poles). Under Compare a point fails when either method cannot convert it, the official one
+    // named first. Only one thread at a time may use a worker's converters; different workers may
+    // run side by side. Converters made again for a worker share its converters.
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
 
     // For each operation, in the order tried, how many points it converted, every worker's
