@@ -24,6 +24,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ int UsageError(std::string_view problem) {
 // An error as the command states it: the error box's text, and for a failure of the system that
 // has no code of its own ("I/O error 5") the C library's description of its number.
 std::string ErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return std::string(OutOfMemoryMessage);
+    }
     const auto* inOut = dynamic_cast<const EInOutError*>(&error);
     if (inOut != nullptr && inOut->ErrorCode == IoSystemError) {
         return std::string(error.what()) + " (" + std::strerror(inOut->SystemError) + ").";
@@ -290,6 +294,9 @@ int PrintSystemsListing(const TCommandLine& line) {
     } catch (const EOfficialError& error) {
         PrintMessage(error.what());
         return ExitConversionFailed;
+    } catch (const std::bad_alloc&) {
+        PrintMessage(OutOfMemoryMessage);
+        return ExitConversionFailed;
     }
     Print(stdout, text);
     return ExitSuccess;
@@ -309,6 +316,9 @@ int Convert(const TCommandLine& line) {
                             line.Columns);
         } catch (const EOfficialError& error) {
             PrintMessage(error.what());
+            return ExitConversionFailed;
+        } catch (const std::bad_alloc&) {
+            PrintMessage(OutOfMemoryMessage);
             return ExitConversionFailed;
         }
     }

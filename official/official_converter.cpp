@@ -2,6 +2,7 @@
 // conversion that picks one for each point.
 #include "official/official_converter.h"
 
+#include "official/grid_file.h"
 #include "official/number_text.h"
 #include "official/official_error.h"
 #include "official/proj_handles.h"
@@ -26,11 +27,39 @@ struct TBox {
     double MaxNorth;
 };
 
+// A grid an operation reads, with the extents of its images once the file is checked.
+struct TGridUse {
+    std::string Name;
+    std::vector<TGridExtent> Extents;
+};
+
+// How far inside a grid's extent, in degrees, a point PROJ calls outside the grid is taken as a
+// grid that could not be read: about 1 km, more than the shift between the datums, since a grid
+// may be applied to coordinates of the other datum (an inverse operation or a chain).
+constexpr double GridExtentMargin = 0.01;
+
 // A usable operation, normalised so that it reads and writes east before north.
 struct TCandidate {
     proj::TPj Operation;
     bool Everywhere = false; // a conversion: no area of use restricts it
     std::vector<TBox> Boxes; // the area of use in the source's coordinates
+    std::vector<TGridUse> Grids;
+    std::string SetupError; // PROJ's message when it could not set the operation up
+
+    // The grid whose extent holds the geographic point well inside, or null.
+    const TGridUse* GridHolding(double longitude, double latitude) const noexcept {
+        for (const TGridUse& grid : Grids) {
+            for (const TGridExtent& extent : grid.Extents) {
+                if (longitude >= extent.West + GridExtentMargin &&
+                    longitude <= extent.East - GridExtentMargin &&
+                    latitude >= extent.South + GridExtentMargin &&
+                    latitude <= extent.North - GridExtentMargin) {
+                    return &grid;
+                }
+            }
+        }
+        return nullptr;
+    }
 
     bool Covers(double east, double north) const noexcept {
         if (Everywhere) {
@@ -51,6 +80,8 @@ struct TCandidate {
 struct TOperations {
     std::vector<TOperationInfo> Infos;
     std::vector<TCandidate> Candidates;
+    // For a projected source, from its geographic system to it (east before north).
+    proj::TPj GeographicToSource;
 };
 
 std::string IdOf(const PJ* object) {
@@ -118,6 +149,22 @@ void Append(std::string& text, std::string_view separator, std::string_view part
     text += part;
 }
 
+// Areas of use whose description is a rule that can be tested, where PROJ records only the
+// bounding box: the agency's grids for SAD69 and SAD69(96) describe Brazil south-east of the
+// line along 53° W from the northern border down to 14° S, then west along 14° S.
+struct TDescribedRule {
+    std::string_view AreaStart;
+    double CornerLongitude;
+    double CornerLatitude;
+    std::string_view Outside;
+};
+constexpr TDescribedRule DescribedRules[] = {
+    {"Brazil - onshore southeast of a line beginning at the intersection of the 53°W meridian "
+     "with the northern national boundary then running southwards to 14°S, then westwards to "
+     "the national boundary",
+     -53.0, -14.0, "north-west of the line through 53° W, 14° S"},
+};
+
 TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
     TOperationInfo info;
     info.Name = NameOf(operation);
@@ -158,6 +205,13 @@ TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
     if (proj_get_area_of_use(context, operation, &info.West, &info.South, &info.East, &info.North,
                              &area)) {
         info.Area = area != nullptr ? area : "";
+        for (const TDescribedRule& rule : DescribedRules) {
+            if (info.Area.starts_with(rule.AreaStart)) {
+                info.OutsideDescription = rule.Outside;
+                info.CornerLongitude = rule.CornerLongitude;
+                info.CornerLatitude = rule.CornerLatitude;
+            }
+        }
     } else if (!info.IsConversion) {
         info.Unusable = "has no area of use";
     }
@@ -327,6 +381,10 @@ TOperations FindOperations(const TProjContext& context, const TSystemInfo& sourc
         if (!candidate.Operation) {
             throw EOfficialError("cannot set up " + info.Name + ": " + context.TakeLastProjError());
         }
+        const PJ_PROJ_INFO definition = proj_pj_info(candidate.Operation.get());
+        if (definition.definition == nullptr || *definition.definition == '\0') {
+            candidate.SetupError = context.TakeLastProjError();
+        }
         const TRank rank = RankOf(info, index);
         usable.push_back({rank, std::move(info), std::move(candidate)});
     }
@@ -342,7 +400,86 @@ TOperations FindOperations(const TProjContext& context, const TSystemInfo& sourc
     for (TOperationInfo& info : unusable) {
         operations.Infos.push_back(std::move(info));
     }
+    operations.GeographicToSource = std::move(geographicToProjected);
     return operations;
+}
+
+// The area of use of a projected target, in degrees; an area crossing the antimeridian is two
+// rectangles.
+struct TTargetArea {
+    std::vector<std::array<double, 4>> Rectangles; // west, south, east, north
+    std::string Text;                              // "Brazil - ... (west -48, south -80, ...)"
+
+    bool Holds(double longitude, double latitude) const noexcept {
+        for (const auto& [west, south, east, north] : Rectangles) {
+            if (longitude >= west && longitude <= east && latitude >= south && latitude <= north) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+std::optional<TTargetArea> ProjectedTargetArea(const TProjContext& context,
+                                               const TSystemInfo& target) {
+    if (target.Kind != TSystemKind::Projected) {
+        return std::nullopt;
+    }
+    PJ_CONTEXT* native = proj::Native(context);
+    const proj::TPj crs = proj::CreateCrs(context, target.EpsgCode);
+    double west = 0.0;
+    double south = 0.0;
+    double east = 0.0;
+    double north = 0.0;
+    const char* name = nullptr;
+    if (!crs || !proj_get_area_of_use(native, crs.get(), &west, &south, &east, &north, &name) ||
+        west == -1000.0) {
+        context.TakeLastProjError();
+        return std::nullopt;
+    }
+    TTargetArea area;
+    if (west <= east) {
+        area.Rectangles.push_back({west, south, east, north});
+    } else {
+        area.Rectangles.push_back({west, south, 180.0, north});
+        area.Rectangles.push_back({-180.0, south, east, north});
+    }
+    area.Text = std::string(name != nullptr ? name : "") + " (bounding box west " +
+                ShortestText(west) + ", south " + ShortestText(south) + ", east " +
+                ShortestText(east) + ", north " + ShortestText(north) + ")";
+    return area;
+}
+
+// Every grid an operation reads, checked on disk, and the operation as PROJ set it up: a grid
+// PROJ could not open leaves the operation without a definition, and every point would fail.
+std::vector<TGridUse> CheckGrids(PJ_CONTEXT* context, const PJ* operation,
+                                 const std::string& setupError) {
+    std::vector<TGridUse> grids;
+    const int count = proj_coordoperation_get_grid_used_count(context, operation);
+    std::string names;
+    for (int index = 0; index < count; ++index) {
+        const char* shortName = nullptr;
+        const char* fullName = nullptr;
+        if (!proj_coordoperation_get_grid_used(context, operation, index, &shortName, &fullName,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr)) {
+            continue;
+        }
+        const std::string name = shortName != nullptr ? shortName : "?";
+        Append(names, ", ", name);
+        if (fullName == nullptr || *fullName == '\0') {
+            throw EOfficialError("grid " + name + " could not be read: PROJ does not find it");
+        }
+        grids.push_back({name, CheckGridFile(fullName, name)});
+    }
+    const PJ_PROJ_INFO definition = proj_pj_info(const_cast<PJ*>(operation));
+    if (definition.definition == nullptr || *definition.definition == '\0') {
+        const std::string why = setupError.empty() ? "" : ": " + setupError;
+        if (!names.empty()) {
+            throw EOfficialError("grid " + names + " could not be read: PROJ cannot open it" + why);
+        }
+        throw EOfficialError("cannot set up the operation " + NameOf(operation) + why);
+    }
+    return grids;
 }
 
 } // namespace
@@ -354,6 +491,10 @@ struct TOfficialConverter::TImpl {
     TSystemInfo Target;
     std::vector<TOperationInfo> Infos;
     std::vector<TCandidate> Candidates;
+    // For a projected source, from its geographic system to it: read backwards, the geographic
+    // position of a point, for the target's area and the grids' extents.
+    proj::TPj GeographicToSource;
+    std::optional<TTargetArea> TargetArea;
     // A geographic source reads latitude first, where PROJ's east-north order wants it second.
     bool SourceLatitudeFirst = false;
     // The target's order differs from the source's: the results are swapped.
@@ -362,18 +503,43 @@ struct TOfficialConverter::TImpl {
     std::vector<std::size_t> Counts;
     std::vector<std::size_t> Indices;
     std::vector<TOfficialPoint> Batch;
+    // The points of the last Convert that failed otherwise than by no operation covering them,
+    // by index.
+    struct TFailure {
+        std::size_t Index;
+        std::string Message;
+        bool OutsideArea; // outside the target's area of use
+    };
+    std::vector<TFailure> Failures;
 
     explicit TImpl(TProjContext context) : Context(std::move(context)) {}
 
+    double East(const TOfficialPoint& point) const noexcept {
+        return SourceLatitudeFirst ? point.Second : point.First;
+    }
+    double North(const TOfficialPoint& point) const noexcept {
+        return SourceLatitudeFirst ? point.First : point.Second;
+    }
+
     std::uint16_t FirstCovering(const TOfficialPoint& point, std::size_t start) const noexcept {
-        const double east = SourceLatitudeFirst ? point.Second : point.First;
-        const double north = SourceLatitudeFirst ? point.First : point.Second;
         for (std::size_t index = start; index < Candidates.size(); ++index) {
-            if (Candidates[index].Covers(east, north)) {
+            if (Candidates[index].Covers(East(point), North(point))) {
                 return static_cast<std::uint16_t>(index);
             }
         }
         return NoOperation;
+    }
+
+    // Longitude and latitude of a point in the source's geographic system.
+    std::pair<double, double> Position(const TOfficialPoint& point) const {
+        if (!GeographicToSource) {
+            return {East(point), North(point)};
+        }
+        PJ* operation = GeographicToSource.get();
+        const PJ_COORD geographic =
+            proj_trans(operation, PJ_INV, proj_coord(point.First, point.Second, 0.0, 0.0));
+        proj_errno_reset(operation);
+        return {geographic.xy.x, geographic.xy.y};
     }
 
     // Applies one operation to Batch in place.
@@ -386,6 +552,56 @@ struct TOfficialConverter::TImpl {
         const std::size_t count = Batch.size();
         proj_trans_generic(operation, PJ_FWD, east, stride, count, north, stride, count,
                            &base->Height, stride, count, nullptr, 0, 0);
+    }
+
+    // What an operation that gave no result for a point in the batch does with the point alone.
+    enum class TRetry {
+        Converted,   // a result after all, in result
+        OutsideGrid, // outside the operation's grid or on its no-data cells: the next may cover it
+        Failed,      // any other failure, said in message: the point's own
+    };
+
+    // The point alone again, and PROJ's error read for it.
+    TRetry Retry(std::size_t candidate, const TOfficialPoint& point, TOfficialPoint& result,
+                 std::string& message) const {
+        PJ* operation = Candidates[candidate].Operation.get();
+        proj_errno_reset(operation);
+        const PJ_COORD out =
+            proj_trans(operation, PJ_FWD, proj_coord(East(point), North(point), point.Height, 0));
+        const int error = proj_errno(operation);
+        proj_errno_reset(operation);
+        if (error == 0 && std::isfinite(out.xyz.x) && std::isfinite(out.xyz.y)) {
+            // In the batch's order: the source's.
+            result = SourceLatitudeFirst ? TOfficialPoint{out.xyz.y, out.xyz.x, out.xyz.z}
+                                         : TOfficialPoint{out.xyz.x, out.xyz.y, out.xyz.z};
+            return TRetry::Converted;
+        }
+        if (error == PROJ_ERR_COORD_TRANSFM_GRID_AT_NODATA) {
+            return TRetry::OutsideGrid;
+        }
+        if (error == PROJ_ERR_COORD_TRANSFM_OUTSIDE_GRID) {
+            // PROJ reports a grid whose data it cannot read (a file cut short, memory
+            // exhausted) as a point outside the grid: well inside its extent it is not.
+            const auto [longitude, latitude] = Position(point);
+            const TGridUse* grid = Candidates[candidate].GridHolding(longitude, latitude);
+            if (grid == nullptr) {
+                return TRetry::OutsideGrid;
+            }
+            message = "grid " + grid->Name + " could not be read";
+            return TRetry::Failed;
+        }
+        const TOperationInfo& info = Infos[candidate];
+        message =
+            (info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")") +
+            " could not convert the point: " +
+            (error != 0 ? proj_context_errno_string(proj::Native(Context), error) : "no result");
+        return TRetry::Failed;
+    }
+
+    std::string PointText(const TOfficialPoint& point) const {
+        const auto axes = AxisNames(Source.Kind);
+        return "the point " + std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
+               std::string(axes[1]) + " " + ShortestText(point.Second);
     }
 };
 
@@ -410,8 +626,24 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
         throw EOfficialError("too many operations from " + impl.Source.Label + " to " +
                              impl.Target.Label);
     }
+    // A grid that cannot be read is refused here, before any point: never a silent fall back
+    // to the next operation for every point it covers.
+    for (TCandidate& candidate : operations.Candidates) {
+        try {
+            candidate.Grids = CheckGrids(proj::Native(impl.Context), candidate.Operation.get(),
+                                         candidate.SetupError);
+        } catch (const EOfficialError&) {
+            // An operation that moves points with time cannot be set up without their date.
+            if (std::any_of(operations.Infos.begin(), operations.Infos.end(), NeedsEpoch)) {
+                throw EOfficialError(NeedsEpochMessage(impl.Source.Label, impl.Target.Label));
+            }
+            throw;
+        }
+    }
     impl.Infos = std::move(operations.Infos);
     impl.Candidates = std::move(operations.Candidates);
+    impl.GeographicToSource = std::move(operations.GeographicToSource);
+    impl.TargetArea = ProjectedTargetArea(impl.Context, impl.Target);
     impl.SourceLatitudeFirst = impl.Source.Kind == TSystemKind::Geographic;
     impl.SwapResults = impl.Source.Kind != impl.Target.Kind;
     impl.Counts.resize(impl.Candidates.size());
@@ -433,19 +665,33 @@ const std::vector<TOperationInfo>& TOfficialConverter::Operations() const noexce
     return m_impl->Infos;
 }
 
-// Each point starts with the first operation covering it. Operation by operation, in the order
-// of trial, its points are gathered, converted in one call and put back; a point the operation
-// cannot convert (outside the grid, though inside the area's box) moves on to the next
-// operation covering it, which comes later in the same sweep.
+// Each point outside a projected target's area fails at once; the others start with the first
+// operation covering them. Operation by operation, in the order of trial, its points are
+// gathered, converted in one call and put back; a point outside the operation's grid (though
+// inside the area's box) moves on to the next operation covering it, which comes later in the
+// same sweep. Any other failure of an operation is the point's own failure.
 std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
                                         std::span<std::uint16_t> used) {
     if (used.size() != points.size()) {
         throw std::invalid_argument("TOfficialConverter::Convert: used and points differ in size");
     }
     TImpl& impl = *m_impl;
+    impl.Failures.clear();
     std::fill(impl.Counts.begin(), impl.Counts.end(), 0);
     for (std::size_t i = 0; i < points.size(); ++i) {
         used[i] = impl.FirstCovering(points[i], 0);
+        if (impl.TargetArea && used[i] != NoOperation) {
+            const auto [longitude, latitude] = impl.Position(points[i]);
+            if (!impl.TargetArea->Holds(longitude, latitude)) {
+                used[i] = NoOperation;
+                impl.Failures.push_back({i,
+                                         impl.PointText(points[i]) +
+                                             " is outside the area of use of " + impl.Target.Label +
+                                             " (" + impl.Target.ProjName +
+                                             "): " + impl.TargetArea->Text,
+                                         true});
+            }
+        }
         if (used[i] != NoOperation) {
             ++impl.Counts[used[i]];
         }
@@ -469,25 +715,37 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
         for (std::size_t k = 0; k < impl.Indices.size(); ++k) {
             const std::size_t i = impl.Indices[k];
             TOfficialPoint result = impl.Batch[k];
-            if (std::isfinite(result.First) && std::isfinite(result.Second)) {
-                if (impl.SwapResults) {
-                    std::swap(result.First, result.Second);
-                }
-                points[i] = result;
-                ++converted;
-            } else {
+            if (!std::isfinite(result.First) || !std::isfinite(result.Second)) {
                 failed = true;
-                used[i] = impl.FirstCovering(points[i], candidate + 1);
-                if (used[i] != NoOperation) {
-                    ++impl.Counts[used[i]];
+                std::string message;
+                switch (impl.Retry(candidate, points[i], result, message)) {
+                case TImpl::TRetry::Converted:
+                    break;
+                case TImpl::TRetry::OutsideGrid:
+                    used[i] = impl.FirstCovering(points[i], candidate + 1);
+                    if (used[i] != NoOperation) {
+                        ++impl.Counts[used[i]];
+                    }
+                    continue;
+                case TImpl::TRetry::Failed:
+                    used[i] = NoOperation;
+                    impl.Failures.push_back({i, std::move(message), false});
+                    continue;
                 }
             }
+            if (impl.SwapResults) {
+                std::swap(result.First, result.Second);
+            }
+            points[i] = result;
+            ++converted;
         }
         if (failed) {
             proj_errno_reset(impl.Candidates[candidate].Operation.get());
             impl.Context.TakeLastProjError();
         }
     }
+    std::sort(impl.Failures.begin(), impl.Failures.end(),
+              [](const auto& a, const auto& b) { return a.Index < b.Index; });
     return converted;
 }
 
@@ -499,16 +757,49 @@ TOfficialPoint TOfficialConverter::ConvertPoint(const TOfficialPoint& point, std
         *used = operation;
     }
     if (operation == NoOperation) {
-        throw EOutsideArea(OutsideMessage(point));
+        if (!m_impl->Failures.empty() && !m_impl->Failures.front().OutsideArea) {
+            throw EOfficialError(m_impl->Failures.front().Message);
+        }
+        throw EOutsideArea(FailureMessage(0, point));
     }
     return result;
 }
 
+std::string TOfficialConverter::FailureMessage(std::size_t index,
+                                               const TOfficialPoint& point) const {
+    const auto& failures = m_impl->Failures;
+    const auto found = std::lower_bound(
+        failures.begin(), failures.end(), index,
+        [](const TImpl::TFailure& failure, std::size_t at) { return failure.Index < at; });
+    if (found != failures.end() && found->Index == index) {
+        return found->Message;
+    }
+    return OutsideMessage(point);
+}
+
+bool TOfficialConverter::OutsideDescribedArea(std::uint16_t operation,
+                                              const TOfficialPoint& point) const {
+    if (operation >= m_impl->Infos.size() || m_impl->Infos[operation].OutsideDescription.empty()) {
+        return false;
+    }
+    const TOperationInfo& info = m_impl->Infos[operation];
+    const auto [longitude, latitude] = m_impl->Position(point);
+    return longitude < info.CornerLongitude && latitude > info.CornerLatitude;
+}
+
+bool NeedsEpoch(const TOperationInfo& operation) noexcept {
+    return operation.Method.find("Time-dependent") != std::string::npos;
+}
+
+std::string NeedsEpochMessage(const std::string& from, const std::string& to) {
+    return from + " to " + to + " needs an epoch: " + from +
+           " is a frame whose points move with time (an ITRF or a WGS 84 realisation) and its "
+           "operations need the date of the coordinates, which column mode does not take";
+}
+
 std::string TOfficialConverter::OutsideMessage(const TOfficialPoint& point) const {
-    const auto axes = AxisNames(m_impl->Source.Kind);
     return "no operation from " + m_impl->Source.Label + " to " + m_impl->Target.Label +
-           " covers the point " + std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
-           std::string(axes[1]) + " " + ShortestText(point.Second);
+           " covers " + m_impl->PointText(point);
 }
 
 std::vector<TOperationInfo> ListOperations(const TProjContext& context, std::string_view from,

@@ -4,7 +4,12 @@
 
 #include <stdexcept>
 
+#include <string_view>
+
 namespace geodatum {
+
+// The message of an allocation failure, wherever it is met.
+inline constexpr std::string_view OutOfMemoryMessage = "out of memory";
 
 // A failure to set up an official transformation: the PROJ database or a bundled grid not
 // found, a system that is unknown or not supported, no operation between two systems.

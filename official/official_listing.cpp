@@ -71,20 +71,26 @@ std::string FormatOperations(const std::vector<TOperationInfo>& operations) {
         if (!operation.Parameters.empty()) {
             text += "   parameters: " + operation.Parameters + "\n";
         }
-        text += "   area of use: ";
-        text += operation.Area.empty() ? "not given" : operation.Area;
-        if (!operation.Area.empty()) {
-            text += " (west " + ShortestText(operation.West) + ", south " +
-                    ShortestText(operation.South) + ", east " + ShortestText(operation.East) +
-                    ", north " + ShortestText(operation.North) + ")";
+        if (operation.Area.empty()) {
+            text += "   area of use: not given\n";
+        } else {
+            text += "   area of use (bounding box): west " + ShortestText(operation.West) +
+                    ", south " + ShortestText(operation.South) + ", east " +
+                    ShortestText(operation.East) + ", north " + ShortestText(operation.North) +
+                    "\n";
+            text += "   described as: " + operation.Area + "\n";
         }
-        text += "\n";
+        if (!operation.OutsideDescription.empty()) {
+            text += "   in the box but outside the description: " + operation.OutsideDescription +
+                    " (counted apart by --report)\n";
+        }
     }
     return text;
 }
 
 std::string FormatReport(const std::vector<TOperationInfo>& operations,
-                         std::span<const std::uint64_t> counts) {
+                         std::span<const std::uint64_t> counts,
+                         std::span<const std::uint64_t> outside) {
     std::string text;
     for (std::size_t i = 0; i < operations.size() && i < counts.size(); ++i) {
         if (counts[i] == 0) {
@@ -93,7 +99,12 @@ std::string FormatReport(const std::vector<TOperationInfo>& operations,
         const TOperationInfo& operation = operations[i];
         text += std::to_string(counts[i]) + (counts[i] == 1 ? " point by " : " points by ") +
                 CodeText(operation) + " (" + operation.Name + "), accuracy " +
-                AccuracyText(operation) + "\n";
+                AccuracyText(operation) +
+                (operation.IsConversion ? "" : ", chosen by its area of use (bounding box)") + "\n";
+        if (i < outside.size() && outside[i] > 0) {
+            text += "  " + std::to_string(outside[i]) + " of them " + operation.OutsideDescription +
+                    ": outside the area the operation describes, accuracy not stated there\n";
+        }
     }
     return text;
 }

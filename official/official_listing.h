@@ -21,13 +21,17 @@ std::string AccuracyText(const TOperationInfo& operation);
 std::string FormatSystems(const TProjContext& context);
 
 // A numbered block a candidate operation, in the order tried: code and name, accuracy, method,
-// parameters or grid, area of use with its bounding box; "not used: REASON" for the others.
-// "no operation other than a ballpark one" when the list is empty.
+// parameters or grid, the area of use as tested (its bounding box) and as described, and where
+// the box is wider than a description that is a rule, the part outside it; "not used: REASON"
+// for the others. "no operation other than a ballpark one" when the list is empty.
 std::string FormatOperations(const std::vector<TOperationInfo>& operations);
 
 // One line an operation that converted points, in the order tried: the count, the code, the
-// accuracy and the name. counts[i] goes with operations[i].
+// name and the accuracy, the points chosen by the area of use's bounding box; then, where
+// outside[i] is not 0, how many of them lie outside the area the operation describes.
+// counts[i] and outside[i] go with operations[i]; outside may be empty.
 std::string FormatReport(const std::vector<TOperationInfo>& operations,
-                         std::span<const std::uint64_t> counts);
+                         std::span<const std::uint64_t> counts,
+                         std::span<const std::uint64_t> outside = {});
 
 } // namespace geodatum

@@ -49,6 +49,8 @@ struct TSystemsRun::TImpl {
         std::vector<TOfficialPoint> Points; // the chunk's points for PROJ
         std::vector<std::uint16_t> Used;
         std::vector<std::uint64_t> Counts; // by operation of Official
+        // Of those, the points outside the area the operation describes.
+        std::vector<std::uint64_t> OutsideDescribed;
         std::uint64_t TablePoints = 0;
     };
 
@@ -69,12 +71,17 @@ struct TSystemsRun::TImpl {
                    std::span<long double> appended, std::vector<TPointFailure>& failures,
                    const TColumnSelection& columns) const;
     // Why the official operations refused a point, with what may help.
-    std::string RefusedMessage(const TWorker& worker, const TOfficialPoint& point,
-                               const TColumnSelection& columns) const;
+    std::string RefusedMessage(const TWorker& worker, std::size_t index,
+                               const TOfficialPoint& point, const TColumnSelection& columns) const;
 };
 
-std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, const TOfficialPoint& point,
+std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, std::size_t index,
+                                               const TOfficialPoint& point,
                                                const TColumnSelection& columns) const {
+    std::string message = worker.Official->FailureMessage(index, point);
+    if (message != worker.Official->OutsideMessage(point)) {
+        return message; // a reason of its own: a grid that could not be read, the target's area
+    }
     const bool metres = Columns.SourceUnit == TCoordinateUnit::Metres;
     // An operation that moves points with time cannot convert one without the date of its
     // coordinates: PROJ gives no result, which is no matter of area.
@@ -82,19 +89,14 @@ std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, const TOff
         const bool inside =
             metres || (point.First >= operation.South && point.First <= operation.North &&
                        point.Second >= operation.West && point.Second <= operation.East);
-        if (operation.Unusable.empty() && inside &&
-            operation.Method.find("Time-dependent") != std::string::npos) {
+        if (operation.Unusable.empty() && inside && NeedsEpoch(operation)) {
             const auto axes = AxisNames(worker.Official->Source().Kind);
-            return worker.Official->Source().Label + " to " + worker.Official->Target().Label +
-                   " needs an epoch: " + worker.Official->Source().Label +
-                   " is a frame whose points move with time (an ITRF or a WGS 84 realisation) "
-                   "and its operations need the date of the coordinates, which column mode "
-                   "does not take; the point " +
-                   std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
+            return NeedsEpochMessage(worker.Official->Source().Label,
+                                     worker.Official->Target().Label) +
+                   "; the point " + std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
                    std::string(axes[1]) + " " + ShortestText(point.Second) + " is not converted";
         }
     }
-    std::string message = worker.Official->OutsideMessage(point);
     // A point refused that the other order would place in the region: the columns are likely
     // swapped. Projected: a northing (millions of metres south of the equator) read as easting.
     // A point in the region the official operations leave out (Corrego Alegre far from its
@@ -129,8 +131,8 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (UsesOfficial && worker.Used[i] == NoOperation) {
-            // A point no operation covers is left as it was read.
-            failures.push_back({i, RefusedMessage(worker, worker.Points[i], columns)});
+            // A point no operation converted is left as it was read.
+            failures.push_back({i, RefusedMessage(worker, i, worker.Points[i], columns)});
             continue;
         }
         TGeoPoint table{};
@@ -149,6 +151,12 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
         }
         const TOfficialPoint& official = worker.Points[i];
         ++worker.Counts[worker.Used[i]];
+        // points[i] still holds the point as read.
+        if (worker.Official->OutsideDescribedArea(
+                worker.Used[i], {static_cast<double>(points[i].Latitude),
+                                 static_cast<double>(points[i].Longitude), 0.0})) {
+            ++worker.OutsideDescribed[worker.Used[i]];
+        }
         if (Settings.Compare) {
             appended[i] = Geodesic->Metres(static_cast<double>(table.Latitude),
                                            static_cast<double>(table.Longitude), official.First,
@@ -193,6 +201,7 @@ TSystemsRun::TSystemsRun(const TSystemsSettings& settings, const TColumnOptions&
         if (impl.UsesOfficial) {
             worker->Official.emplace(TProjContext(paths), settings.From, settings.To);
             worker->Counts.assign(worker->Official->Operations().size(), 0);
+            worker->OutsideDescribed.assign(worker->Counts.size(), 0);
         }
         impl.Workers.push_back(std::move(worker));
     }
@@ -256,12 +265,14 @@ std::string TSystemsRun::Report() const {
     std::string text;
     if (impl.UsesOfficial) {
         std::vector<std::uint64_t> counts(impl.Workers.front()->Counts.size(), 0);
+        std::vector<std::uint64_t> outside(counts.size(), 0);
         for (const auto& worker : impl.Workers) {
             for (std::size_t i = 0; i < counts.size(); ++i) {
                 counts[i] += worker->Counts[i];
+                outside[i] += worker->OutsideDescribed[i];
             }
         }
-        text += FormatReport(impl.Workers.front()->Official->Operations(), counts);
+        text += FormatReport(impl.Workers.front()->Official->Operations(), counts, outside);
     }
     if (impl.UsesTable) {
         std::uint64_t points = 0;

@@ -47,7 +47,9 @@ public:
     //   SIRGAS2000", "the table has no transformation from CA1961 to CA1970-72: both are the
     //   same system there");
     // - PROJ's database or a bundled grid missing ("PROJ database proj.db not found in
-    //   DIR:DIR", "grid br_ibge_SAD69_003.tif not found in DIR:DIR");
+    //   DIR:DIR", "grid br_ibge_SAD69_003.tif not found in DIR:DIR"), the database not opened
+    //   ("out of memory"), or a grid an operation needs that cannot be read
+    //   ("grid br_ibge_SAD69_003.tif could not be read: the file is empty (PATH)");
     // - an unknown or unsupported system ("unknown system 'X': use SAD69, ... or EPSG:code",
     //   "EPSG:n is not a coordinate reference system in PROJ's database", "... is neither a
     //   geographic nor a projected system");
@@ -74,20 +76,25 @@ public:
     void WatchLines(TLineWarnings* warnings) noexcept;
 
     // The chunk converter of one worker (0 to Workers() - 1) for the file's layout. The records
-    // of a chunk are converted in one batch. A point that no operation covers fails on its line
-    // with the converter's message, column 0 ("no operation from SAD69 to SIRGAS2000 covers the
-    // point latitude -8.8, longitude 13.2"), followed by "; latitude and longitude may be
-    // swapped: give --columns 2,1" when swapped the point lies in the table's region (a northing
-    // of a million metres or more beside an easting below: easting and northing), else by the
-    // table's method when the table has the pair; so does a point the table cannot convert
+    // of a chunk are converted in one batch. A point the official operations do not convert
+    // fails on its line with the converter's FailureMessage, column 0 ("no operation from SAD69
+    // to SIRGAS2000 covers the point latitude -8.8, longitude 13.2", "grid
+    // br_ibge_SAD69_003.tif could not be read", "the point ... is outside the area of use of
+    // EPSG:32723 ..."). A point no operation covers gets instead, from a frame whose operations
+    // move points with time, "EPSG:7912 to SIRGAS2000 needs an epoch: ..."; else its message is
+    // followed by "; latitude and longitude may be swapped: give --columns 2,1" when swapped
+    // the point lies in the table's region (a northing of a million metres or more beside an
+    // easting below: easting and northing), or by the table's method when the table has the
+    // pair and the point lies in its region. So does a point the table cannot convert
     // ("Floating point overflow", "the transformation is not defined at this point" near the
-    // poles). Under Compare a point fails when either method cannot convert it, the official one
-    // named first. Only one thread at a time may use a worker's converters; different workers may
-    // run side by side. Converters made again for a worker share its converters.
+    // poles). Under Compare a point fails when either method cannot convert it, the official
+    // one named first. Only one thread at a time may use a worker's converters; different
+    // workers may run side by side. Converters made again for a worker share its converters.
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
 
-    // For each operation, in the order tried, how many points it converted, every worker's
-    // counts added up (FormatReport's lines), and for the table's method a line such as
+    // For each operation, in the order tried, how many points it converted and how many of
+    // them lie outside the area it describes, every worker's counts added up (FormatReport's
+    // lines), and for the table's method a line such as
     // "12 points by the table's rows 1 + 4 (abridged Molodensky)"; "no point converted" when
     // none was. Points are counted as they are converted, so after a conversion that stopped at
     // an error, points of the lines after the error may be counted. Call it once no worker is

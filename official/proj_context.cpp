@@ -26,6 +26,14 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+// Whether PROJ's message is an allocation failure: a C++ std::bad_alloc PROJ caught, or
+// SQLite's own words.
+bool IsOutOfMemory(std::string_view message) {
+    return message.find("bad_alloc") != std::string_view::npos ||
+           message.find("out of memory") != std::string_view::npos ||
+           message.find("Out of memory") != std::string_view::npos;
+}
+
 } // namespace
 
 std::filesystem::path GridDirectoryNextTo(const std::filesystem::path& program) {
@@ -79,7 +87,8 @@ TProjContext::TProjContext(const TProjPaths& paths) : m_impl(std::make_unique<TI
     m_impl->Paths = paths;
     m_impl->Context = proj_context_create();
     if (m_impl->Context == nullptr) {
-        throw EOfficialError("cannot create a PROJ context");
+        // PROJ fails to create a context only when it cannot allocate one.
+        throw EOfficialError(std::string(OutOfMemoryMessage));
     }
     PJ_CONTEXT* context = m_impl->Context;
     proj_log_func(context, &m_impl->LastError, KeepLastError);
@@ -92,6 +101,18 @@ TProjContext::TProjContext(const TProjPaths& paths) : m_impl(std::make_unique<TI
     proj_context_set_search_paths(context, 2, searchPaths);
 
     if (proj_context_get_database_path(context) == nullptr) {
+        // Found but not opened is not "not found": memory, or a damaged file.
+        const std::string why = TakeLastProjError();
+        if (IsOutOfMemory(why)) {
+            throw EOfficialError(std::string(OutOfMemoryMessage));
+        }
+        for (const std::filesystem::path& directory :
+             {paths.GridDirectory, paths.ProjDataDirectory}) {
+            if (IsFile(directory / "proj.db")) {
+                throw EOfficialError("PROJ database " + (directory / "proj.db").string() +
+                                     " could not be opened" + (why.empty() ? "" : ": " + why));
+            }
+        }
         throw EOfficialError("PROJ database proj.db not found in " + SearchPathText());
     }
     // PROJ opens a grid only when an operation needs it; a missing one would silently leave the

@@ -38,9 +38,10 @@ TProjPaths DefaultProjPaths();
 // with it are used only on that thread.
 class TProjContext {
 public:
-    // Throws EOfficialError when PROJ's database cannot be opened
-    // ("PROJ database proj.db not found in DIR:DIR") or a bundled grid is in neither folder
-    // ("grid br_ibge_SAD69_003.tif not found in DIR:DIR").
+    // Throws EOfficialError when PROJ's database is in neither folder ("PROJ database proj.db
+    // not found in DIR:DIR") or cannot be opened ("PROJ database DIR/proj.db could not be
+    // opened: PROJ's reason"; "out of memory" when memory ran out), or a bundled grid is in
+    // neither folder ("grid br_ibge_SAD69_003.tif not found in DIR:DIR").
     explicit TProjContext(const TProjPaths& paths);
     ~TProjContext();
     TProjContext(TProjContext&&) noexcept;

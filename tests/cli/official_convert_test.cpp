@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -61,6 +62,29 @@ protected:
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status));
         return {WEXITSTATUS(status), ReadBytes(outPath), ReadBytes(errPath)};
+    }
+
+    // An installation of the program in the scratch folder, under PREFIX: bin/geodatum-convert
+    // and the bundled grids as the build has them, the grid NAME damaged by damage (given the
+    // file's path), none at all without a name.
+    std::string InstallCopy(const std::string& prefix, const std::string& name = "",
+                            void (*damage)(const std::filesystem::path&) = nullptr) {
+        const std::filesystem::path program = Path(prefix + "/bin/geodatum-convert");
+        std::filesystem::create_directories(program.parent_path());
+        std::filesystem::copy_file(GEODATUM_CONVERT_PATH, program);
+        if (!name.empty()) {
+            const std::filesystem::path built =
+                std::filesystem::path(GEODATUM_CONVERT_PATH).parent_path().parent_path() /
+                "share/geodatum/grids";
+            const std::filesystem::path grids = Path(prefix + "/share/geodatum/grids");
+            std::filesystem::create_directories(grids);
+            for (const char* grid : {"br_ibge_SAD69_003.tif", "br_ibge_SAD96_003.tif",
+                                     "br_ibge_CA61_003.tif", "br_ibge_CA7072_003.tif"}) {
+                std::filesystem::copy_file(built / grid, grids / grid);
+            }
+            damage(grids / name);
+        }
+        return program.string();
     }
 };
 
@@ -152,8 +176,8 @@ TEST_F(OfficialConvert, PointNoOperationCoversFailsOnItsLine) {
 // --columns 2,1 reads a file with the second coordinate first, for a projected source too:
 // echo '674000 7186000' | PROJ_DATA=grids:/usr/share/proj PROJ_NETWORK=OFF cs2cs --no-ballpark
 //     -d 10 EPSG:29192 EPSG:4674  => -25.4331214926 -49.2702408159
-// echo '-25.4331214926 -49.2702408159' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31983
-//     => 70361.3636893058 7180207.6400551656
+// echo '-23.55 -46.63 760' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31983
+//     => 333624.1812438332 7394647.5221324060 (tests/data/official_golden.txt)
 TEST_F(OfficialConvert, HeadersRenamedAndColumnsInEitherOrder) {
     struct Case {
         std::vector<std::string> Options;
@@ -176,12 +200,12 @@ TEST_F(OfficialConvert, HeadersRenamedAndColumnsInEitherOrder) {
         {with(toDegrees, {"--columns", "2,1"}), "7186000,674000\n", "-49.27024082,-25.43312149\n"},
         {with(toDegrees, {"--columns", "3,2"}), "id,N,E\nP1,7186000,674000\n",
          "id,lon,lat\nP1,-49.27024082,-25.43312149\n"},
-        {toMetres, "lat,lon\n-25.4331214926,-49.2702408159\n", "E,N\n70361.36,7180207.64\n"},
-        {toMetres, "id,latitude,longitude\n1,-25.4331214926,-49.2702408159\n",
-         "id,easting,northing\n1,70361.36,7180207.64\n"},
+        {toMetres, "lat,lon\n-23.55,-46.63\n", "E,N\n333624.18,7394647.52\n"},
+        {toMetres, "id,latitude,longitude\n1,-23.55,-46.63\n",
+         "id,easting,northing\n1,333624.18,7394647.52\n"},
         // A header given is copied as it is.
-        {with(toMetres, {"--header", "1"}), "lat,lon\n-25.4331214926,-49.2702408159\n",
-         "lat,lon\n70361.36,7180207.64\n"},
+        {with(toMetres, {"--header", "1"}), "lat,lon\n-23.55,-46.63\n",
+         "lat,lon\n333624.18,7394647.52\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Input);
@@ -195,8 +219,8 @@ TEST_F(OfficialConvert, HeadersRenamedAndColumnsInEitherOrder) {
 }
 
 // A point refused says what may be wrong: latitude and longitude swapped (São Paulo typed the
-// other way round), the table's legacy rows where Córrego Alegre's grids do not reach, an epoch
-// for a frame whose points move with time.
+// other way round), the table's legacy rows where Córrego Alegre's grids do not reach; a frame
+// whose points move with time is refused at start for want of an epoch.
 TEST_F(OfficialConvert, RefusedPointsSayWhatMayBeWrong) {
     struct Case {
         const char* From;
@@ -213,11 +237,6 @@ TEST_F(OfficialConvert, RefusedPointsSayWhatMayBeWrong) {
         {"CA1961", "lat,lon\n-3.5,-70\n",
          "no operation from CA1961 to SIRGAS2000 covers the point latitude -3.5, longitude -70; "
          "the table's rows (the legacy method) convert it with --method table"},
-        {"EPSG:7912", "lat,lon\n-23.5,-46.6\n",
-         "EPSG:7912 to SIRGAS2000 needs an epoch: EPSG:7912 is a frame whose points move with "
-         "time (an ITRF or a WGS 84 realisation) and its operations need the date of the "
-         "coordinates, which column mode does not take; the point latitude -23.5, longitude "
-         "-46.6 is not converted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.From);
@@ -226,6 +245,16 @@ TEST_F(OfficialConvert, RefusedPointsSayWhatMayBeWrong) {
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, "geodatum-convert: line 2: " + c.Message + "\n");
     }
+    // PROJ cannot set the operations of an ITRF up without an epoch: refused at start, saying
+    // so, in place of naming the operation that could not be set up.
+    const RunResult epoch = Run({"--from", "EPSG:7912", "--to", "SIRGAS2000",
+                                 Write("in.csv", "lat,lon\n-23.5,-46.6\n"), "-"});
+    EXPECT_EQ(epoch.Status, 1);
+    EXPECT_EQ(epoch.Out, "");
+    EXPECT_EQ(epoch.Err,
+              "geodatum-convert: EPSG:7912 to SIRGAS2000 needs an epoch: EPSG:7912 is a frame "
+              "whose points move with time (an ITRF or a WGS 84 realisation) and its operations "
+              "need the date of the coordinates, which column mode does not take\n");
 }
 
 // The grid inside its area (Sao Paulo, Manaus), the resolution's parameters in Acre; codes and
@@ -238,10 +267,16 @@ TEST_F(OfficialConvert, ReportCountsThePointsOfEachOperation) {
     const RunResult result =
         Run({"--from", "SAD69", "--to", "SIRGAS2000", "--report", "--keep-going", input, "-"});
     EXPECT_EQ(result.Status, 1);
+    // Manaus (-3.1, -60) is inside the grid's bounding box, north-west of the line through
+    // 53 W, 14 S that bounds the area the grid's operation describes.
     EXPECT_TRUE(result.Err.ends_with(
         "geodatum-convert: 1 of 4 lines left out.\n"
-        "2 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
-        "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m\n"))
+        "2 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, chosen by "
+        "its area of use (bounding box)\n"
+        "  1 of them north-west of the line through 53° W, 14° S: outside the area the operation "
+        "describes, accuracy not stated there\n"
+        "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, chosen by its area of "
+        "use (bounding box)\n"))
         << result.Err;
 
     // Without --report nothing but the line error and the count.
@@ -292,9 +327,9 @@ TEST_F(OfficialConvert, CompareAppendsTheDistance) {
     EXPECT_EQ(result.Out,
               "id;lat;lon;h;distance_m\r\nP1;-25,34925324;-56,24232109;1387,46;7,398\r\n");
     // Inside the grid's area (south of 14 degrees S, east of -60.58).
-    EXPECT_EQ(result.Err,
-              "1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
-              "1 point by the table's row 4 (abridged Molodensky)\n");
+    EXPECT_EQ(result.Err, "1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), "
+                          "accuracy 1 m, chosen by its area of use (bounding box)\n"
+                          "1 point by the table's row 4 (abridged Molodensky)\n");
 
     // With the table's method the coordinates are the table's, as INDEX 4 writes them.
     result = Run({"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table", "--compare",
@@ -340,8 +375,11 @@ TEST_F(OfficialConvert, SystemsAndOperations) {
     ASSERT_NE(grid, std::string::npos) << result.Out;
     ASSERT_NE(parameters, std::string::npos) << result.Out;
     EXPECT_LT(grid, parameters);
-    for (const char* text : {"br_ibge_SAD69_003.tif", "accuracy: 1 m", "accuracy: 5 m",
-                             "X-axis translation = -67.35 metre"}) {
+    for (const char* text :
+         {"br_ibge_SAD69_003.tif", "accuracy: 1 m", "accuracy: 5 m",
+          "X-axis translation = -67.35 metre",
+          "area of use (bounding box): west -60.58, south -33.78, east -34.74, north 4.43\n",
+          "in the box but outside the description: north-west of the line through 53° W, 14° S"}) {
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(result.Out.find("allpark"), std::string::npos);
@@ -353,13 +391,20 @@ TEST_F(OfficialConvert, SystemsAndOperations) {
 }
 
 // Every refusal at start comes before any file is opened: an existing output keeps its bytes,
-// a missing one is not created. A copy of the program with no grids beside it refuses to fall
-// back to the parameters.
+// a missing one is not created. A copy of the program with no grids beside it, or with the
+// SAD69 grid emptied or cut short (to 20,000 of its 378,703 bytes), refuses to fall back to the
+// parameters, naming the grid.
 TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
     const std::string input = Write("in.csv", "-23.55,-46.63\n");
-    const std::filesystem::path lonely = Path("bin/geodatum-convert");
-    std::filesystem::create_directories(lonely.parent_path());
-    std::filesystem::copy_file(GEODATUM_CONVERT_PATH, lonely);
+    const std::string lonely = InstallCopy("lonely");
+    const std::string emptied =
+        InstallCopy("emptied", "br_ibge_SAD69_003.tif", [](const std::filesystem::path& grid) {
+            std::filesystem::resize_file(grid, 0);
+        });
+    const std::string truncated =
+        InstallCopy("truncated", "br_ibge_SAD69_003.tif", [](const std::filesystem::path& grid) {
+            std::filesystem::resize_file(grid, 20000);
+        });
     const struct {
         std::vector<std::string> Options;
         std::string Program;
@@ -377,8 +422,15 @@ TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
          GEODATUM_CONVERT_PATH,
          "--dms needs a target system in degrees; EPSG:31983 has easting and northing in metres"},
         {{"--from", "SAD69", "--to", "SIRGAS2000"},
-         lonely.string(),
+         lonely,
          "grid br_ibge_SAD69_003.tif not found in "},
+        {{"--from", "SAD69", "--to", "SIRGAS2000"},
+         emptied,
+         "grid br_ibge_SAD69_003.tif could not be read: the file is empty ("},
+        {{"--from", "SAD69", "--to", "WGS84", "--report"},
+         truncated,
+         "grid br_ibge_SAD69_003.tif could not be read: the file ends at byte 20000, inside its "
+         "data ("},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Options));
@@ -401,6 +453,53 @@ TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
             }
         }
     }
+}
+
+// A point far outside a projected target's zone is refused on its line, naming the zone's area
+// (`projinfo EPSG:32723`: AREA and BBOX[-80,-48,0,-42]); the line before it converts:
+// echo '-23.55 -46.63' | cs2cs -d 3 EPSG:4326 EPSG:32723 => 333624.181 7394647.522
+TEST_F(OfficialConvert, PointOutsideTheProjectedTargetsAreaFailsOnItsLine) {
+    const std::string input = Write("in.csv", "lat,lon\n-23.55,-46.63\n10,100\n");
+    const RunResult result =
+        Run({"--from", "WGS84", "--to", "EPSG:32723", "--keep-going", input, "-"});
+    EXPECT_EQ(result.Status, 1);
+    // The header found is renamed for the projected target.
+    EXPECT_EQ(result.Out, "E,N\n333624.181,7394647.522\n");
+    EXPECT_EQ(result.Err,
+              "geodatum-convert: line 3: the point latitude 10, longitude 100 is outside the area "
+              "of use of EPSG:32723 (WGS 84 / UTM zone 23S): Between 48°W and 42°W, southern "
+              "hemisphere between 80°S and equator, onshore and offshore. Brazil. (bounding box "
+              "west -48, south -80, east -42, north 0)\n"
+              "geodatum-convert: 1 of 2 lines left out.\n");
+}
+
+// Memory running out is said as such, wherever it runs out: under a range of address-space
+// limits (prlimit, from util-linux) the program either fails to load its libraries, or
+// converts, or says "out of memory"; never that PROJ's database is missing.
+TEST_F(OfficialConvert, MemoryRunningOutIsSaidAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    const std::string input = Write("in.csv", "lat,lon\n-23.55,-46.63\n-9.97,-67.81\n");
+    const std::regex outOfMemory("geodatum-convert: (line [0-9]+: )?out of memory\\.?\n");
+    int said = 0;
+    for (int megabytes = 24; megabytes <= 64; megabytes += 2) {
+        SCOPED_TRACE(megabytes);
+        const RunResult result =
+            Run({"--as=" + std::to_string(megabytes << 20), GEODATUM_CONVERT_PATH, "--from",
+                 "SAD69", "--to", "SIRGAS2000", "--threads", "2", input, Path("out.csv")},
+                "/usr/bin/prlimit");
+        if (result.Status == 127) {
+            EXPECT_NE(result.Err.find("error while loading shared libraries"), std::string::npos)
+                << result.Err;
+        } else if (result.Status != 0) {
+            EXPECT_EQ(result.Status, 1);
+            EXPECT_TRUE(std::regex_match(result.Err, outOfMemory)) << result.Err;
+            ++said;
+        }
+    }
+    // Some limit lets the program load and then fails an allocation.
+    EXPECT_GT(said, 0);
 }
 
 // Chunks on three threads give the bytes, the errors, the count and the report of one: a file of

@@ -1,13 +1,17 @@
 #include "official/official_converter.h"
 
 #include "official/geodesic_distance.h"
+#include "official/number_text.h"
 #include "official/official_error.h"
+#include "official/proj_handles.h"
 #include "official_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
@@ -133,7 +137,7 @@ TEST(OfficialConverter, NonFiniteCoordinatesAreNotConverted) {
 TEST(OfficialConverter, BatchEqualsOnePointAtATime) {
     for (const auto& [from, to] :
          {std::pair{"SAD69", "WGS84"}, std::pair{"CA1970-72", "SIRGAS2000"},
-          std::pair{"EPSG:29192", "EPSG:31983"}}) {
+          std::pair{"EPSG:29192", "SIRGAS2000"}}) {
         TOfficialConverter converter = MakeConverter(from, to);
         // Places from Lima across Brazil to Africa, the CA1970-72 grid's edge near -58.1 among
         // them, each taken twice, interleaved, and with heights.
@@ -149,10 +153,19 @@ TEST(OfficialConverter, BatchEqualsOnePointAtATime) {
             }
         }
         if (converter.Source().Kind == TSystemKind::Projected) {
-            // The same places in the source's projection.
-            TOfficialConverter projection = MakeConverter("SAD69", from);
-            std::vector<std::uint16_t> projected(points.size());
-            ASSERT_EQ(projection.Convert(points, projected), points.size());
+            // The same places in the source's projection, by PROJ itself: a converter to the
+            // projection refuses the places outside its zone, which are wanted here.
+            const TProjContext context(BuildTreePaths());
+            PJ_CONTEXT* native = proj::Native(context);
+            const proj::TPj raw(proj_create_crs_to_crs(native, "EPSG:4618", from, nullptr));
+            const proj::TPj projection(proj_normalize_for_visualization(native, raw.get()));
+            ASSERT_TRUE(projection);
+            for (TOfficialPoint& point : points) {
+                const PJ_COORD xy = proj_trans(projection.get(), PJ_FWD,
+                                               proj_coord(point.Second, point.First, 0.0, 0.0));
+                point.First = xy.xy.x;
+                point.Second = xy.xy.y;
+            }
         }
         std::vector<TOfficialPoint> batch = points;
         std::vector<std::uint16_t> used(points.size(), 0);
@@ -233,7 +246,7 @@ TEST(OfficialConverter, RoundTripWithinAMillimetre) {
         {"CA1970-72", "SIRGAS2000", {-20.0, -45.0, 800}},
         {"CA1961", "SIRGAS2000", {-22.9, -43.2, 10}},
         {"SAD69", "WGS84", {-12.05, -77.04, 150}},
-        {"EPSG:29192", "EPSG:31983", {674000, 7186000, 900}},
+        {"EPSG:29192", "EPSG:31982", {674000, 7186000, 900}},
         {"EPSG:29192", "SIRGAS2000", {674000, 7186000, 900}},
     };
     const TProjContext context(BuildTreePaths());
@@ -299,6 +312,127 @@ TEST(OfficialConverter, OperationWithAGridNotInstalledIsListedLastAndNeverUsed) 
     std::uint16_t used = NoOperation;
     (void)converter.ConvertPoint({-35.3, 149.1, 0.0}, &used);
     EXPECT_EQ(UsedCode(converter, used), "EPSG:5827");
+}
+
+using testing::CopyOfTheGrids;
+using testing::ScratchFolder;
+
+// The damages a grid file suffers, each made on a copy of the bundled grids.
+void Damage(const std::filesystem::path& grid, std::string_view damage) {
+    if (damage == "emptied") {
+        std::filesystem::resize_file(grid, 0);
+    } else if (damage == "cut in its data") {
+        std::filesystem::resize_file(grid, 20000);
+    } else if (damage == "cut near its end") {
+        // Inside the last band, the accuracies, which a shift never reads.
+        std::filesystem::resize_file(grid, std::filesystem::file_size(grid) - 100);
+    } else if (damage == "cut in its directory") {
+        std::filesystem::resize_file(grid, 200);
+    } else if (damage == "replaced by text") {
+        std::ofstream(grid, std::ios::binary | std::ios::trunc) << "not a grid\n";
+    }
+}
+
+// An emptied or truncated grid is refused when the converter is made, with its name, however
+// the file is damaged; a damaged grid no operation of the pair reads is no obstacle. The sizes
+// in the reasons are the damaged files' (the bundled SAD69 grid has 378,703 bytes, its first
+// image directory at byte 86, 20 entries long).
+TEST(OfficialConverter, DamagedGridIsRefusedAtStartWithItsName) {
+    struct Case {
+        std::string_view Grid;
+        std::string_view Damage;
+        std::string_view From;
+        std::string Reason; // empty: the converter is made
+    };
+    const Case cases[] = {
+        {"br_ibge_SAD69_003.tif", "emptied", "SAD69", "the file is empty"},
+        {"br_ibge_SAD69_003.tif", "cut in its data", "SAD69",
+         "the file ends at byte 20000, inside its data"},
+        {"br_ibge_SAD69_003.tif", "cut near its end", "SAD69",
+         "the file ends at byte 378603, inside its data"},
+        {"br_ibge_SAD69_003.tif", "cut in its directory", "SAD69",
+         "the file ends at byte 200, inside an image directory"},
+        {"br_ibge_SAD69_003.tif", "replaced by text", "SAD69", "not a TIFF file"},
+        {"br_ibge_CA61_003.tif", "emptied", "CA1961", "the file is empty"},
+        {"br_ibge_SAD96_003.tif", "emptied", "SAD69", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Grid) + " " + std::string(c.Damage));
+        const ScratchFolder folder;
+        const TProjPaths paths = CopyOfTheGrids(folder);
+        Damage(folder.Path() / c.Grid, c.Damage);
+        if (c.Reason.empty()) {
+            EXPECT_NO_THROW(TOfficialConverter(TProjContext(paths), c.From, "SIRGAS2000"));
+            continue;
+        }
+        try {
+            TOfficialConverter converter(TProjContext(paths), c.From, "SIRGAS2000");
+            ADD_FAILURE() << "converter made";
+        } catch (const EOfficialError& error) {
+            EXPECT_EQ(error.what(), "grid " + std::string(c.Grid) + " could not be read: " +
+                                        c.Reason + " (" + (folder.Path() / c.Grid).string() + ")");
+        }
+    }
+}
+
+// A grid that stops being readable once the converter is made (cut short under it: PROJ reads
+// the data at the first point, and reports the failed read as a point outside the grid) fails
+// the points inside it, each on its own; it never hands them to the 5 m parameters. The point
+// in Acre, outside the grid, still goes to the parameters, Luanda to none.
+TEST(OfficialConverter, GridUnreadableDuringTheRunFailsItsPoints) {
+    const ScratchFolder folder;
+    const TProjPaths paths = CopyOfTheGrids(folder);
+    TOfficialConverter converter(TProjContext(paths), "SAD69", "SIRGAS2000");
+    std::filesystem::resize_file(folder.Path() / "br_ibge_SAD69_003.tif", 20000);
+
+    std::vector<TOfficialPoint> points = {
+        {-23.55, -46.63, 0}, {-9.97, -67.81, 0}, {-3.1, -60.0, 0}, {-8.8, 13.2, 0}};
+    const std::vector<TOfficialPoint> read = points;
+    std::vector<std::uint16_t> used(points.size());
+    EXPECT_EQ(converter.Convert(points, used), 1u);
+    EXPECT_EQ(UsedCode(converter, used[1]), "EPSG:15485");
+    const TOfficialPoint acre = MakeConverter("SAD69", "SIRGAS2000").ConvertPoint(read[1]);
+    EXPECT_TRUE(SameBits(points[1].First, acre.First) && SameBits(points[1].Second, acre.Second));
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(used[i], NoOperation) << i;
+        EXPECT_EQ(converter.FailureMessage(i, points[i]),
+                  "grid br_ibge_SAD69_003.tif could not be read");
+        EXPECT_EQ(points[i].First, read[i].First);
+    }
+    EXPECT_EQ(used[3], NoOperation);
+    EXPECT_EQ(converter.FailureMessage(3, points[3]), converter.OutsideMessage(read[3]));
+    EXPECT_THROW((void)converter.ConvertPoint(read[0]), EOfficialError);
+}
+
+// A projected target holds only the points inside its area of use (PROJ's bounding box of it,
+// `projinfo EPSG:32723`: BBOX[-80,-48,0,-42]); a point outside fails alone, naming the area.
+// Inside: echo '-23.55 -46.63' | cs2cs -d 3 EPSG:4326 EPSG:32723 => 333624.181 7394647.522
+TEST(OfficialConverter, ProjectedTargetRefusesPointsOutsideItsArea) {
+    TOfficialConverter converter = MakeConverter("WGS84", "EPSG:32723");
+    const TOfficialPoint inside = converter.ConvertPoint({-23.55, -46.63, 0});
+    EXPECT_NEAR(inside.First, 333624.181, 0.0005);
+    EXPECT_NEAR(inside.Second, 7394647.522, 0.0005);
+    const std::string area =
+        " is outside the area of use of EPSG:32723 (WGS 84 / UTM zone 23S): Between 48°W and "
+        "42°W, southern hemisphere between 80°S and equator, onshore and offshore. Brazil. "
+        "(bounding box west -48, south -80, east -42, north 0)";
+    for (const TOfficialPoint& point :
+         {TOfficialPoint{10, 100, 0}, TOfficialPoint{-23.55, -48.2, 0},
+          TOfficialPoint{0.5, -45, 0}}) {
+        try {
+            (void)converter.ConvertPoint(point);
+            ADD_FAILURE() << point.First << " " << point.Second << " converted";
+        } catch (const EOutsideArea& error) {
+            EXPECT_EQ(error.what(), "the point latitude " + ShortestText(point.First) +
+                                        ", longitude " + ShortestText(point.Second) + area);
+        }
+    }
+    // From a projected source, the point's place is found through its own projection:
+    // SAD69 / UTM 22S 674000 7186000 is near Curitiba, -49.27 (see the golden file).
+    TOfficialConverter fromZone22 = MakeConverter("EPSG:29192", "EPSG:31983");
+    EXPECT_THROW((void)fromZone22.ConvertPoint({674000, 7186000, 0}), EOutsideArea);
+    EXPECT_NO_THROW(
+        (void)MakeConverter("EPSG:29192", "EPSG:31982").ConvertPoint({674000, 7186000, 0}));
 }
 
 } // namespace

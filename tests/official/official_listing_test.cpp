@@ -63,18 +63,20 @@ TEST(OfficialListing, OperationsFromSad69ToSirgas) {
         "   accuracy: 1 m\n"
         "   method: HORIZONTAL_SHIFT_GTIFF\n"
         "   parameters: Latitude and longitude difference file = br_ibge_SAD69_003.tif\n"
-        "   area of use: Brazil - onshore southeast of a line beginning at the intersection of "
+        "   area of use (bounding box): west -60.58, south -33.78, east -34.74, north 4.43\n"
+        "   described as: Brazil - onshore southeast of a line beginning at the intersection of "
         "the 53°W meridian with the northern national boundary then running southwards to 14°S, "
-        "then westwards to the national boundary. (west -60.58, south -33.78, east -34.74, "
-        "north 4.43)\n"
+        "then westwards to the national boundary.\n"
+        "   in the box but outside the description: north-west of the line through 53° W, "
+        "14° S (counted apart by --report)\n"
         "2. EPSG:15485  SAD69 to SIRGAS 2000 (1)\n"
         "   accuracy: 5 m\n"
         "   method: Geocentric translations (geog2D domain)\n"
         "   parameters: X-axis translation = -67.35 metre, Y-axis translation = 3.88 metre, "
         "Z-axis translation = -38.22 metre\n"
-        "   area of use: Brazil - onshore and offshore. Includes Rocas, Fernando de Noronha "
-        "archipelago, Trindade, Ihlas Martim Vaz and Sao Pedro e Sao Paulo. (west -74.01, south "
-        "-35.71, east -25.28, north 7.04)\n");
+        "   area of use (bounding box): west -74.01, south -35.71, east -25.28, north 7.04\n"
+        "   described as: Brazil - onshore and offshore. Includes Rocas, Fernando de Noronha "
+        "archipelago, Trindade, Ihlas Martim Vaz and Sao Pedro e Sao Paulo.\n");
 }
 
 TEST(OfficialListing, ConversionIsExactAndListsItsParameters) {
@@ -86,8 +88,9 @@ TEST(OfficialListing, ConversionIsExactAndListsItsParameters) {
               "   parameters: Latitude of natural origin = 0 degree, Longitude of natural origin "
               "= -45 degree, Scale factor at natural origin = 0.9996 unity, False easting = "
               "500000 metre, False northing = 10000000 metre\n"
-              "   area of use: Between 48°W and 42°W, southern hemisphere between 80°S and "
-              "equator, onshore and offshore. (west -48, south -80, east -42, north 0)\n");
+              "   area of use (bounding box): west -48, south -80, east -42, north 0\n"
+              "   described as: Between 48°W and 42°W, southern hemisphere between 80°S and "
+              "equator, onshore and offshore.\n");
 }
 
 TEST(OfficialListing, NoOperationOtherThanABallparkOne) {
@@ -121,8 +124,48 @@ TEST(OfficialListing, ReportCountsThePointsOfEachOperation) {
         }
     }
     EXPECT_EQ(FormatReport(converter.Operations(), counts),
-              "2 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
-              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m\n");
+              "2 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)\n"
+              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, chosen by its area "
+              "of use (bounding box)\n");
+}
+
+// Where the described area is the line through 53 W, 14 S, the points north-west of it are
+// known to the converter and counted apart. Boxes and descriptions as `projinfo -s EPSG:4618
+// -t EPSG:4674 --spatial-test intersects` and `-s EPSG:5527 -t EPSG:4674` give them; the
+// parameters' area (Brazil, onshore and offshore) has no such rule.
+TEST(OfficialListing, PointsOutsideTheDescribedAreaAreCountedApart) {
+    for (const char* from : {"SAD69", "SAD69(96)"}) {
+        SCOPED_TRACE(from);
+        TOfficialConverter converter(TProjContext(BuildTreePaths()), from, "SIRGAS2000");
+        const TOperationInfo& grid = converter.Operations().front();
+        ASSERT_EQ(grid.OutsideDescription, "north-west of the line through 53° W, 14° S");
+        // Manaus, and points each side of the line's two legs.
+        const struct {
+            TOfficialPoint Point;
+            bool Outside;
+        } cases[] = {{{-3.1, -60.0, 0}, true},
+                     {{-13.9, -53.1, 0}, true},
+                     {{-14.1, -53.1, 0}, false},
+                     {{-13.9, -52.9, 0}, false},
+                     {{-23.55, -46.63, 0}, false}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(converter.OutsideDescribedArea(0, c.Point), c.Outside)
+                << c.Point.First << " " << c.Point.Second;
+        }
+        EXPECT_TRUE(converter.Operations()[1].OutsideDescription.empty());
+        EXPECT_FALSE(converter.OutsideDescribedArea(1, {-3.1, -60.0, 0}));
+    }
+    const TOfficialConverter converter(TProjContext(BuildTreePaths()), "SAD69", "SIRGAS2000");
+    const std::uint64_t counts[] = {5, 3};
+    const std::uint64_t outside[] = {2, 0};
+    EXPECT_EQ(FormatReport(converter.Operations(), counts, outside),
+              "5 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)\n"
+              "  2 of them north-west of the line through 53° W, 14° S: outside the area the "
+              "operation describes, accuracy not stated there\n"
+              "3 points by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, chosen by its area "
+              "of use (bounding box)\n");
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -188,7 +190,10 @@ TEST(SystemsRun, PointInAfricaFailsOnItsLine) {
 
 // The workers' counts added up: the grid inside its area, the resolution's parameters in Acre,
 // nothing for the point refused. Codes and accuracies from `projinfo -s EPSG:4618 -t EPSG:4674
-// --spatial-test intersects --summary` with the grids installed.
+// --spatial-test intersects --summary` with the grids installed. Manaus (-3.1, -60) is inside
+// the grid's bounding box but north-west of 53 W, 14 S, outside the area the grid's operation
+// describes ("Brazil - onshore southeast of a line beginning at the intersection of the 53°W
+// meridian ... southwards to 14°S, then westwards"): counted apart, with worker 1's.
 TEST(SystemsRun, ReportAddsUpTheWorkersCounts) {
     const std::string input = "lat,lon\n-23.55,-46.63\n-9.97,-67.81\n-3.1,-60.0\n"
                               "-8.8,13.2\n-23.0,-47.0\n";
@@ -208,9 +213,12 @@ TEST(SystemsRun, ReportAddsUpTheWorkersCounts) {
     run.ChunkConverter(1, layout.Layout)(data.substr(cut), 4, out, errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].Line, 5);
-    EXPECT_EQ(run.Report(),
-              "3 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
-              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m\n");
+    EXPECT_EQ(run.Report(), "3 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), "
+                            "accuracy 1 m, chosen by its area of use (bounding box)\n"
+                            "  1 of them north-west of the line through 53° W, 14° S: outside "
+                            "the area the operation describes, accuracy not stated there\n"
+                            "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, "
+                            "chosen by its area of use (bounding box)\n");
 
     TSystemsRun table(Settings("CA1970-72", "SIRGAS2000", TSystemsMethod::Table), Options(),
                       BuildTreePaths());
@@ -220,7 +228,8 @@ TEST(SystemsRun, ReportAddsUpTheWorkersCounts) {
     TSystemsRun both(Settings("SAD69", "SIRGAS2000", TSystemsMethod::Official, true), Options(),
                      BuildTreePaths());
     ConvertText(both, "-9.97,-67.81\n");
-    EXPECT_EQ(both.Report(), "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m\n"
+    EXPECT_EQ(both.Report(), "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, "
+                             "chosen by its area of use (bounding box)\n"
                              "1 point by the table's row 4 (abridged Molodensky)\n");
 }
 
@@ -349,8 +358,8 @@ TEST(SystemsRun, CompareAppendsTheDistanceBetweenTheTwoMethods) {
 // the metres' decimals; the coordinates keep their columns, the first taking the latitude.
 // echo '674000 7186000 900' | PROJ_DATA=grids:/usr/share/proj PROJ_NETWORK=OFF cs2cs
 //     --no-ballpark -d 10 EPSG:29192 EPSG:4674  => -25.4331214926 -49.2702408159
-// echo '-25.4331214926 -49.2702408159 900' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31983
-//     => 70361.3636893058 7180207.6400551656 900.0000000000
+// echo '-25.4331214926 -49.2702408159 900' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31982
+//     => 673949.4202851868 7185964.0417701900 900.0000000000
 TEST(SystemsRun, UtmInAndOut) {
     TSystemsRun toDegrees(Settings("EPSG:29192", "SIRGAS2000"), Options(8, 2), BuildTreePaths());
     const RunResult degrees =
@@ -360,9 +369,9 @@ TEST(SystemsRun, UtmInAndOut) {
     ASSERT_EQ(degrees.Errors.size(), 1u);
     ExpectError(degrees.Errors[0], 3, 3, "Invalid numeric input: '674000E'");
 
-    TSystemsRun toMetres(Settings("SIRGAS2000", "EPSG:31983"), Options(8, 2), BuildTreePaths());
+    TSystemsRun toMetres(Settings("SIRGAS2000", "EPSG:31982"), Options(8, 2), BuildTreePaths());
     EXPECT_EQ(ConvertText(toMetres, "-25.4331214926,-49.2702408159,900\n").Out,
-              "70361.36,7180207.64,900\n");
+              "673949.42,7185964.04,900\n");
     // A latitude beyond 90 degrees is refused only when the source is in degrees.
     EXPECT_EQ(ConvertText(toMetres, "95,1\n").Errors.at(0).Message, "latitude out of range: 95");
 }
@@ -476,6 +485,41 @@ TEST(SystemsRun, ErrorsAtStart) {
     // The table's method alone needs no PROJ object.
     EXPECT_NO_THROW(
         TSystemsRun(Settings("SAD69", "SIRGAS2000", TSystemsMethod::Table), dms, noGrids));
+}
+
+// A grid damaged at start is refused before any line; one cut short under a running conversion
+// fails each line inside it with the grid's name, and the lines outside it still convert by
+// the parameters (Acre). Output digits as in PointNoOperationCoversFailsOnItsLine of the batch
+// command's tests (cs2cs --no-ballpark EPSG:4618 EPSG:4674: -9.9703839374 -67.8105553746).
+TEST(SystemsRun, UnreadableGridFailsAtStartOrOnItsLines) {
+    const testing::ScratchFolder folder;
+    const TProjPaths paths = testing::CopyOfTheGrids(folder);
+    const std::filesystem::path grid = folder.Path() / "br_ibge_SAD69_003.tif";
+    const std::uintmax_t size = std::filesystem::file_size(grid);
+    std::filesystem::resize_file(grid, size - 100);
+    try {
+        const TSystemsRun run(Settings("SAD69", "WGS84"), Options(), paths);
+        ADD_FAILURE() << "set up with a grid cut short";
+    } catch (const EOfficialError& error) {
+        EXPECT_EQ(error.what(), "grid br_ibge_SAD69_003.tif could not be read: the file ends at "
+                                "byte " +
+                                    std::to_string(size - 100) + ", inside its data (" +
+                                    grid.string() + ")");
+    }
+    std::filesystem::copy_file(BuildTreePaths().GridDirectory / "br_ibge_SAD69_003.tif", grid,
+                               std::filesystem::copy_options::overwrite_existing);
+
+    TColumnOptions options = Options();
+    options.KeepGoing = true;
+    TSystemsRun run(Settings("SAD69", "SIRGAS2000"), options, paths);
+    std::filesystem::resize_file(grid, 20000);
+    const RunResult result = ConvertText(run, "lat,lon\n-23.55,-46.63\n-9.97,-67.81\n-3.1,-60\n");
+    EXPECT_EQ(result.Out, "lat,lon\n-9.97038394,-67.81055537\n");
+    ASSERT_EQ(result.Errors.size(), 2u);
+    ExpectError(result.Errors[0], 2, 0, "grid br_ibge_SAD69_003.tif could not be read");
+    ExpectError(result.Errors[1], 4, 0, "grid br_ibge_SAD69_003.tif could not be read");
+    EXPECT_EQ(run.Report(), "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, "
+                            "chosen by its area of use (bounding box)\n");
 }
 
 TEST(SystemsRun, ListingTexts) {

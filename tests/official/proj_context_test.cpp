@@ -79,6 +79,17 @@ TEST(ProjContext, MissingDatabaseIsAnErrorEvenWhenTheEnvironmentNamesOne) {
                                        paths.GridDirectory.string() + ":" + folder.Path().string());
 }
 
+// A database that is there but cannot be opened is not said to be missing.
+TEST(ProjContext, DamagedDatabaseIsNotCalledMissing) {
+    const ScratchFolder folder;
+    std::ofstream(folder.Path() / "proj.db", std::ios::binary) << "not a database\n";
+    const TProjPaths paths{BuildTreePaths().GridDirectory, folder.Path()};
+    const std::string message = ContextError(paths);
+    EXPECT_TRUE(message.starts_with("PROJ database " + (folder.Path() / "proj.db").string() +
+                                    " could not be opened"))
+        << message;
+}
+
 TEST(ProjContext, BuildTreeProgramsFindTheGrids) {
     const std::filesystem::path binary(GEODATUM_BINARY_DIR);
     for (const char* program : {"cli/geodatum-convert", "ui/geodatum"}) {
