@@ -2,6 +2,7 @@
 // into place on success.
 #include "fileconv/systems_file_conversion.h"
 
+#include "columns/line_warnings.h"
 #include "fileconv/convert_columns.h"
 #include "official/official_error.h"
 #include "platform/dialogs.h"
@@ -119,9 +120,14 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
     options.Stop = job.Stop;
     options.Threads = job.Threads;
     options.Progress = job.Progress;
+    TLineWarnings lineWarnings;
+    systems->WatchLines(&lineWarnings);
     TColumnConversion conversion;
     conversion.Options = systems->ColumnOptions();
-    conversion.MakeConverter = [&systems](int worker, const TColumnLayout& layout) {
+    conversion.MakeConverter = [&systems, &summary](int worker, const TColumnLayout& layout) {
+        if (worker == 0) {
+            summary.Warnings = layout.Warnings; // every worker gets the same layout
+        }
         return systems->ChunkConverter(worker, layout);
     };
     conversion.Errors = [&summary](const TLineError& error) { summary.LeftOut.push_back(error); };
@@ -166,6 +172,8 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
         summary.Problem = job.Output + ": " + renameError.message();
         return finish(TJobOutcome::Failed);
     }
+    const std::vector<TLineError> lines = lineWarnings.Collected();
+    summary.Warnings.insert(summary.Warnings.end(), lines.begin(), lines.end());
     summary.Report = systems->Report();
     return finish(TJobOutcome::Converted);
 }

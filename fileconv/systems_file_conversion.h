@@ -49,6 +49,10 @@ struct TSystemsFileSummary {
     // The lines left out, in input order, with their line, column (0: the whole line) and
     // reason; without KeepGoing the one that stopped the conversion.
     std::vector<TLineError> LeftOut;
+    // What the command shows as warnings, each kind once: those the layout found (a column
+    // whose name suggests a height that is not read), then those of the lines (degrees and
+    // minutes without a hemisphere among marked ones).
+    std::vector<TLineError> Warnings;
     // The operations that converted points and how many (TSystemsRun::Report), for a conversion
     // that read its whole input; empty otherwise.
     std::string Report;

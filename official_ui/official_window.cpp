@@ -779,7 +779,11 @@ void TOfficialWindow::RefreshPreview() {
         if (columns.Height > 0) {
             text += tr(", height in column %1").arg(columns.Height);
         }
-        m_detectedLabel->setText(text + QLatin1Char('.'));
+        text += QLatin1Char('.');
+        for (const TLineError& warning : layout.Layout.Warnings) {
+            text += QLatin1Char(' ') + QString::fromStdString(warning.Message);
+        }
+        m_detectedLabel->setText(text);
         break;
     }
     case TLayoutStatus::NeedMore:
@@ -907,6 +911,11 @@ void TOfficialWindow::OnConversionDone() {
                                                    .arg(error.Line)
                                                    .arg(QString::fromStdString(error.Message)));
         }
+    }
+    for (const TLineError& warning : summary.Warnings) {
+        text += QLatin1Char('\n') + tr("warning: line %1: %2")
+                                        .arg(warning.Line)
+                                        .arg(QString::fromStdString(warning.Message));
     }
     m_summaryView->setPlainText(text);
     emit ConversionFinished();

@@ -231,7 +231,7 @@
     </message>
     <message>
         <location filename="../official_window.cpp" line="471"/>
-        <location filename="../official_window.cpp" line="822"/>
+        <location filename="../official_window.cpp" line="826"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
@@ -291,67 +291,67 @@
         <translation>, altura na coluna %1</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="787"/>
+        <location filename="../official_window.cpp" line="791"/>
         <source>No line of coordinates in the first lines.</source>
         <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="790"/>
+        <location filename="../official_window.cpp" line="794"/>
         <source>Line %1: %2</source>
         <translation>Linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="804"/>
+        <location filename="../official_window.cpp" line="808"/>
         <source>Choose the input file and the output file.</source>
         <translation>Escolha o arquivo de entrada e o de saída.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="808"/>
+        <location filename="../official_window.cpp" line="812"/>
         <source>%1 does not exist.</source>
         <translation>%1 não existe.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="815"/>
+        <location filename="../official_window.cpp" line="819"/>
         <source>The output cannot be the input file.</source>
         <translation>A saída não pode ser o arquivo de entrada.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="847"/>
+        <location filename="../official_window.cpp" line="851"/>
         <source>Converting…</source>
         <translation>Convertendo…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="861"/>
+        <location filename="../official_window.cpp" line="865"/>
         <source>Converting… %1 points</source>
         <translation>Convertendo… %1 pontos</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="880"/>
+        <location filename="../official_window.cpp" line="884"/>
         <source>%1 of %2 points converted into %3 in %4 s.</source>
         <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="884"/>
+        <location filename="../official_window.cpp" line="888"/>
         <source>Operations used:</source>
         <translation>Operações usadas:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="889"/>
+        <location filename="../official_window.cpp" line="893"/>
         <source>Cancelled: %1 was left as it was.</source>
         <translation>Cancelado: %1 ficou como estava.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="893"/>
+        <location filename="../official_window.cpp" line="897"/>
         <source>The conversion failed: %1</source>
         <translation>A conversão falhou: %1</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="894"/>
+        <location filename="../official_window.cpp" line="898"/>
         <source>%1 was left as it was.</source>
         <translation>%1 ficou como estava.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../official_window.cpp" line="899"/>
+        <location filename="../official_window.cpp" line="903"/>
         <source>%n line(s) left out:</source>
         <translation>
             <numerusform>%n linha deixada de fora:</numerusform>
@@ -359,14 +359,19 @@
         </translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="902"/>
+        <location filename="../official_window.cpp" line="906"/>
         <source>line %1, column %2: %3</source>
         <translation>linha %1, coluna %2: %3</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="906"/>
+        <location filename="../official_window.cpp" line="910"/>
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="916"/>
+        <source>warning: line %1: %2</source>
+        <translation>aviso: linha %1: %2</translation>
     </message>
     <message>
         <location filename="../official_window.cpp" line="599"/>

@@ -167,3 +167,29 @@ TEST(ConvertSystemsFile, RefusesTheInputAsOutputUnderAnyName) {
 
 } // namespace
 } // namespace geodatum
+
+namespace geodatum {
+namespace {
+
+// The command prints each warning as "geodatum-convert: warning: line L, column C: MESSAGE".
+TEST(ConvertSystemsFile, GivesTheCommandsWarnings) {
+    ScratchFolder folder;
+    const std::filesystem::path input = folder.Path() / "in.txt";
+    WriteFile(input, "lat lon cota\n-23.55 -46.63 760\n");
+    const TSystemsFileSummary summary = ConvertSystemsFile(Job(input, folder.Path() / "out.txt"));
+    ASSERT_EQ(summary.Outcome, TJobOutcome::Converted) << summary.Problem;
+    ASSERT_EQ(summary.Warnings.size(), 1u);
+    EXPECT_EQ(summary.Warnings[0].Line, 1);
+    EXPECT_EQ(summary.Warnings[0].Column, 3);
+
+    const std::filesystem::path messages = folder.Path() / "messages.txt";
+    const std::string command =
+        std::string(GEODATUM_CONVERT_PATH) + " --from SAD69 --to SIRGAS2000 " + input.string() +
+        " " + (folder.Path() / "command.txt").string() + " 2>" + messages.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(messages),
+              "geodatum-convert: warning: line 1, column 3: " + summary.Warnings[0].Message + "\n");
+}
+
+} // namespace
+} // namespace geodatum
