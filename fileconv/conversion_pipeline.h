@@ -166,10 +166,11 @@ void ConvertAndClose(TTextFile& input, TTextFile& output, TConvertReport& report
 // Leaves both files open; throws what Write and Stream throw. Returns false, having read
 // nothing, when the threads cannot be started.
 //
-// A stop request seen by the writing thread while it waits for the next piece (the input
-// pausing) ends reading, and every piece read before it is converted and written; seen while
-// pieces are ready to be written (the output is slow), it ends the conversion after the piece
-// written, as the loop on one thread ends after the record in progress.
+// A stop request seen by the writing thread while it waits for the next piece (the input is the
+// slow side) ends reading, and every piece read is converted and written; seen when the next
+// piece was ready without waiting (the output is the slow side), it ends the conversion after the
+// piece written, as the loop on one thread ends after the record in progress. A stop requested
+// before the start reads nothing.
 bool RunPipeline(TTextFile& input, TTextFile& output, TPieceFormat& format,
                  const TConvertOptions& options);
 
