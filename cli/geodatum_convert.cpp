@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -403,6 +404,10 @@ int Run(const std::vector<std::string>& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each thread that allocates would otherwise reserve an arena of 64 MB of address space or
+    // more: under an address-space limit (ulimit -v) PROJ's own allocations then fail on a few
+    // threads. The workers allocate little once they run, so two arenas cost no speed.
+    mallopt(M_ARENA_MAX, 2);
     int status = ExitSuccess;
     try {
         status = Run(std::vector<std::string>(argv + 1, argv + argc));

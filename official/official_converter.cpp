@@ -680,7 +680,9 @@ proj::TPj CloneInto(const TProjContext& context, const PJ* object, const std::st
         return copy;
     }
     const std::string why = context.TakeLastProjError();
-    if (IsOutOfMemoryMessage(why)) {
+    // The model was set up from the same files moments before: a clone that fails with no
+    // reason given ran out of memory (PROJ does not always say so).
+    if (why.empty() || IsOutOfMemoryMessage(why)) {
         throw EOfficialError(std::string(OutOfMemoryMessage));
     }
     std::string names;
