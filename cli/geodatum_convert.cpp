@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "columns/column_converter.h"
+#include "columns/line_warnings.h"
 #include "engine/transformation_table.h"
 #include "fileconv/convert_columns.h"
 #include "fileconv/convert_file.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -93,9 +95,11 @@ constexpr std::string_view UsageHead =
     "replaced in place, every other byte copied. --dms takes S only after '=':\n"
     "\"--dms 2 in out\" is --dms with INDEX 2.\n"
     "--from and --to convert in column mode between named systems or EPSG codes\n"
-    "(projected: easting, northing in metres), each point by the most accurate\n"
-    "official operation that covers it. Official operations between 2D systems\n"
-    "leave the height column unchanged.\n"
+    "(projected: easting, northing in metres, --columns E,N[,H]), each point by\n"
+    "the most accurate official operation covering it. Operations between 2D systems\n"
+    "leave the height column unchanged. Between a geographic and a projected system\n"
+    "a header found gets the target's names (lat,lon and E,N swap); one given with\n"
+    "--header is copied.\n"
     "\n";
 
 constexpr std::string_view UsageTail =
@@ -204,6 +208,33 @@ std::string LineErrorText(const TLineError& error) {
     return text + ": " + error.Message;
 }
 
+constexpr std::string_view ColumnFileHint =
+    "hint: line 1 looks like a header or holds a delimiter: for a CSV file or a ';' export give "
+    "the fields with --columns LAT,LON[,H] (or convert between named systems with --from and "
+    "--to)";
+
+// Whether the first line of a file the own format could not read is that of a column file: a
+// field delimiter (',' or ';') or a word (two letters in a row: a header's name, never a number
+// with a typo). Only a file that can be read again is looked at.
+bool LooksLikeAColumnFile(const std::string& inputName) {
+    if (inputName == "-") {
+        return false;
+    }
+    std::ifstream file(inputName, std::ios::binary);
+    std::string first;
+    if (!file || !std::getline(file, first)) {
+        return false;
+    }
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == ',' || first[i] == ';' ||
+            (i > 0 && letter(first[i]) && letter(first[i - 1]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr std::string_view DecimalCommaHint =
     "hint: numbers written with a decimal comma need --decimal-comma";
 
@@ -224,13 +255,16 @@ bool IsCommaNumber(const TLineError& error) {
     return false;
 }
 
-// The converters of column mode: the table's row `index` for the file's layout.
-TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index) {
-    return [options, index](int, const TColumnLayout& layout) {
+// The converters of column mode: the table's row `index` for the file's layout, its lines
+// noted in warnings.
+TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index,
+                                        TLineWarnings& warnings) {
+    return [options, index, &warnings](int, const TColumnLayout& layout) {
+        TColumnConverter converter(layout, options, MakeTableTransform(index));
+        converter.WatchLines(&warnings, true);
         return TChunkConverter(
-            [converter = TColumnConverter(layout, options, MakeTableTransform(index))](
-                std::string_view text, std::int64_t firstLine, std::string& out,
-                std::vector<TLineError>& errors) {
+            [converter = std::move(converter)](std::string_view text, std::int64_t firstLine,
+                                               std::string& out, std::vector<TLineError>& errors) {
                 return converter.ConvertChunk(text, firstLine, out, errors);
             });
     };
@@ -240,6 +274,18 @@ TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index
 TWorkerConverterFactory SystemsConverters(TSystemsConversion& systems) {
     return [&systems](int worker, const TColumnLayout& layout) {
         return systems.ChunkConverter(worker, layout);
+    };
+}
+
+// A factory that keeps the warnings the layout found, from the first worker's call (every
+// worker gets the same layout).
+TWorkerConverterFactory KeepingLayoutWarnings(TWorkerConverterFactory factory,
+                                              std::vector<TLineError>& warnings) {
+    return [factory = std::move(factory), &warnings](int worker, const TColumnLayout& layout) {
+        if (worker == 0) {
+            warnings = layout.Warnings;
+        }
+        return factory(worker, layout);
     };
 }
 
@@ -322,15 +368,36 @@ int Convert(const TCommandLine& line) {
     TConvertReport report;
     TColumnRun run;
     bool commaNumber = false; // a field refused looked like a number with a decimal comma
+    // Warnings are shown once each, after the errors: those the layout found, then those of the
+    // lines, up to the line that stopped the conversion.
+    TLineWarnings lineWarnings;
+    std::vector<TLineError> layoutWarnings;
+    std::int64_t lastErrorLine = 0;
+    const auto printWarnings = [&] {
+        for (const TLineError& warning : layoutWarnings) {
+            PrintMessage("warning: " + LineErrorText(warning));
+        }
+        for (const TLineError& warning : lineWarnings.Collected()) {
+            if (!run.Stopped || warning.Line < lastErrorLine) {
+                PrintMessage("warning: " + LineErrorText(warning));
+            }
+        }
+    };
     try {
         if (line.ColumnMode) {
             TColumnConversion conversion;
             conversion.Options = systems ? systems->ColumnOptions() : line.Columns;
+            if (systems) {
+                systems->WatchLines(&lineWarnings);
+            }
             conversion.MakeConverter =
-                systems ? SystemsConverters(*systems) : TableConverters(line.Columns, index);
+                KeepingLayoutWarnings(systems ? SystemsConverters(*systems)
+                                              : TableConverters(line.Columns, index, lineWarnings),
+                                      layoutWarnings);
             conversion.Errors = [&](const TLineError& error) {
                 erase();
                 PrintMessage(LineErrorText(error));
+                lastErrorLine = error.Line;
                 commaNumber = commaNumber || (!line.Columns.DecimalComma && IsCommaNumber(error));
             };
             run = ConvertColumnFile(input, output, conversion, options, report);
@@ -352,12 +419,17 @@ int Convert(const TCommandLine& line) {
         case TFileSide::None:
             break;
         }
-        return ConversionError(
+        const int status = ConversionError(
             error, report.FailingLine > 0 ? "line " + std::to_string(report.FailingLine) : "");
+        if (!line.ColumnMode && report.FailingLine > 0 && LooksLikeAColumnFile(inputName)) {
+            PrintMessage(ColumnFileHint);
+        }
+        return status;
     }
     if (report.SpanningRecordLine > 0) {
         PrintMessage(SpanningRecordWarning(report));
     }
+    printWarnings();
     if (run.LeftOut > 0 && line.Columns.KeepGoing) {
         PrintMessage(WithThousands(run.LeftOut) + " of " + WithThousands(run.Records) +
                      (run.Records == 1 ? " line" : " lines") + " left out.");

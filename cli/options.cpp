@@ -120,7 +120,7 @@ void SetMethod(TCommandLine& line, std::string_view value) {
 // The table, in the order of the help.
 constexpr std::array Options = {
     TOption{"--columns", "", TValue::Needed, "LAT,LON[,H]", false,
-            "coordinate fields (default: by header, or 1,2[,3])", SetColumns},
+            "fields of lat/E, lon/N[, h] (default: by header)", SetColumns},
     TOption{"--delimiter", "", TValue::Needed, "D", false,
             "',' ';' tab space or auto (default: auto)", SetDelimiter},
     TOption{"--decimal-comma", "", TValue::None, "", false,

@@ -123,6 +123,20 @@ bool TColumnConverter::AppendValue(std::string& out, int role, const TGeoPoint& 
     return true;
 }
 
+bool TColumnConverter::Watched(const TGeoPoint& read) const noexcept {
+    return m_tableRegion && m_warnings != nullptr &&
+           !IsWithinTableRegion(read.Latitude, read.Longitude);
+}
+
+void TColumnConverter::NoteOutside(const TGeoPoint& read, std::int64_t lineNumber) const {
+    std::string message = "the point lies outside the region the table's rows were made for "
+                          "(40 S to 10 N, 80 W to 25 W); converted all the same";
+    if (IsWithinTableRegion(read.Longitude, read.Latitude)) {
+        message += "; " + SwapHint(m_layout.Columns, false);
+    }
+    m_warnings->NoteOutsideTableRegion({lineNumber, 0, std::move(message)});
+}
+
 TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std::int64_t lineNumber,
                                                      TRecord& record, TGeoPoint& point,
                                                      TLineError& error) const {
@@ -206,6 +220,9 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
             return TParse::Failed;
         }
         values[role] = value.Value;
+        if (m_warnings != nullptr && value.Dms) {
+            m_warnings->NoteDms(lineNumber, columns[role], value.Marked);
+        }
     }
     if (unclosedColumn != 0) {
         return failUnclosed();
@@ -268,15 +285,21 @@ TLineOutcome TColumnConverter::ConvertLine(std::string_view line, std::int64_t l
     }
     long double appended = 0.0L;
     std::vector<TPointFailure> failures;
+    const bool outside = Watched(point);
+    const TGeoPoint read = point;
     m_transform(std::span(&point, 1), m_roleCount == 3,
                 m_options.Appended ? std::span(&appended, 1) : std::span<long double>(), failures);
     if (!failures.empty()) {
         error = {lineNumber, 0, std::move(failures.front().Message)};
         return TLineOutcome::Failed;
     }
-    return WriteRecord(line, lineNumber, record, point, appended, out, error)
-               ? TLineOutcome::Converted
-               : TLineOutcome::Failed;
+    if (!WriteRecord(line, lineNumber, record, point, appended, out, error)) {
+        return TLineOutcome::Failed;
+    }
+    if (outside) {
+        NoteOutside(read, lineNumber);
+    }
+    return TLineOutcome::Converted;
 }
 
 // Three passes: every line found and its fields read, the records transformed in one batch,
@@ -295,6 +318,9 @@ TChunkResult TColumnConverter::ConvertChunk(std::string_view text, std::int64_t 
     std::vector<TRecord> records;
     std::vector<TGeoPoint> points;
     std::vector<TLineError> readErrors;
+    // The records outside the table's region, with their points as read, when watched.
+    std::vector<std::pair<std::size_t, TGeoPoint>> outside;
+    std::size_t nextOutside = 0;
     // A guess at the number of lines, to spare most reallocations.
     const std::size_t expected = text.size() / 24 + 1;
     lines.reserve(expected);
@@ -314,6 +340,9 @@ TChunkResult TColumnConverter::ConvertChunk(std::string_view text, std::int64_t 
             item = records.size();
             records.push_back(record);
             points.push_back(point);
+            if (Watched(point)) {
+                outside.push_back({item, point});
+            }
         } else if (kind == TParse::Failed) {
             item = readErrors.size();
             readErrors.push_back(std::move(error));
@@ -360,6 +389,13 @@ TChunkResult TColumnConverter::ConvertChunk(std::string_view text, std::int64_t 
                                     appended.empty() ? 0.0L : appended[slot.Item], out, error)) {
                 errors.push_back(std::move(error));
                 failed = true;
+            } else {
+                while (nextOutside < outside.size() && outside[nextOutside].first < slot.Item) {
+                    ++nextOutside;
+                }
+                if (nextOutside < outside.size() && outside[nextOutside].first == slot.Item) {
+                    NoteOutside(outside[nextOutside].second, lineNumber);
+                }
             }
         }
         if (failed) {
@@ -378,16 +414,32 @@ TChunkResult TColumnConverter::ConvertChunk(std::string_view text, std::int64_t 
 }
 
 void AppendPreambleLine(std::string_view line, const TColumnOptions& options, std::string& out) {
-    out += line;
-    if (line.starts_with(Utf8ByteOrderMark)) {
+    const bool mark = line.starts_with(Utf8ByteOrderMark);
+    if (mark) {
+        out += Utf8ByteOrderMark;
         line.remove_prefix(Utf8ByteOrderMark.size());
     }
-    if (!options.Appended || IsBlankOrComment(line)) {
+    if (IsBlankOrComment(line)) {
+        out += line;
         return;
     }
-    const char delimiterByte = DelimiterByte(options.Delimiter == TDelimiter::Auto
-                                                 ? JudgeDelimiter(line, options.DecimalComma)
-                                                 : options.Delimiter);
+    const TDelimiter delimiter = options.Delimiter == TDelimiter::Auto
+                                     ? JudgeDelimiter(line, options.DecimalComma)
+                                     : options.Delimiter;
+    // Without --header the one line copied that is neither blank nor a comment is the header
+    // found: its coordinate columns take the names of what they will hold.
+    if (options.SourceUnit != options.TargetUnit && !options.HeaderLines) {
+        const TColumnSelection columns =
+            options.Columns ? *options.Columns
+                            : NameHeaderColumns(line, delimiter, options.SourceUnit).Columns;
+        AppendRenamedHeader(line, delimiter, columns, options.SourceUnit, out);
+    } else {
+        out += line;
+    }
+    if (!options.Appended) {
+        return;
+    }
+    const char delimiterByte = DelimiterByte(delimiter);
     out += AppendedSeparator(delimiterByte);
     const std::string& name = options.Appended->Name;
     if (delimiterByte == '\0' ||

@@ -6,6 +6,7 @@
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
 #include "columns/csv_fields.h"
+#include "columns/line_warnings.h"
 #include "engine/molodensky.h"
 
 #include <cstddef>
@@ -107,6 +108,15 @@ public:
 
     const TColumnLayout& Layout() const noexcept { return m_layout; }
 
+    // Has the lines read noted in warnings (which must outlive the converter): each value in
+    // degrees, minutes and seconds with or without its sign or letter, and with tableRegion
+    // each point converted that lies outside the table's region (IsWithinTableRegion; SwapHint
+    // added when swapped it is inside). Call before converting.
+    void WatchLines(TLineWarnings* warnings, bool tableRegion) noexcept {
+        m_warnings = warnings;
+        m_tableRegion = tableRegion;
+    }
+
 private:
     // Where the coordinate fields of a record stand, by role: latitude (or easting), longitude
     // (or northing), height.
@@ -122,6 +132,9 @@ private:
     bool WriteRecord(std::string_view line, std::int64_t lineNumber, const TRecord& record,
                      const TGeoPoint& point, long double appended, std::string& out,
                      TLineError& error) const;
+    // Whether a point read is to be noted as outside the table's region once converted.
+    bool Watched(const TGeoPoint& read) const noexcept;
+    void NoteOutside(const TGeoPoint& read, std::int64_t lineNumber) const;
     // Appends the new text of one field's value (the text between its quotes, or trimmed).
     bool AppendValue(std::string& out, int role, const TGeoPoint& point,
                      std::string_view typed) const;
@@ -133,13 +146,18 @@ private:
     int m_lastColumn; // the largest of the coordinate columns
     int m_roleCount;  // 2, or 3 with a height column
     int m_order[3];   // the roles in the order of their columns
+    TLineWarnings* m_warnings = nullptr;
+    bool m_tableRegion = false;
 };
 
 // Appends one line of a file's start (before its first data line, without its line end) as
 // the output has it: a header line (any line but a blank line or a comment) with the appended
 // column's name after its last field when options.Appended is set, the delimiter being
 // options.Delimiter, or when automatic the one judged on that line as the header was judged; any
-// other line unchanged. A byte-order mark at its start is kept and not judged.
+// other line unchanged. When the source and target units differ and options.HeaderLines is not
+// set (the header was found, not given), the header's coordinate columns (options.Columns, else
+// those it names) are renamed as AppendRenamedHeader does. A byte-order mark at its start is
+// kept and not judged.
 void AppendPreambleLine(std::string_view line, const TColumnOptions& options, std::string& out);
 
 // Appends the whole start of a file up to its first data line (TLayoutResult::Preamble bytes,

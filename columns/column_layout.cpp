@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 namespace geodatum {
 namespace {
@@ -21,7 +23,8 @@ bool IsContinuation(char c) noexcept {
 // Lower-case ASCII letters of text with accents dropped: a Latin-1 letter in UTF-8 (C3 xx) or in
 // Windows-1252 becomes its base letter, a combining accent (U+0300 to U+036F) is dropped, any
 // other byte beyond ASCII becomes '?'. False when the text is too long to be a name.
-bool FoldName(std::string_view text, std::array<char, 16>& folded, std::size_t& length) {
+template <std::size_t Size>
+bool FoldName(std::string_view text, std::array<char, Size>& folded, std::size_t& length) {
     length = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -129,6 +132,22 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The longest header name looked at, accents folded.
+constexpr std::size_t MaxNameLength = 64;
+
+// What ends the first word of a header name: "lat_dd", "LAT_SAD69", "lat.", "Altitude (m)".
+constexpr std::string_view WordEnds = " \t_.-/(";
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // The field at a 1-based position, false when the line has fewer fields.
 bool FindField(std::string_view line, TDelimiter delimiter, int position, TFieldSpan& field) {
     TFieldCursor cursor(line, delimiter);
@@ -163,37 +182,309 @@ int CountFields(std::string_view line, TDelimiter delimiter, int upTo) {
     return count;
 }
 
+// The delimiters a header may be split by, with the way a message names them.
+constexpr std::pair<TDelimiter, std::string_view> Delimiters[] = {
+    {TDelimiter::Comma, "','"},
+    {TDelimiter::Semicolon, "';'"},
+    {TDelimiter::Tab, "tab"},
+    {TDelimiter::Blanks, "space"},
+};
+
 } // namespace
 
-THeaderName NameHeaderField(std::string_view text, TCoordinateUnit unit) noexcept {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
+THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
+                                 TCoordinateUnit unit);
+
+namespace {
+
+// When another delimiter would split the header into fields naming both coordinates: the
+// fields as they were split and that delimiter (": split by ';' its fields are 'lat,lon'; with
+// --delimiter ',' they name the columns"); else nothing.
+std::string OtherDelimiterHint(std::string_view header, TDelimiter delimiter,
+                               TCoordinateUnit unit) {
+    for (const auto& [other, name] : Delimiters) {
+        if (other == delimiter) {
+            continue;
+        }
+        const THeaderColumns named = NameHeaderColumns(header, other, unit);
+        if (named.Columns.Latitude == 0 || named.Columns.Longitude == 0 ||
+            named.AmbiguousRole != 0) {
+            continue;
+        }
+        std::string fields;
+        TFieldCursor cursor(header, delimiter);
+        TFieldSpan field{};
+        std::string scratch;
+        while (cursor.Next(field)) {
+            fields += fields.empty() ? "'" : ", '";
+            fields += FieldValue(header, FieldText(header, field), scratch);
+            fields += "'";
+        }
+        std::string delimiterName;
+        for (const auto& [used, usedName] : Delimiters) {
+            if (used == delimiter) {
+                delimiterName = usedName;
+            }
+        }
+        return ": split by " + delimiterName + " its fields are " + fields + "; with --delimiter " +
+               std::string(name) + " they name the columns";
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    std::array<char, 16> folded{};
+    return {};
+}
+
+} // namespace
+
+THeaderMatch MatchHeaderField(std::string_view text, TCoordinateUnit unit) noexcept {
+    std::array<char, MaxNameLength> folded{};
     std::size_t length = 0;
-    if (!FoldName(text, folded, length)) {
-        return THeaderName::None;
+    if (!FoldName(TrimBlanks(text), folded, length)) {
+        return {};
+    }
+    std::string_view name(folded.data(), length);
+    const bool metres = unit == TCoordinateUnit::Metres;
+    if (name == "point_x" || name == "point_y") {
+        const bool x = name.back() == 'x';
+        return {x ? (metres ? THeaderName::Easting : THeaderName::Longitude)
+                  : (metres ? THeaderName::Northing : THeaderName::Latitude),
+                1};
+    }
+    // A unit in parentheses says nothing of what the column holds.
+    name = TrimBlanks(name.substr(0, name.find('(')));
+    const std::string_view word = name.substr(0, name.find_first_of(WordEnds));
+    const int rank = word.size() == name.size() ? 3 : 2;
+    if (word == "x" || word == "y") {
+        const bool x = word == "x";
+        return {x ? (metres ? THeaderName::Easting : THeaderName::Longitude)
+                  : (metres ? THeaderName::Northing : THeaderName::Latitude),
+                1};
+    }
+    if (metres) {
+        if (IsOneOf(word, {"e", "east", "easting", "este", "leste"})) {
+            return {THeaderName::Easting, rank};
+        }
+        if (IsOneOf(word, {"n", "north", "northing", "norte"})) {
+            return {THeaderName::Northing, rank};
+        }
+    } else if (IsOneOf(word, {"lat", "latitude"})) {
+        return {THeaderName::Latitude, rank};
+    } else if (IsOneOf(word, {"lon", "long", "lng", "longitude"})) {
+        return {THeaderName::Longitude, rank};
+    }
+    if (IsOneOf(word, {"h", "alt", "altitude", "altura", "height", "elev", "elevation"})) {
+        return {THeaderName::Height, rank};
+    }
+    return {};
+}
+
+THeaderName NameHeaderField(std::string_view text, TCoordinateUnit unit) noexcept {
+    return MatchHeaderField(text, unit).Name;
+}
+
+bool SuggestsHeight(std::string_view text) noexcept {
+    std::array<char, MaxNameLength> folded{};
+    std::size_t length = 0;
+    if (!FoldName(TrimBlanks(text), folded, length)) {
+        return false;
     }
     const std::string_view name(folded.data(), length);
-    if (unit == TCoordinateUnit::Metres) {
-        if (IsOneOf(name, {"e", "east", "easting", "este", "x"})) {
-            return THeaderName::Easting;
+    return name.starts_with("alt") || name.starts_with('h') || name.starts_with("elev") ||
+           name.starts_with("cota");
+}
+
+THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
+                                 TCoordinateUnit unit) {
+    struct TBest {
+        int Rank = 0;
+        int Position = 0;
+        int Tie = 0; // another field as sure as Position, 0 for none
+    };
+    TBest best[3];
+    int heightHint = 0;
+    TFieldCursor cursor(header, delimiter);
+    TFieldSpan field{};
+    std::string scratch;
+    for (int position = 1; cursor.Next(field); ++position) {
+        const TFieldText text = FieldText(header, field);
+        const std::string_view value = FieldValue(header, text, scratch);
+        const THeaderMatch match = MatchHeaderField(value, unit);
+        int role = -1;
+        switch (match.Name) {
+        case THeaderName::Latitude:
+        case THeaderName::Easting:
+            role = 0;
+            break;
+        case THeaderName::Longitude:
+        case THeaderName::Northing:
+            role = 1;
+            break;
+        case THeaderName::Height:
+            role = 2;
+            break;
+        case THeaderName::None:
+            if (heightHint == 0 && SuggestsHeight(value)) {
+                heightHint = position;
+            }
+            break;
         }
-        if (IsOneOf(name, {"n", "north", "northing", "norte", "y"})) {
-            return THeaderName::Northing;
+        if (role < 0) {
+            continue;
         }
-    } else if (IsOneOf(name, {"lat", "latitude", "y"})) {
-        return THeaderName::Latitude;
-    } else if (IsOneOf(name, {"lon", "long", "longitude", "x"})) {
-        return THeaderName::Longitude;
+        // A name by its whole text and one by its first word are equally sure: "lat" and
+        // "lat_sad69" leave the latitude in doubt. Only "x" and "y" give way.
+        const int sureness = std::min(match.Rank, 2);
+        TBest& slot = best[role];
+        if (sureness > slot.Rank) {
+            slot = {sureness, position, 0};
+        } else if (sureness == slot.Rank && slot.Tie == 0) {
+            slot.Tie = position;
+        }
     }
-    if (IsOneOf(name, {"h", "alt", "altitude", "altura", "height", "elev", "elevation"})) {
-        return THeaderName::Height;
+    THeaderColumns result;
+    result.Columns = {best[0].Position, best[1].Position, best[2].Position};
+    for (int role = 0; role < 3; ++role) {
+        if (best[role].Tie != 0) {
+            result.AmbiguousRole = role + 1;
+            result.Ambiguous[0] = best[role].Position;
+            result.Ambiguous[1] = best[role].Tie;
+            break;
+        }
     }
-    return THeaderName::None;
+    result.HeightHint = best[2].Position == 0 ? heightHint : 0;
+    return result;
+}
+
+namespace {
+
+// The case of a name as typed: all capitals, a capital first, or neither.
+enum class TCase { Lower, Capitalised, Upper };
+
+TCase CaseOf(std::string_view word) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (word.empty() || !upper(word[0])) {
+        return TCase::Lower;
+    }
+    return word.size() > 1 && std::none_of(word.begin(), word.end(), lower) ? TCase::Upper
+                                                                            : TCase::Capitalised;
+}
+
+std::string InCase(std::string_view name, TCase letterCase) {
+    std::string text(name);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool up = letterCase == TCase::Upper || (letterCase == TCase::Capitalised && i == 0);
+        if (up && text[i] >= 'a' && text[i] <= 'z') {
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+// Words that mark a header written in Portuguese, accents dropped.
+bool LooksPortuguese(std::string_view header) {
+    std::string folded;
+    for (const char c : header) {
+        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const std::string_view word :
+         {"graus", "altura", "cota", "nome", "ponto", "descri", "codigo", "estac", "marco",
+          "elipsoidal", "este", "norte", "observ", "municip", "\xC3\xA7", "\xC3\xA3"}) {
+        if (folded.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name the first (role 0) or second (role 1) coordinate column gets in the target's kind,
+// in the style of the name it had; empty when that name is not one the program knows.
+std::string RenameCoordinate(std::string_view text, int role, TCoordinateUnit from,
+                             bool portuguese) {
+    std::array<char, MaxNameLength> folded{};
+    std::size_t length = 0;
+    text = TrimBlanks(text);
+    if (!FoldName(text, folded, length)) {
+        return {};
+    }
+    const std::string_view foldedName(folded.data(), length);
+    const bool toMetres = from == TCoordinateUnit::Degrees;
+    // x is the longitude or the easting, y the latitude or the northing.
+    const char axisLetter = (role == 0) == toMetres ? 'x' : 'y';
+    if (foldedName == "point_x" || foldedName == "point_y") {
+        std::string name(text);
+        const bool upper = name.back() == 'X' || name.back() == 'Y';
+        name.back() = upper ? static_cast<char>(axisLetter - 'a' + 'A') : axisLetter;
+        return name;
+    }
+    const std::size_t end = std::min(text.find_first_of(WordEnds), text.size());
+    const std::string_view word = text.substr(0, end);
+    std::string rest(text.substr(end));
+    // A unit in parentheses belongs to the old kind; so does the period of "lat.".
+    if (const std::size_t open = rest.find('('); open != std::string::npos) {
+        const std::size_t close = rest.find(')', open);
+        rest.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+    }
+    rest = std::string(TrimBlanks(rest));
+    if (rest == ".") {
+        rest.clear();
+    }
+    std::array<char, MaxNameLength> foldedWord{};
+    std::size_t wordLength = 0;
+    FoldName(word, foldedWord, wordLength);
+    const std::string_view key(foldedWord.data(), wordLength);
+    std::string name;
+    TCase letterCase = CaseOf(word);
+    if (key == "x" || key == "y") {
+        name = std::string(1, axisLetter);
+    } else if (IsOneOf(key, {"lat", "lon", "long", "lng", "e", "east", "n", "north"})) {
+        if (toMetres) {
+            name = role == 0 ? "e" : "n";
+            letterCase = TCase::Upper;
+        } else {
+            name = role == 0 ? "lat" : "lon";
+            letterCase = word.size() == 1 ? TCase::Lower : letterCase;
+        }
+    } else if (IsOneOf(key, {"latitude", "longitude", "easting", "northing", "este", "leste",
+                             "norte"})) {
+        if (toMetres) {
+            name =
+                role == 0 ? (portuguese ? "este" : "easting") : (portuguese ? "norte" : "northing");
+        } else {
+            name = role == 0 ? "latitude" : "longitude";
+        }
+    } else {
+        return {};
+    }
+    return InCase(name, letterCase) + rest;
+}
+
+} // namespace
+
+void AppendRenamedHeader(std::string_view line, TDelimiter delimiter,
+                         const TColumnSelection& columns, TCoordinateUnit from, std::string& out) {
+    const bool portuguese = LooksPortuguese(line);
+    TFieldCursor cursor(line, delimiter);
+    TFieldSpan field{};
+    std::size_t copied = 0;
+    std::string scratch;
+    for (int position = 1; cursor.Next(field); ++position) {
+        if (position != columns.Latitude && position != columns.Longitude) {
+            continue;
+        }
+        const TFieldText text = FieldText(line, field);
+        if (text.Escaped || !text.Clean) {
+            continue;
+        }
+        const std::string name =
+            RenameCoordinate(line.substr(text.Begin, text.End - text.Begin),
+                             position == columns.Latitude ? 0 : 1, from, portuguese);
+        if (name.empty()) {
+            continue;
+        }
+        out.append(line, copied, text.Begin - copied);
+        out += name;
+        copied = text.End;
+    }
+    out.append(line, copied);
 }
 
 TLayoutFinder::TLayoutFinder(const TColumnOptions& options) : m_options(options) {}
@@ -312,43 +603,52 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
         m_layout.Columns = {1, 2, hasThird ? 3 : 0};
         return TStep::Ready;
     }
-    TColumnSelection named;
-    TFieldCursor cursor(m_header, m_layout.Delimiter);
-    TFieldSpan field{};
-    std::string scratch;
-    for (int position = 1; cursor.Next(field); ++position) {
-        const TFieldText text = FieldText(m_header, field);
-        int* slot = nullptr;
-        switch (NameHeaderField(FieldValue(m_header, text, scratch), m_options.SourceUnit)) {
-        case THeaderName::Latitude:
-        case THeaderName::Easting:
-            slot = &named.Latitude;
-            break;
-        case THeaderName::Longitude:
-        case THeaderName::Northing:
-            slot = &named.Longitude;
-            break;
-        case THeaderName::Height:
-            slot = &named.Height;
-            break;
-        case THeaderName::None:
-            break;
+    const bool metres = m_options.SourceUnit == TCoordinateUnit::Metres;
+    const THeaderColumns named =
+        NameHeaderColumns(m_header, m_layout.Delimiter, m_options.SourceUnit);
+    const std::string columnsForm = metres ? "E,N[,H]" : "LAT,LON[,H]";
+    if (named.AmbiguousRole != 0) {
+        static constexpr const char* Roles[2][3] = {{"latitude", "longitude", "height"},
+                                                    {"easting", "northing", "height"}};
+        std::string scratch;
+        std::string_view names[2];
+        std::string texts[2];
+        for (int k = 0; k < 2; ++k) {
+            FindFieldValue(m_header, m_layout.Delimiter, named.Ambiguous[k], scratch, names[k]);
+            texts[k] = names[k];
         }
-        if (slot != nullptr && *slot == 0) {
-            *slot = position;
-        }
-    }
-    if (named.Latitude == 0 || named.Longitude == 0) {
-        const bool metres = m_options.SourceUnit == TCoordinateUnit::Metres;
-        const char* missing = named.Latitude == 0 ? (metres ? "easting" : "latitude")
-                                                  : (metres ? "northing" : "longitude");
-        m_error = {m_headerLine, 0,
-                   std::string("the header names no ") + missing +
-                       " column; give the columns with --columns " +
-                       (metres ? "E,N[,H]" : "LAT,LON[,H]")};
+        m_error = {m_headerLine, named.Ambiguous[1],
+                   std::string("the header names two ") +
+                       Roles[metres ? 1 : 0][named.AmbiguousRole - 1] + " columns, '" + texts[0] +
+                       "' (column " + std::to_string(named.Ambiguous[0]) + ") and '" + texts[1] +
+                       "' (column " + std::to_string(named.Ambiguous[1]) +
+                       "); give the columns with --columns " + columnsForm};
         return TStep::Failed;
     }
-    m_layout.Columns = named;
+    if (named.Columns.Latitude == 0 || named.Columns.Longitude == 0) {
+        const char* missing = named.Columns.Latitude == 0 ? (metres ? "easting" : "latitude")
+                                                          : (metres ? "northing" : "longitude");
+        const std::string hint =
+            OtherDelimiterHint(m_header, m_layout.Delimiter, m_options.SourceUnit);
+        m_error = {m_headerLine, 0,
+                   std::string("the header names no ") + missing + " column" +
+                       (hint.empty() ? "; give the columns with --columns " + columnsForm : hint)};
+        return TStep::Failed;
+    }
+    m_layout.Warnings.clear();
+    if (named.HeightHint != 0) {
+        std::string scratch;
+        std::string_view name;
+        FindFieldValue(m_header, m_layout.Delimiter, named.HeightHint, scratch, name);
+        m_layout.Warnings.push_back(
+            {m_headerLine, named.HeightHint,
+             "'" + std::string(name) +
+                 "' may be a height column, but it is not read: the heights are taken as 0 and "
+                 "not converted; to read it, give --columns " +
+                 std::to_string(named.Columns.Latitude) + "," +
+                 std::to_string(named.Columns.Longitude) + "," + std::to_string(named.HeightHint)});
+    }
+    m_layout.Columns = named.Columns;
     return TStep::Ready;
 }
 

@@ -26,18 +26,59 @@ struct TLineError {
 struct TColumnLayout {
     TDelimiter Delimiter = TDelimiter::Comma; // never Auto
     TColumnSelection Columns;                 // Height 0: no height column
+    // What the header leaves in doubt, to be shown once as a warning: a column whose name
+    // suggests a height that is not read.
+    std::vector<TLineError> Warnings;
 };
 
 // What a header field names.
 enum class THeaderName { None, Latitude, Longitude, Height, Easting, Northing };
 
+// How surely a header field names something: Rank 0 not at all, 1 by "x" or "y" (or ArcGIS's
+// "POINT_X", "POINT_Y"), 2 by its first word, 3 by its whole name.
+struct THeaderMatch {
+    THeaderName Name = THeaderName::None;
+    int Rank = 0;
+};
+
 // Names a header field (its text, quotes removed), case and accents ignored (UTF-8 or
-// Windows-1252) and blanks around it dropped: height "h", "alt", "altitude", "altura",
-// "height", "elev", "elevation"; in degrees, latitude "lat", "latitude", "y" and longitude
-// "lon", "long", "longitude", "x"; in metres, easting "e", "east", "easting", "este", "x" and
+// Windows-1252), blanks around it and a unit in parentheses dropped, by its whole name or else
+// by its first word (ended by a blank, '_', '.', '-', '/' or '('): "lat_dd", "LAT_SAD69",
+// "Lat (graus)", "Altitude Elipsoidal". Height "h", "alt", "altitude", "altura", "height",
+// "elev", "elevation"; in degrees, latitude "lat", "latitude", "y" and longitude "lon", "long",
+// "lng", "longitude", "x"; in metres, easting "e", "east", "easting", "este", "leste", "x" and
 // northing "n", "north", "northing", "norte", "y".
+THeaderMatch MatchHeaderField(std::string_view text,
+                              TCoordinateUnit unit = TCoordinateUnit::Degrees) noexcept;
 THeaderName NameHeaderField(std::string_view text,
                             TCoordinateUnit unit = TCoordinateUnit::Degrees) noexcept;
+
+// Whether a name no rule above reads suggests a height ("alt...", "h...", "elev...", "cota").
+bool SuggestsHeight(std::string_view text) noexcept;
+
+// The columns a header line names: for each coordinate and the height the field that names it
+// (0 when none does), a name by its whole text or first word before "x" and "y". AmbiguousRole
+// is 1, 2 or 3 (latitude or easting, longitude or northing, height) when two fields name that
+// one equally surely ("lat" and "LAT_SAD69", or "x" twice), Ambiguous their positions.
+// HeightHint is the first field that suggests a height when no field names one, else 0.
+struct THeaderColumns {
+    TColumnSelection Columns;
+    int AmbiguousRole = 0;
+    int Ambiguous[2] = {0, 0};
+    int HeightHint = 0;
+};
+THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
+                                 TCoordinateUnit unit);
+
+// Appends a header line with the names of the coordinate columns changed to the other kind's:
+// the field at columns.Latitude gets the first coordinate's name, at columns.Longitude the
+// second's, in the style, language and case of the name it had. From degrees "lat", "lon" (and
+// "E", "N") become "E", "N", "latitude", "longitude" become "easting", "northing" (or "este",
+// "norte" in a header in Portuguese); from metres "lat", "lon" and "latitude", "longitude";
+// "x", "y" and ArcGIS's "POINT_X", "POINT_Y" follow their axis. A unit in parentheses is
+// dropped; a field whose name is none of these is copied.
+void AppendRenamedHeader(std::string_view line, TDelimiter delimiter,
+                         const TColumnSelection& columns, TCoordinateUnit from, std::string& out);
 
 // Finds the layout from the first lines, fed one at a time in order:
 // - line 1 may begin with a byte-order mark, skipped for reading;
@@ -52,7 +93,9 @@ THeaderName NameHeaderField(std::string_view text,
 // - the next line is the first data line. An automatic delimiter is judged (JudgeDelimiter) on
 //   it and on up to LookAheadLines data lines after it. Without selected columns the last
 //   header line that is not a comment names them (an error when it names no latitude or no
-//   longitude); with no header, fields 1, 2 and, when the first data line has a third field, 3.
+//   longitude, with the delimiter that would have found them when another would, or when two
+//   fields name one equally surely, naming both); with no header, fields 1, 2 and, when the first
+//   data line has a third field, 3.
 // The coordinates are those of options.SourceUnit: easting and northing in metres are read,
 // named and judged as such.
 class TLayoutFinder {

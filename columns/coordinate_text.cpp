@@ -5,6 +5,7 @@
 
 #include "manual/manual_entry.h"
 #include "platform/conversions.h"
+#include "platform/cp1252.h"
 #include "platform/printable_text.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -79,9 +81,51 @@ char HemisphereLetter(char c) noexcept {
     }
 }
 
-// Splits text into tokens; false for a byte that belongs to none, or too many tokens.
-bool Tokenize(std::string_view text, char mark, TToken* tokens, int& count) noexcept {
+// The typographic marks word processors and PDFs put for minutes and seconds: their length at
+// text[i] and their kind (a minute mark doubled is a second mark), 0 for none. UTF-8 ’ ‘ ´ ′
+// (minutes) and ” “ ¨ (seconds); Windows-1252 ’ ‘ ´ and ” “ ¨.
+std::size_t TypographicMark(std::string_view text, std::size_t i, TTokenKind& kind) noexcept {
+    const auto at = [&](std::size_t k) {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    const unsigned lead = at(0);
+    if (lead == 0xE2 && at(1) == 0x80) {
+        const unsigned last = at(2);
+        if (last == 0x98 || last == 0x99 || last == 0xB2) {
+            kind = TTokenKind::Minute;
+            return 3;
+        }
+        if (last == 0x9C || last == 0x9D || last == 0xB3) {
+            kind = TTokenKind::Second;
+            return 3;
+        }
+        return 0;
+    }
+    if (lead == 0xC2 && (at(1) == 0xB4 || at(1) == 0xA8)) {
+        kind = at(1) == 0xB4 ? TTokenKind::Minute : TTokenKind::Second;
+        return 2;
+    }
+    if (lead == 0x91 || lead == 0x92 || lead == 0xB4) {
+        kind = TTokenKind::Minute;
+        return 1;
+    }
+    if (lead == 0x93 || lead == 0x94 || lead == 0xA8) {
+        kind = TTokenKind::Second;
+        return 1;
+    }
+    return 0;
+}
+
+// Splits text into tokens; false for a byte that belongs to none (its place in failedAt), or too
+// many tokens. A run of blanks is one blank; two minute marks in a row are a second mark;
+// "15d36m2.167s" has 'm' and 's' for marks, 's' only after minutes marked 'm'.
+bool Tokenize(std::string_view text, char mark, TToken* tokens, int& count,
+              std::size_t* failedAt = nullptr) noexcept {
     count = 0;
+    bool letterMinutes = false; // minutes marked with 'm'
+    if (failedAt != nullptr) {
+        *failedAt = text.size();
+    }
     const std::size_t n = text.size();
     std::size_t i = 0;
     const auto push = [&](TTokenKind kind, char letter, std::size_t begin, std::size_t end) {
@@ -108,10 +152,27 @@ bool Tokenize(std::string_view text, char mark, TToken* tokens, int& count) noex
             }
             continue;
         }
+        const TTokenKind previous = count > 0 ? tokens[count - 1].Kind : TTokenKind::Blank;
+        TTokenKind typographic = TTokenKind::Blank;
         if (c == '+' || c == '-') {
             pushed = push(TTokenKind::Sign, c, i, i);
         } else if (c == ' ') {
-            pushed = push(TTokenKind::Blank, '\0', i, i);
+            if (previous != TTokenKind::Blank || count == 0) {
+                pushed = push(TTokenKind::Blank, '\0', i, i);
+            }
+        } else if (const std::size_t markLength = TypographicMark(text, i, typographic);
+                   markLength > 0) {
+            length = markLength;
+            if (typographic == TTokenKind::Minute && previous == TTokenKind::Minute && count > 0) {
+                tokens[count - 1].Kind = TTokenKind::Second; // ’’ or ′′: seconds
+            } else {
+                pushed = push(typographic, '\0', i, i);
+            }
+        } else if ((c == 'm' || c == 'M') && previous == TTokenKind::Number) {
+            letterMinutes = true;
+            pushed = push(TTokenKind::Minute, '\0', i, i);
+        } else if (c == 's' && letterMinutes && previous == TTokenKind::Number) {
+            pushed = push(TTokenKind::Second, '\0', i, i);
         } else if (c == ':') {
             pushed = push(TTokenKind::Colon, '\0', i, i);
         } else if (c == '"') {
@@ -137,6 +198,9 @@ bool Tokenize(std::string_view text, char mark, TToken* tokens, int& count) noex
         } else if (const char letter = HemisphereLetter(c); letter != '\0') {
             pushed = push(TTokenKind::Letter, letter, i, i);
         } else {
+            if (failedAt != nullptr) {
+                *failedAt = i;
+            }
             return false;
         }
         if (!pushed) {
@@ -252,8 +316,16 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
     }
     TToken tokens[MaxTokens];
     int count = 0;
-    if (!Tokenize(text, mark, tokens, count)) {
-        return Refused(TFieldProblem::NotANumber);
+    std::size_t failedAt = 0;
+    if (!Tokenize(text, mark, tokens, count, &failedAt)) {
+        // A UTF-8 character beyond ASCII among digits is a mark the grammar does not take:
+        // named. A byte that is no UTF-8 character is left to the usual message.
+        const bool digits = std::any_of(text.begin(), text.end(), IsDigit);
+        const bool character = failedAt < text.size() &&
+                               static_cast<unsigned char>(text[failedAt]) >= 0x80 &&
+                               cp1252::ReadUtf8(text, failedAt).Valid;
+        return Refused(character && digits ? TFieldProblem::UnexpectedCharacter
+                                           : TFieldProblem::NotANumber);
     }
     int i = 0;
     const auto at = [&](int k, TTokenKind kind) { return k < count && tokens[k].Kind == kind; };
@@ -357,7 +429,10 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
             return Refused(TFieldProblem::OutOfRange); // beyond the extended range
         }
     }
-    return Finish(magnitude, sign, letter, axis);
+    TFieldValue result = Finish(magnitude, sign, letter, axis);
+    result.Dms = partCount >= 2;
+    result.Marked = sign != '\0' || letter != '\0';
+    return result;
 }
 
 TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept {
@@ -391,6 +466,27 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
         return {};
     case TFieldProblem::NotANumber:
         return "Invalid numeric input: '" + quoted + "'";
+    case TFieldProblem::UnexpectedCharacter: {
+        TToken tokens[MaxTokens];
+        int count = 0;
+        // The character the grammar refused, under either decimal mark.
+        std::size_t at = text.size();
+        for (const char mark : {'.', ','}) {
+            Tokenize(text, mark, tokens, count, &at);
+            if (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80) {
+                break;
+            }
+        }
+        if (at >= text.size() || static_cast<unsigned char>(text[at]) < 0x80) {
+            return "Invalid numeric input: '" + quoted + "'";
+        }
+        const cp1252::TUtf8Character character = cp1252::ReadUtf8(text, at);
+        const std::string shown(text.substr(at, character.Length));
+        const char32_t code = character.CodePoint;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+        return "unexpected character '" + PrintableText(shown) + "' (" + hex + "): " + quoted;
+    }
     case TFieldProblem::MinutesOutOfRange:
         return "minutes must be below 60: " + quoted;
     case TFieldProblem::SecondsOutOfRange:

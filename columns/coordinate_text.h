@@ -18,11 +18,15 @@ enum class TFieldProblem {
     SignAndLetter,     // a sign together with a hemisphere letter
     WrongLetter,       // E, W, L or O on a latitude; N or S on a longitude
     OutOfRange,        // latitude beyond +-90 degrees, longitude beyond +-360
+    // a UTF-8 character beyond ASCII among digits that no mark of the grammar is ("15°36‚2")
+    UnexpectedCharacter,
 };
 
 struct TFieldValue {
     TFieldProblem Problem;
-    long double Value; // degrees or metres; 0 unless Problem is None
+    long double Value;   // degrees or metres; 0 unless Problem is None
+    bool Dms = false;    // read as degrees and minutes, with or without seconds
+    bool Marked = false; // a sign or a hemisphere letter was given
 };
 
 // Reads one coordinate field (blanks around it already trimmed, quotes already removed):
@@ -32,7 +36,9 @@ struct TFieldValue {
 //   in UTF-8 or Windows-1252, "º" likewise, "d" or "D"; minutes "'" or U+2032; seconds "\"",
 //   U+2033 or "''"), each symbol optionally followed by one blank; or by ":"; or by single
 //   blanks. Only the last part may have decimals; the symbols after the minutes and after the
-//   seconds may be left out;
+//   seconds may be left out. The marks of word processors and PDFs count as minutes (’ ‘ ´, in
+//   UTF-8 or Windows-1252) and seconds (” “ ¨, and a minute mark doubled: ’’ ′′); "15d36m2.167s"
+//   marks minutes with 'm' and then seconds with 's'; a run of blanks counts as one;
 // - a hemisphere letter N, S, E, W, L (east) or O (west), either case, before the value (one
 //   blank may follow it) or after it (one blank may precede it). S, W and O negate; a letter
 //   with a sign is refused, whichever the letter and the sign.
@@ -51,9 +57,11 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
 
 // The message of a refused field, quoting its text (cut after 64 bytes, or before the character
 // those would split, "..." appended; controls and malformed UTF-8 escaped as PrintableText
-// does): "Invalid numeric input: '<text>'", "latitude out of range: <text>", "minutes must be
-// below 60: <text>", "seconds must be below 60: <text>", "sign and hemisphere letter together:
-// <text>", "longitude letter in a latitude: <text>", "latitude letter in a longitude: <text>".
+// does): "Invalid numeric input: '<text>'", "unexpected character '’' (U+2019): <text>" (a
+// character beyond ASCII the grammar does not take, among digits), "latitude out of range: <text>",
+// "minutes must be below 60: <text>", "seconds must be below 60: <text>", "sign and hemisphere
+// letter together: <text>", "longitude letter in a latitude: <text>", "latitude letter in a
+// longitude: <text>".
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);
 
 // Appends value in fixed notation with `decimals` decimals (0 to 18; others taken as the

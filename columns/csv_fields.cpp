@@ -99,9 +99,12 @@ std::size_t WholeLinesLength(std::string_view text, bool atEnd) noexcept {
 }
 
 bool IsBlankOrComment(std::string_view line) noexcept {
+    bool delimiter = false;
     for (const char c : line) {
-        if (!IsBlank(c)) {
-            return c == '#';
+        if (c == ',' || c == ';') {
+            delimiter = true; // a spreadsheet's row of empty cells
+        } else if (!IsBlank(c)) {
+            return c == '#' && !delimiter;
         }
     }
     return true;

@@ -31,8 +31,9 @@ bool NextLine(std::string_view text, std::size_t start, bool atEnd, TTextLine& l
 // lines can be cut.
 std::size_t WholeLinesLength(std::string_view text, bool atEnd) noexcept;
 
-// True for an empty line, one of blanks (spaces and tabs) only, and one whose first non-blank
-// byte is '#'.
+// True for an empty line, one of blanks (spaces and tabs) only, one of blanks, ',' and ';' only
+// (the rows of empty cells a spreadsheet exports after its data: ";;;") and one whose first
+// non-blank byte is '#'.
 bool IsBlankOrComment(std::string_view line) noexcept;
 
 // The delimiter of an automatic choice judged on the first data lines (blank lines and comments

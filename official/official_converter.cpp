@@ -653,8 +653,16 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
     // A grid that cannot be read is refused here, before any point: never a silent fall back
     // to the next operation for every point it covers.
     for (TCandidate& candidate : operations.Candidates) {
-        candidate.Grids =
-            CheckGrids(proj::Native(impl.Context), candidate.Operation.get(), candidate.SetupError);
+        try {
+            candidate.Grids = CheckGrids(proj::Native(impl.Context), candidate.Operation.get(),
+                                         candidate.SetupError);
+        } catch (const EOfficialError&) {
+            // An operation that moves points with time cannot be set up without their date.
+            if (std::any_of(operations.Infos.begin(), operations.Infos.end(), NeedsEpoch)) {
+                throw EOfficialError(NeedsEpochMessage(impl.Source.Label, impl.Target.Label));
+            }
+            throw;
+        }
     }
     impl.Infos = std::move(operations.Infos);
     impl.Candidates = std::move(operations.Candidates);
@@ -868,6 +876,16 @@ bool TOfficialConverter::OutsideDescribedArea(std::uint16_t operation,
     const TOperationInfo& info = m_impl->Infos[operation];
     const auto [longitude, latitude] = m_impl->Position(point);
     return longitude < info.CornerLongitude && latitude > info.CornerLatitude;
+}
+
+bool NeedsEpoch(const TOperationInfo& operation) noexcept {
+    return operation.Method.find("Time-dependent") != std::string::npos;
+}
+
+std::string NeedsEpochMessage(const std::string& from, const std::string& to) {
+    return from + " to " + to + " needs an epoch: " + from +
+           " is a frame whose points move with time (an ITRF or a WGS 84 realisation) and its "
+           "operations need the date of the coordinates, which column mode does not take";
 }
 
 std::string TOfficialConverter::OutsideMessage(const TOfficialPoint& point) const {

@@ -113,6 +113,15 @@ private:
     std::unique_ptr<TImpl> m_impl;
 };
 
+// Whether an operation moves points with time (a time-dependent Helmert of an ITRF or a WGS 84
+// realisation), and so needs the date of the coordinates.
+bool NeedsEpoch(const TOperationInfo& operation) noexcept;
+
+// "EPSG:7912 to SIRGAS2000 needs an epoch: EPSG:7912 is a frame whose points move with time (an
+// ITRF or a WGS 84 realisation) and its operations need the date of the coordinates, which
+// column mode does not take": the refusal of such a pair, at start or for a point.
+std::string NeedsEpochMessage(const std::string& from, const std::string& to);
+
 // The operations a converter between the two systems would have, in the same order; empty when
 // there is none. Throws EOfficialError as DescribeSystem does.
 std::vector<TOperationInfo> ListOperations(const TProjContext& context, std::string_view from,

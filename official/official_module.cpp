@@ -13,6 +13,8 @@ public:
 
     const TColumnOptions& ColumnOptions() const noexcept override { return m_run.ColumnOptions(); }
 
+    void WatchLines(TLineWarnings* warnings) noexcept override { m_run.WatchLines(warnings); }
+
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout) override {
         return m_run.ChunkConverter(worker, layout);
     }

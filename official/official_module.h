@@ -6,6 +6,7 @@
 #include "columns/column_converter.h"
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
+#include "columns/line_warnings.h"
 #include "official/official_run.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ public:
     virtual ~TSystemsConversion() = default;
     // As TSystemsRun's.
     virtual const TColumnOptions& ColumnOptions() const noexcept = 0;
+    virtual void WatchLines(TLineWarnings* warnings) noexcept = 0;
     virtual TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout) = 0;
     virtual std::string Report() const = 0;
 };

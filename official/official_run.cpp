@@ -4,6 +4,7 @@
 #include "official/official_run.h"
 
 #include "official/geodesic_distance.h"
+#include "official/number_text.h"
 #include "official/official_converter.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"
@@ -11,6 +12,7 @@
 #include "official/table_method.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -73,8 +75,17 @@ struct TSystemsRun::TImpl {
 
     void SetUp(TWorker& worker);
 
+    // The table converts the pair (only looked at when it is not used): named when the official
+    // operations refuse a point.
+    bool TableHasPair = false;
+    TLineWarnings* Warnings = nullptr;
+
     void Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
-                   std::span<long double> appended, std::vector<TPointFailure>& failures);
+                   std::span<long double> appended, std::vector<TPointFailure>& failures,
+                   const TColumnSelection& columns);
+    // Why the official operations refused a point, with what may help.
+    std::string RefusedMessage(const TWorker& worker, std::size_t index,
+                               const TOfficialPoint& point, const TColumnSelection& columns) const;
 };
 
 void TSystemsRun::TImpl::SetUp(TWorker& worker) {
@@ -88,10 +99,49 @@ void TSystemsRun::TImpl::SetUp(TWorker& worker) {
     }
 }
 
+std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, std::size_t index,
+                                               const TOfficialPoint& point,
+                                               const TColumnSelection& columns) const {
+    std::string message = worker.Official->FailureMessage(index, point);
+    if (message != worker.Official->OutsideMessage(point)) {
+        return message; // a reason of its own: a grid that could not be read, the target's area
+    }
+    const bool metres = Columns.SourceUnit == TCoordinateUnit::Metres;
+    // An operation that moves points with time cannot convert one without the date of its
+    // coordinates: PROJ gives no result, which is no matter of area.
+    for (const TOperationInfo& operation : worker.Official->Operations()) {
+        const bool inside =
+            metres || (point.First >= operation.South && point.First <= operation.North &&
+                       point.Second >= operation.West && point.Second <= operation.East);
+        if (operation.Unusable.empty() && inside && NeedsEpoch(operation)) {
+            const auto axes = AxisNames(worker.Official->Source().Kind);
+            return NeedsEpochMessage(worker.Official->Source().Label,
+                                     worker.Official->Target().Label) +
+                   "; the point " + std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
+                   std::string(axes[1]) + " " + ShortestText(point.Second) + " is not converted";
+        }
+    }
+    // A point refused that the other order would place in the region: the columns are likely
+    // swapped. Projected: a northing (millions of metres south of the equator) read as easting.
+    // A point in the region the official operations leave out (Corrego Alegre far from its
+    // grids) the table's rows convert.
+    const bool swapped = metres ? std::fabs(point.First) >= 1.0e6 && std::fabs(point.Second) < 1.0e6
+                                : !IsWithinTableRegion(point.First, point.Second) &&
+                                      IsWithinTableRegion(point.Second, point.First);
+    if (swapped) {
+        message += "; " + SwapHint(columns, metres);
+    } else if (TableHasPair && !UsesTable && !metres &&
+               IsWithinTableRegion(point.First, point.Second)) {
+        message += "; the table's rows (the legacy method) convert it with --method table";
+    }
+    return message;
+}
+
 // PROJ converts the batch in doubles; the values read are rounded to double once, here.
 void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
                                    std::span<long double> appended,
-                                   std::vector<TPointFailure>& failures) {
+                                   std::vector<TPointFailure>& failures,
+                                   const TColumnSelection& columns) {
     const std::size_t count = points.size();
     if (UsesOfficial) {
         if (!worker.Official) {
@@ -109,7 +159,7 @@ void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points,
     for (std::size_t i = 0; i < count; ++i) {
         if (UsesOfficial && worker.Used[i] == NoOperation) {
             // A point no operation converted is left as it was read.
-            failures.push_back({i, worker.Official->FailureMessage(i, worker.Points[i])});
+            failures.push_back({i, RefusedMessage(worker, i, worker.Points[i], columns)});
             continue;
         }
         TGeoPoint table{};
@@ -156,6 +206,13 @@ TSystemsRun::TSystemsRun(const TSystemsSettings& settings, const TColumnOptions&
     impl.UsesOfficial = settings.Method == TSystemsMethod::Official || settings.Compare;
     if (impl.UsesTable) {
         impl.Route = FindTableRoute(settings.From, settings.To);
+    } else {
+        try {
+            FindTableRoute(settings.From, settings.To);
+            impl.TableHasPair = true;
+        } catch (const EOfficialError&) {
+            // The table has no such pair: the refusal names no alternative.
+        }
     }
     // The table's systems are all geographic, and its heights change.
     impl.Columns.SourceUnit = TCoordinateUnit::Degrees;
@@ -206,6 +263,10 @@ const TColumnOptions& TSystemsRun::ColumnOptions() const noexcept {
     return m_impl->Columns;
 }
 
+void TSystemsRun::WatchLines(TLineWarnings* warnings) noexcept {
+    m_impl->Warnings = warnings;
+}
+
 int TSystemsRun::Workers() const noexcept {
     return m_impl->Settings.Workers;
 }
@@ -213,14 +274,17 @@ int TSystemsRun::Workers() const noexcept {
 TChunkConverter TSystemsRun::ChunkConverter(int worker, const TColumnLayout& layout) {
     TImpl::TWorker* state = m_impl->Workers.at(static_cast<std::size_t>(worker)).get();
     TImpl* impl = m_impl.get();
-    const TBatchTransform transform = [impl, state](std::span<TGeoPoint> points, bool withHeight,
-                                                    std::span<long double> appended,
-                                                    std::vector<TPointFailure>& failures) {
-        impl->Transform(*state, points, withHeight, appended, failures);
+    const TColumnSelection columns = layout.Columns;
+    const TBatchTransform transform = [impl, state, columns](std::span<TGeoPoint> points,
+                                                             bool withHeight,
+                                                             std::span<long double> appended,
+                                                             std::vector<TPointFailure>& failures) {
+        impl->Transform(*state, points, withHeight, appended, failures, columns);
     };
-    return [converter = TColumnConverter(layout, m_impl->Columns, transform)](
-               std::string_view text, std::int64_t firstLine, std::string& out,
-               std::vector<TLineError>& errors) {
+    TColumnConverter converter(layout, m_impl->Columns, transform);
+    converter.WatchLines(m_impl->Warnings, m_impl->Settings.Method == TSystemsMethod::Table);
+    return [converter = std::move(converter)](std::string_view text, std::int64_t firstLine,
+                                              std::string& out, std::vector<TLineError>& errors) {
         return converter.ConvertChunk(text, firstLine, out, errors);
     };
 }

@@ -7,6 +7,7 @@
 #include "columns/column_converter.h"
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
+#include "columns/line_warnings.h"
 #include "official/proj_context.h"
 
 #include <memory>
@@ -72,18 +73,28 @@ public:
     const TColumnOptions& ColumnOptions() const noexcept;
     int Workers() const noexcept;
 
+    // The converters made after this note their lines in warnings (TColumnConverter::WatchLines;
+    // the table's region with --method table), which must outlive them.
+    void WatchLines(TLineWarnings* warnings) noexcept;
+
     // The chunk converter of one worker (0 to Workers() - 1) for the file's layout. The records
     // of a chunk are converted in one batch. A point the official operations do not convert
     // fails on its line with the converter's FailureMessage, column 0 ("no operation from SAD69
     // to SIRGAS2000 covers the point latitude -8.8, longitude 13.2", "grid
     // br_ibge_SAD69_003.tif could not be read", "the point ... is outside the area of use of
-    // EPSG:32723 ..."); so does a point the table cannot convert ("Floating point overflow", "the
-    // transformation is not defined at this point" near the poles). Under Compare a point fails
-    // when either method cannot convert it, the official one named first. Only one thread at a
-    // time may use a worker's converters; different workers may run side by side. Converters made
-    // again for a worker share its converters. A worker's first chunk makes its PROJ objects,
-    // which throws EOfficialError when they cannot be made ("out of memory", "grid
-    // br_ibge_SAD69_003.tif could not be read: PROJ cannot open it"): the chunk fails whole.
+    // EPSG:32723 ..."). A point no operation covers gets instead, from a frame whose operations
+    // move points with time, "EPSG:7912 to SIRGAS2000 needs an epoch: ..."; else its message is
+    // followed by "; latitude and longitude may be swapped: give --columns 2,1" when swapped
+    // the point lies in the table's region (a northing of a million metres or more beside an
+    // easting below: easting and northing), or by the table's method when the table has the
+    // pair and the point lies in its region. So does a point the table cannot convert
+    // ("Floating point overflow", "the transformation is not defined at this point" near the
+    // poles). Under Compare a point fails when either method cannot convert it, the official
+    // one named first. Only one thread at a time may use a worker's converters; different
+    // workers may run side by side. Converters made again for a worker share its converters. A
+    // worker's first chunk makes its PROJ objects, which throws EOfficialError when they cannot be
+    // made ("out of memory", "grid br_ibge_SAD69_003.tif could not be read: PROJ cannot open it"):
+    // the chunk fails whole.
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
 
     // For each operation, in the order tried, how many points it converted and how many of

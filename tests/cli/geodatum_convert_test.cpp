@@ -672,20 +672,30 @@ TEST_F(GeodatumConvert, SameOutputAsTheWindow) {
 // Column mode on the golden files (their outputs computed by tests/columns/make_golden.py from
 // the reference vectors), on one thread and on three, from a file and from standard input.
 TEST_F(GeodatumConvert, ColumnModeOnTheGoldenFiles) {
+    // columns_ids.csv holds a point in Africa, outside the table's region: converted, and
+    // warned about once.
+    const std::string africa =
+        "geodatum-convert: warning: line 4: the point lies outside the region the table's rows "
+        "were made for (40 S to 10 N, 80 W to 25 W); converted all the same\n";
     struct Case {
         std::vector<std::string> Options;
         const char* Index;
         const char* Input;
         const char* Expected;
+        std::string Err;
     };
     const Case cases[] = {
         // A spreadsheet export: ';' found, decimal comma, CR LF.
-        {{"--decimal-comma"}, "2", "columns_br_export.csv", "columns_br_export_2.csv"},
+        {{"--decimal-comma"}, "2", "columns_br_export.csv", "columns_br_export_2.csv", ""},
         // IDs first, attributes after, quoted fields, a comment, no line end at the end.
-        {{"--delimiter", ","}, "2", "columns_ids.csv", "columns_ids_2.csv"},
-        {{"--delimiter=auto", "--decimals", "9,4"}, "2", "columns_ids.csv", "columns_ids_2_d9.csv"},
+        {{"--delimiter", ","}, "2", "columns_ids.csv", "columns_ids_2.csv", africa},
+        {{"--delimiter=auto", "--decimals", "9,4"},
+         "2",
+         "columns_ids.csv",
+         "columns_ids_2_d9.csv",
+         africa},
         // Every DMS form and letter, written back in DMS.
-        {{"--header", "1", "--dms"}, "3", "columns_dms.txt", "columns_dms_3.txt"},
+        {{"--header", "1", "--dms"}, "3", "columns_dms.txt", "columns_dms_3.txt", ""},
     };
     for (const Case& c : cases) {
         const std::string expected = ReadBytes(GoldenPath(c.Expected));
@@ -696,7 +706,7 @@ TEST_F(GeodatumConvert, ColumnModeOnTheGoldenFiles) {
                              {"--threads", threads, c.Index, GoldenPath(c.Input), Path("out")});
             RunResult result = Run(arguments);
             EXPECT_EQ(result.Status, 0);
-            EXPECT_EQ(result.Err, "");
+            EXPECT_EQ(result.Err, c.Err);
             EXPECT_EQ(ReadBytes(Path("out")), expected);
             arguments.end()[-2] = "-";
             arguments.end()[-1] = "-";
@@ -1074,6 +1084,108 @@ TEST_F(GeodatumConvert, ColumnModeFilesAndTheirErrors) {
                   "geodatum-convert: standard input: I/O error 5 (Input/output error).\n");
         EXPECT_EQ(ReadBytes(Path("o")), "lat,lon\r\n-30.5005,-51.2505\r\n-30.0005,-51.0005\r\n");
     }
+}
+
+// The usual mistakes, explained through the command: warnings come once each, after the
+// errors, and leave the exit status alone; hints follow the error they explain.
+TEST_F(GeodatumConvert, ColumnModeWarningsAndHintsForTheUsualMistakes) {
+    const std::string prefix = "geodatum-convert: ";
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        int Status;
+        std::string Err;
+    };
+    const std::string outside =
+        "the point lies outside the region the table's rows were made for (40 S to 10 N, 80 W to "
+        "25 W); converted all the same";
+    const Case cases[] = {
+        {"a height column not recognised",
+         {"--delimiter", ","},
+         "id,lat,lon,hgt\nP,-23.5,-46.6,760\n",
+         0,
+         prefix + "warning: line 1, column 4: 'hgt' may be a height column, but it is not read: "
+                  "the heights are taken as 0 and not converted; to read it, give --columns "
+                  "2,3,4\n"},
+        {"longitude first: outside the region, inside swapped, warned once",
+         {"--delimiter", ","},
+         "-46.6,-23.5\n-46.7,-23.6\n",
+         0,
+         prefix + "warning: line 1: " + outside +
+             "; latitude and longitude may be swapped: give --columns 2,1\n"},
+        {"outside the region, swapped too: no hint",
+         {"--delimiter", ","},
+         "-23.5,-46.6\n40.4,-3.7\n",
+         0,
+         prefix + "warning: line 2: " + outside + "\n"},
+        {"a DMS value without the S the others have (3 N, inside the table's region)",
+         {"--delimiter", ";"},
+         "23 33 1.8 S;46 38 1.5 W\n3 33 1.8;46 38 1.5 W\n22 54 25 S;43 10 22 W\n",
+         0,
+         prefix + "warning: line 2, column 1: degrees, minutes and seconds without a sign or "
+                  "hemisphere letter, where other lines have one: north or east is taken (is an "
+                  "S or W missing?)\n"},
+        {"no hemisphere anywhere: nothing to compare with",
+         {"--delimiter", ";"},
+         "-23 33 1.8;-46 38 1.5\n",
+         0,
+         ""},
+        {"a CSV given to the INDEX form",
+         {},
+         "id,lat,lon\nP,-23.5,-46.6\n",
+         1,
+         prefix + "line 1: Invalid numeric input.\n" + prefix +
+             "hint: line 1 looks like a header or holds a delimiter: for a CSV file or a ';' "
+             "export give the fields with --columns LAT,LON[,H] (or convert between named "
+             "systems with --from and --to)\n"},
+        {"a ';' export given to the INDEX form",
+         {},
+         "-23,5;-46,6;760\n",
+         1,
+         prefix + "line 1: Invalid numeric input.\n" + prefix +
+             "hint: line 1 looks like a header or holds a delimiter: for a CSV file or a ';' "
+             "export give the fields with --columns LAT,LON[,H] (or convert between named "
+             "systems with --from and --to)\n"},
+        {"--decimal-comma with a ',' header",
+         {"--decimal-comma"},
+         "lat,lon\n-23,5;-46,6\n",
+         1,
+         prefix + "line 1: the header names no latitude column: split by ';' its fields are "
+                  "'lat,lon'; with --delimiter ',' they name the columns\n"},
+        {"a spreadsheet's empty rows after the data are copied",
+         {"--decimal-comma"},
+         "lat;lon\n-23,5;-46,6\n;;\n;;\n",
+         0,
+         ""},
+        {"a mark no grammar takes, named",
+         {"--delimiter", ","},
+         "23\xC2\xB0"
+         "33\xE2\x80\x9A"
+         "01.8S,46W\n",
+         1,
+         prefix + "line 1, column 1: unexpected character '\xE2\x80\x9A' (U+201A): 23\xC2\xB0"
+                  "33\xE2\x80\x9A"
+                  "01.8S\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* threads : {"1", "3"}) {
+            std::vector<std::string> arguments = c.Options;
+            arguments.insert(arguments.end(),
+                             {"--threads", threads, "2", Write("in.csv", c.Input), Path("out")});
+            const RunResult result = Run(arguments);
+            EXPECT_EQ(result.Status, c.Status);
+            EXPECT_EQ(result.Err, c.Err);
+        }
+    }
+    // The empty rows are written as they were, the typographic marks read as the plain ones.
+    Run({"--decimal-comma", "2", Write("in.csv", "lat;lon\n-23,5;-46,6\n;;\n;;\n"), Path("out")});
+    EXPECT_TRUE(ReadBytes(Path("out")).ends_with("\n;;\n;;\n"));
+    Run({"--delimiter", ",", "2", Write("in.csv", "23\xC2\xB0 33' 1.8\" S,46W\n"), Path("plain")});
+    Run({"--delimiter", ",", "2",
+         Write("in.csv", "23\xC2\xB0 33\xE2\x80\x99 1.8\xE2\x80\x9D S,46W\n"), Path("out")});
+    EXPECT_EQ(ReadBytes(Path("out")), ReadBytes(Path("plain")));
 }
 
 // Near the poles the table's abridged formulas give no coordinates (SAD/69 to SIRGAS at 90, -57:

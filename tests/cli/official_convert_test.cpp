@@ -195,6 +195,91 @@ TEST_F(OfficialConvert, PointNoOperationCoversFailsOnItsLine) {
     EXPECT_EQ(result.Err, refused + "geodatum-convert: 1 of 3 lines left out.\n");
 }
 
+// Between a geographic and a projected system the header found gets the target's names, and
+// --columns 2,1 reads a file with the second coordinate first, for a projected source too:
+// echo '674000 7186000' | PROJ_DATA=grids:/usr/share/proj PROJ_NETWORK=OFF cs2cs --no-ballpark
+//     -d 10 EPSG:29192 EPSG:4674  => -25.4331214926 -49.2702408159
+// echo '-23.55 -46.63 760' | ... cs2cs --no-ballpark -d 10 EPSG:4674 EPSG:31983
+//     => 333624.1812438332 7394647.5221324060 (tests/data/official_golden.txt)
+TEST_F(OfficialConvert, HeadersRenamedAndColumnsInEitherOrder) {
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Output;
+    };
+    const std::vector<std::string> toDegrees = {"--from", "EPSG:29192", "--to", "SIRGAS2000"};
+    const std::vector<std::string> toMetres = {"--from",     "SIRGAS2000", "--to",
+                                               "EPSG:31983", "--decimals", "8,2"};
+    const auto with = [](std::vector<std::string> options, std::vector<std::string> more) {
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
+    const Case cases[] = {
+        {toDegrees, "id,E,N\nP1,674000,7186000\n", "id,lat,lon\nP1,-25.43312149,-49.27024082\n"},
+        {toDegrees, "id;Este;Norte\nP1;674000;7186000\n",
+         "id;Latitude;Longitude\nP1;-25.43312149;-49.27024082\n"},
+        // Northing first, by its name or by --columns.
+        {toDegrees, "id,N,E\nP1,7186000,674000\n", "id,lon,lat\nP1,-49.27024082,-25.43312149\n"},
+        {with(toDegrees, {"--columns", "2,1"}), "7186000,674000\n", "-49.27024082,-25.43312149\n"},
+        {with(toDegrees, {"--columns", "3,2"}), "id,N,E\nP1,7186000,674000\n",
+         "id,lon,lat\nP1,-49.27024082,-25.43312149\n"},
+        {toMetres, "lat,lon\n-23.55,-46.63\n", "E,N\n333624.18,7394647.52\n"},
+        {toMetres, "id,latitude,longitude\n1,-23.55,-46.63\n",
+         "id,easting,northing\n1,333624.18,7394647.52\n"},
+        // A header given is copied as it is.
+        {with(toMetres, {"--header", "1"}), "lat,lon\n-23.55,-46.63\n",
+         "lat,lon\n333624.18,7394647.52\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Input);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {Write("in.csv", c.Input), "-"});
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, c.Output);
+    }
+}
+
+// A point refused says what may be wrong: latitude and longitude swapped (São Paulo typed the
+// other way round), the table's legacy rows where Córrego Alegre's grids do not reach; a frame
+// whose points move with time is refused at start for want of an epoch.
+TEST_F(OfficialConvert, RefusedPointsSayWhatMayBeWrong) {
+    struct Case {
+        const char* From;
+        std::string Input;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"SAD69", "lat,lon\n-46.63,-23.55\n",
+         "no operation from SAD69 to SIRGAS2000 covers the point latitude -46.63, longitude "
+         "-23.55; latitude and longitude may be swapped: give --columns 2,1"},
+        {"SAD69", "id,lon,lat,h\nP,-23.55,-46.63,0\n",
+         "no operation from SAD69 to SIRGAS2000 covers the point latitude -46.63, longitude "
+         "-23.55; latitude and longitude may be swapped: give --columns 2,3,4"},
+        {"CA1961", "lat,lon\n-3.5,-70\n",
+         "no operation from CA1961 to SIRGAS2000 covers the point latitude -3.5, longitude -70; "
+         "the table's rows (the legacy method) convert it with --method table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.From);
+        const RunResult result =
+            Run({"--from", c.From, "--to", "SIRGAS2000", Write("in.csv", c.Input), "-"});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, "geodatum-convert: line 2: " + c.Message + "\n");
+    }
+    // PROJ cannot set the operations of an ITRF up without an epoch: refused at start, saying
+    // so, in place of naming the operation that could not be set up.
+    const RunResult epoch = Run({"--from", "EPSG:7912", "--to", "SIRGAS2000",
+                                 Write("in.csv", "lat,lon\n-23.5,-46.6\n"), "-"});
+    EXPECT_EQ(epoch.Status, 1);
+    EXPECT_EQ(epoch.Out, "");
+    EXPECT_EQ(epoch.Err,
+              "geodatum-convert: EPSG:7912 to SIRGAS2000 needs an epoch: EPSG:7912 is a frame "
+              "whose points move with time (an ITRF or a WGS 84 realisation) and its operations "
+              "need the date of the coordinates, which column mode does not take\n");
+}
+
 // The grid inside its area (Sao Paulo, Manaus), the resolution's parameters in Acre; codes and
 // accuracies as `PROJ_DATA=grids:/usr/share/proj projinfo -s EPSG:4618 -t EPSG:4674
 // --spatial-test intersects --summary` lists them (DERIVED_FROM(EPSG):5528 1.0 m, EPSG:15485
@@ -409,7 +494,8 @@ TEST_F(OfficialConvert, PointOutsideTheProjectedTargetsAreaFailsOnItsLine) {
     const RunResult result =
         Run({"--from", "WGS84", "--to", "EPSG:32723", "--keep-going", input, "-"});
     EXPECT_EQ(result.Status, 1);
-    EXPECT_EQ(result.Out, "lat,lon\n333624.181,7394647.522\n");
+    // The header found is renamed for the projected target.
+    EXPECT_EQ(result.Out, "E,N\n333624.181,7394647.522\n");
     EXPECT_EQ(result.Err,
               "geodatum-convert: line 3: the point latitude 10, longitude 100 is outside the area "
               "of use of EPSG:32723 (WGS 84 / UTM zone 23S): Between 48°W and 42°W, southern "
@@ -489,12 +575,12 @@ TEST_F(OfficialConvert, LongitudesPastTheAntimeridianKeepTheirRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed + " to " + c.To);
-        const std::string input = Write("in.csv", "id,lat,lon\nSP," + c.Typed + "\n");
+        const std::string input = Write("in.csv", c.Typed + "\n");
         for (const char* threads : {"1", "2"}) {
             const RunResult result =
                 Run({"--from", "SAD69", "--to", c.To, "--threads", threads, input, "-"});
             EXPECT_EQ(result.Status, 0) << result.Err;
-            EXPECT_EQ(result.Out, "id,lat,lon\nSP," + c.Written + "\n");
+            EXPECT_EQ(result.Out, c.Written + "\n");
             EXPECT_EQ(result.Err, "");
         }
     }

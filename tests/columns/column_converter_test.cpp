@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -509,6 +510,53 @@ TEST(AppendPreamble, HeaderLinesGetTheNameOtherLinesNothing) {
 
 // A batch transform sees the readable records of a chunk in one call, and each point it does
 // not convert fails on its own line, in line order among the lines that cannot be read.
+// Between a geographic and a projected system the header found names what its coordinate
+// columns will hold, in its own style, language and case; one given with --header is copied.
+TEST(AppendPreamble, CoordinateColumnsRenamedWhenTheKindChanges) {
+    constexpr auto degrees = TCoordinateUnit::Degrees;
+    constexpr auto metres = TCoordinateUnit::Metres;
+    struct Case {
+        TCoordinateUnit From;
+        TCoordinateUnit To;
+        const char* Header;
+        const char* Expected;
+        std::optional<TColumnSelection> Columns = std::nullopt;
+        std::optional<int> HeaderLines = std::nullopt;
+    };
+    const Case cases[] = {
+        {degrees, metres, "id,lat,lon,h", "id,E,N,h"},
+        {metres, degrees, "id,E,N,h", "id,lat,lon,h"},
+        {metres, degrees, "id;N;E", "id;lon;lat"},
+        {degrees, metres, "ID,LAT,LONG", "ID,E,N"},
+        {degrees, metres, "id,Latitude,Longitude", "id,Easting,Northing"},
+        {degrees, metres, "nome;latitude;longitude;altura", "nome;este;norte;altura"},
+        {metres, degrees, "nome;ESTE;NORTE", "nome;LATITUDE;LONGITUDE"},
+        {metres, degrees, "Easting\tNorthing", "Latitude\tLongitude"},
+        {degrees, metres, "id,Lat (graus),Lon (graus)", "id,E,N"},
+        {degrees, metres, "id,LAT_SAD69,LON_SAD69", "id,E_SAD69,N_SAD69"},
+        {degrees, metres, "FID,POINT_X,POINT_Y", "FID,POINT_Y,POINT_X"},
+        {metres, degrees, "x y", "y x"},
+        {degrees, metres, "\"lat\",\"lon\"", "\"E\",\"N\""},
+        // Columns given: the names follow the positions.
+        {metres, degrees, "N,E", "lon,lat", TColumnSelection{2, 1, 0}},
+        {degrees, metres, "a,b", "a,b", TColumnSelection{1, 2, 0}},
+        // The same kind, or a header given: copied.
+        {degrees, degrees, "lat,lon", "lat,lon"},
+        {degrees, metres, "lat,lon", "lat,lon", std::nullopt, 1},
+        {degrees, metres, "# lat,lon", "# lat,lon"},
+    };
+    for (const Case& c : cases) {
+        TColumnOptions options;
+        options.SourceUnit = c.From;
+        options.TargetUnit = c.To;
+        options.Columns = c.Columns;
+        options.HeaderLines = c.HeaderLines;
+        std::string out;
+        AppendPreambleLine(c.Header, options, out);
+        EXPECT_EQ(out, c.Expected) << c.Header;
+    }
+}
+
 TEST(ConvertChunk, BatchTransformFailuresStandOnTheirLines) {
     constexpr std::string_view chunk = "1,2\n45,0\nx,2\n# c\n3,4\n45,1\n5,6";
     std::vector<std::size_t> batchSizes;

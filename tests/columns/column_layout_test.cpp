@@ -43,8 +43,8 @@ TEST(NameHeaderField, IgnoresCaseAccentsAndBlanks) {
         {"", None},
         {"id", None},
         {"latitud", None},
-        {"lat.", None},
-        {"lat_deg", None},
+        {"lat.", Latitude}, // by its first word
+        {"lat_deg", Latitude},
         {"l\xC3\xA6t", None}, // æ
         {"longitudelongitudelongitude", None},
     };
@@ -64,7 +64,7 @@ TEST(NameHeaderField, MetresNameEastingAndNorthing) {
         {"E", Easting},      {"east", Easting},   {"Easting", Easting}, {"ESTE", Easting},
         {"x", Easting},      {"n", Northing},     {"North", Northing},  {"NORTHING", Northing},
         {"norte", Northing}, {"Y", Northing},     {"altitude", Height}, {"h", Height},
-        {"lat", None},       {"longitude", None}, {"este_m", None},     {"", None},
+        {"lat", None},       {"longitude", None}, {"este_m", Easting},  {"", None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NameHeaderField(c.Text, TCoordinateUnit::Metres), c.Expected) << c.Text;
@@ -193,6 +193,134 @@ TEST(FindLayout, HeaderWithoutCoordinateNamesFails) {
     const TLayoutResult noLongitude = FindLayout("lat,east\n1,2\n", true, Options());
     EXPECT_EQ(noLongitude.Error.Message,
               "the header names no longitude column; give the columns with --columns LAT,LON[,H]");
+}
+
+// The names people give their columns, matched by their first word: a unit in parentheses and
+// what follows '_' or '.' say nothing of the column.
+TEST(FindLayout, HeaderNamesPeopleUseFindTheirColumns) {
+    struct Case {
+        const char* Text;
+        TCoordinateUnit Unit;
+        int Latitude, Longitude, Height;
+    };
+    constexpr auto degrees = TCoordinateUnit::Degrees;
+    constexpr auto metres = TCoordinateUnit::Metres;
+    const Case cases[] = {
+        {"id;lat.;lon.\n1;-23,5;-46,6\n", degrees, 2, 3, 0},
+        {"id;Lat (graus);Long (graus)\n1;-23,5;-46,6\n", degrees, 2, 3, 0},
+        {"id;lat_dd;lon_dd\n1;-23,5;-46,6\n", degrees, 2, 3, 0},
+        {"LON_SAD69;LAT_SAD69;id\n-46,6;-23,5;1\n", degrees, 2, 1, 0},
+        {"id;lng;lat\n1;-46,6;-23,5\n", degrees, 3, 2, 0},
+        {"FID;POINT_X;POINT_Y\n1;-46,6;-23,5\n", degrees, 3, 2, 0},
+        {"lat;lon;Altitude (m)\n-23,5;-46,6;760\n", degrees, 1, 2, 3},
+        {"lat;lon;Altitude Elipsoidal\n-23,5;-46,6;760\n", degrees, 1, 2, 3},
+        {"lat;lon;alt_elip\n-23,5;-46,6;760\n", degrees, 1, 2, 3},
+        {"id;norte;leste\n1;7186000;674000\n", metres, 3, 2, 0},
+        {"FID;POINT_X;POINT_Y\n1;674000;7186000\n", metres, 2, 3, 0},
+        // A whole name or a first word before "x" and "y".
+        {"x;y;lat_dd;lon_dd\n1;2;-23,5;-46,6\n", degrees, 3, 4, 0},
+    };
+    for (const Case& c : cases) {
+        TColumnOptions options = Options(true);
+        options.SourceUnit = c.Unit;
+        const TLayoutResult result = FindLayout(c.Text, true, options);
+        ASSERT_EQ(result.Status, TLayoutStatus::Ready) << c.Text << result.Error.Message;
+        EXPECT_EQ(result.Layout.Columns.Latitude, c.Latitude) << c.Text;
+        EXPECT_EQ(result.Layout.Columns.Longitude, c.Longitude) << c.Text;
+        EXPECT_EQ(result.Layout.Columns.Height, c.Height) << c.Text;
+        EXPECT_TRUE(result.Layout.Warnings.empty()) << c.Text;
+    }
+}
+
+// Two fields that could be one coordinate leave it in doubt: refused, both named.
+TEST(FindLayout, TwoCandidatesForOneColumnAreRefused) {
+    struct Case {
+        const char* Text;
+        TCoordinateUnit Unit;
+        int Column;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"id,lat,lon,LAT_SAD69\n1,-23.5,-46.6,-23.4\n", TCoordinateUnit::Degrees, 4,
+         "the header names two latitude columns, 'lat' (column 2) and 'LAT_SAD69' (column 4); "
+         "give the columns with --columns LAT,LON[,H]"},
+        {"lon_sirgas,lat,lon_sad69\n-46.6,-23.5,-46.5\n", TCoordinateUnit::Degrees, 3,
+         "the header names two longitude columns, 'lon_sirgas' (column 1) and 'lon_sad69' "
+         "(column 3); give the columns with --columns LAT,LON[,H]"},
+        {"E,N,h,Altitude\n674000,7186000,1,2\n", TCoordinateUnit::Metres, 4,
+         "the header names two height columns, 'h' (column 3) and 'Altitude' (column 4); give "
+         "the columns with --columns E,N[,H]"},
+    };
+    for (const Case& c : cases) {
+        TColumnOptions options = Options();
+        options.SourceUnit = c.Unit;
+        const TLayoutResult result = FindLayout(c.Text, true, options);
+        EXPECT_EQ(result.Status, TLayoutStatus::Failed) << c.Text;
+        EXPECT_EQ(result.Error.Line, 1) << c.Text;
+        EXPECT_EQ(result.Error.Column, c.Column) << c.Text;
+        EXPECT_EQ(result.Error.Message, c.Message);
+    }
+}
+
+// A header split by the wrong delimiter names nothing: the message shows its fields as split
+// and the delimiter that finds the columns.
+TEST(FindLayout, HeaderSplitByTheWrongDelimiterSuggestsTheRightOne) {
+    struct Case {
+        const char* Text;
+        TColumnOptions Options;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"lat;lon;h\n-23.5;-46.6;760\n",
+         Options(false, std::nullopt, std::nullopt, TDelimiter::Comma),
+         "the header names no latitude column: split by ',' its fields are 'lat;lon;h'; with "
+         "--delimiter ';' they name the columns"},
+        // Under a decimal comma ',' is not judged a delimiter on numbers holding commas.
+        {"lat,lon\n-23,5;-46,6\n", Options(true),
+         "the header names no latitude column: split by ';' its fields are 'lat,lon'; with "
+         "--delimiter ',' they name the columns"},
+    };
+    for (const Case& c : cases) {
+        const TLayoutResult result = FindLayout(c.Text, true, c.Options);
+        EXPECT_EQ(result.Status, TLayoutStatus::Failed) << c.Text;
+        EXPECT_EQ(result.Error.Message, c.Message);
+    }
+    // No other delimiter helps: the old advice.
+    EXPECT_EQ(FindLayout("id;nome\n1;2\n", true, Options()).Error.Message,
+              "the header names no latitude column; give the columns with --columns LAT,LON[,H]");
+}
+
+// A field that seems a height but is not read: the heights would be 0 and left as they are,
+// so the layout carries a warning naming it and the --columns that reads it.
+TEST(FindLayout, UnreadHeightColumnIsAWarning) {
+    struct Case {
+        const char* Text;
+        const char* Warning; // empty for none
+    };
+    const Case cases[] = {
+        {"id,lat,lon,hgt\n1,-23.5,-46.6,760\n",
+         "'hgt' may be a height column, but it is not read: the heights are taken as 0 and not "
+         "converted; to read it, give --columns 2,3,4"},
+        {"lat,lon,cota\n-23.5,-46.6,760\n",
+         "'cota' may be a height column, but it is not read: the heights are taken as 0 and not "
+         "converted; to read it, give --columns 1,2,3"},
+        {"lon,lat,Elevacao_m\n-46.6,-23.5,760\n",
+         "'Elevacao_m' may be a height column, but it is not read: the heights are taken as 0 "
+         "and not converted; to read it, give --columns 2,1,3"},
+        {"lat,lon,altura\n-23.5,-46.6,760\n", ""}, // read: no warning
+        {"lat,lon,nome\n-23.5,-46.6,P\n", ""},
+    };
+    for (const Case& c : cases) {
+        const TLayoutResult result = FindLayout(c.Text, true, Options());
+        ASSERT_EQ(result.Status, TLayoutStatus::Ready) << c.Text;
+        if (*c.Warning == '\0') {
+            EXPECT_TRUE(result.Layout.Warnings.empty()) << c.Text;
+            continue;
+        }
+        ASSERT_EQ(result.Layout.Warnings.size(), 1u) << c.Text;
+        EXPECT_EQ(result.Layout.Warnings[0].Line, 1);
+        EXPECT_EQ(result.Layout.Warnings[0].Message, c.Warning);
+    }
 }
 
 TEST(FindLayout, EastingAndNorthingInMetres) {

@@ -150,6 +150,88 @@ TEST(ReadCoordinate, EveryDmsFormGivesTheSamePointAsDecimalDegrees) {
     }
 }
 
+// The marks word processors and PDFs put in place of ' and ", and other slips of typing, read
+// as the plain form; a character still unknown is named with its code point.
+TEST(ReadCoordinate, TypographicMarksReadAsThePlainForm) {
+    struct Case {
+        const char* Typed;
+        const char* Plain;
+    };
+    const Case cases[] = {
+        {"15\xC2\xB0"
+         "36\xE2\x80\x99"
+         "2.167\xE2\x80\x9DS", // ’ ”
+         "15\xC2\xB0"
+         "36'2.167\"S"},
+        {"15\xC2\xB0"
+         "36\xE2\x80\x98"
+         "2.167\xE2\x80\x9CS", // ‘ “
+         "15\xC2\xB0"
+         "36'2.167\"S"},
+        {"15\xC2\xB0"
+         "36\xC2\xB4"
+         "2.167\xC2\xA8S", // ´ ¨
+         "15\xC2\xB0"
+         "36'2.167\"S"},
+        {"15\xC2\xB0"
+         "36\xE2\x80\x99"
+         "2.167\xE2\x80\x99\xE2\x80\x99S", // ’’
+         "15\xC2\xB0"
+         "36'2.167\"S"},
+        {"15\xC2\xB0"
+         "36\xE2\x80\xB2"
+         "2.167\xE2\x80\xB2\xE2\x80\xB2S", // ′′
+         "15\xC2\xB0"
+         "36'2.167\"S"},
+        {"15\xB0"
+         "36\x92"
+         "2.167\x94S", // Windows-1252 ’ ”
+         "15\xC2\xB0"
+         "36'2.167\"S"},
+        {"15d36m2.167s", "15 36 2.167"},
+        {"15d36m2.167sS", "15 36 2.167 S"},
+        {"S  15  36  2.167", "S 15 36 2.167"}, // doubled blanks
+        {"15\xC2\xB0  36'  2.167\"  S", "15\xC2\xB0 36' 2.167\" S"},
+    };
+    for (const Case& c : cases) {
+        const TFieldValue typed = ReadCoordinate(c.Typed, TAxis::Latitude, false);
+        const TFieldValue plain = ReadCoordinate(c.Plain, TAxis::Latitude, false);
+        ASSERT_EQ(plain.Problem, TFieldProblem::None) << c.Plain;
+        EXPECT_EQ(typed.Problem, TFieldProblem::None) << c.Typed;
+        EXPECT_EQ(typed.Value, plain.Value) << c.Typed;
+        EXPECT_TRUE(typed.Dms) << c.Typed;
+    }
+    // 15 36 2.167 is 15.6006019444... degrees.
+    EXPECT_NEAR(static_cast<double>(ReadCoordinate("15d36m2.167s", TAxis::Latitude, false).Value),
+                15.0 + 36.0 / 60.0 + 2.167 / 3600.0, 1e-14);
+    EXPECT_TRUE(ReadCoordinate("15d36m2.167sS", TAxis::Latitude, false).Marked);
+    EXPECT_FALSE(ReadCoordinate("15d36m2.167s", TAxis::Latitude, false).Marked);
+    EXPECT_FALSE(ReadCoordinate("-15.5", TAxis::Latitude, false).Dms);
+
+    struct Refusal {
+        const char* Text;
+        const char* Message;
+    };
+    const Refusal refusals[] = {
+        {"23\xC2\xB0"
+         "33\xE2\x80\x9A"
+         "01.8S", // ‚ (U+201A), a low quote
+         "unexpected character '\xE2\x80\x9A' (U+201A): 23\xC2\xB0"
+         "33\xE2\x80\x9A"
+         "01.8S"},
+        {"23\xE2\x80\xA2"
+         "5", // •
+         "unexpected character '\xE2\x80\xA2' (U+2022): 23\xE2\x80\xA2"
+         "5"},
+        // Without digits it is no coordinate at all.
+        {"l\xC3\xA1t", "Invalid numeric input: 'l\xC3\xA1t'"},
+    };
+    for (const Refusal& r : refusals) {
+        const TFieldValue value = ReadCoordinate(r.Text, TAxis::Latitude, false);
+        EXPECT_EQ(DescribeFieldProblem(value.Problem, TAxis::Latitude, r.Text), r.Message);
+    }
+}
+
 TEST(ReadCoordinate, NegativeZeroDegreesKeepTheirSign) {
     // -0°30' is half a degree south, not north.
     EXPECT_EQ(Read("-0 30 0", TAxis::Latitude), -0.5L);
@@ -224,7 +306,7 @@ TEST(ReadCoordinate, RefusesWhatIsNotACoordinate) {
         {"N", TAxis::Latitude, false, NotANumber},
         {"lat", TAxis::Latitude, false, NotANumber},
         {"S23N", TAxis::Latitude, false, NotANumber},
-        {"23  33 1.8", TAxis::Latitude, false, NotANumber},       // two blanks
+        {"23  33 1.8", TAxis::Latitude, false, None},             // two blanks count as one
         {"23.5\xC2\xB0 30'", TAxis::Latitude, false, NotANumber}, // decimals before the end
         {"23:33.5:10", TAxis::Latitude, false, NotANumber},       // likewise
         {"23:33 10", TAxis::Latitude, false, NotANumber},         // styles mixed

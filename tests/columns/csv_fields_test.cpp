@@ -55,10 +55,11 @@ TEST(WholeLinesLength, CutsAfterTheLastCertainLineEnd) {
 }
 
 TEST(IsBlankOrComment, TellsCopiedLinesFromRecords) {
-    for (const char* line : {"", "  ", "\t", "#", "  # note", "\t#x,y"}) {
+    // A spreadsheet's rows of empty cells after its data are blank lines.
+    for (const char* line : {"", "  ", "\t", "#", "  # note", "\t#x,y", ";;;", ",,", " ; \t; "}) {
         EXPECT_TRUE(IsBlankOrComment(line)) << line;
     }
-    for (const char* line : {"1,2", " x#", "\"#\",1"}) {
+    for (const char* line : {"1,2", " x#", "\"#\",1", ";;1", ";#", ",\"\""}) {
         EXPECT_FALSE(IsBlankOrComment(line)) << line;
     }
 }

@@ -105,7 +105,8 @@ TEST(SystemsRun, GoldenValuesThroughColumnMode) {
         ASSERT_TRUE(result.Errors.empty()) << result.Errors.front().Message;
         const std::vector<std::string> lines = Split(result.Out, '\n');
         ASSERT_EQ(lines.size(), cases.size() + 2); // and the empty rest after the last line end
-        EXPECT_EQ(lines[0], projectedSource ? "id,E,N,h,note" : "id,lat,lon,h,note");
+        // The header found names what the columns hold after the conversion.
+        EXPECT_EQ(lines[0], projectedTarget ? "id,E,N,h,note" : "id,lat,lon,h,note");
         const double tolerance = projectedTarget ? 1e-9 : 1e-10;
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const std::vector<std::string> fields = Split(lines[i + 1], ',');
@@ -363,7 +364,8 @@ TEST(SystemsRun, UtmInAndOut) {
     TSystemsRun toDegrees(Settings("EPSG:29192", "SIRGAS2000"), Options(8, 2), BuildTreePaths());
     const RunResult degrees =
         ConvertText(toDegrees, "id;N;E\nP1;7186000;674000\nP2;7186000;674000E\n");
-    EXPECT_EQ(degrees.Out, "id;N;E\nP1;-49.27024082;-25.43312149\n");
+    // The northing's column receives the longitude, the easting's the latitude: renamed.
+    EXPECT_EQ(degrees.Out, "id;lon;lat\nP1;-49.27024082;-25.43312149\n");
     ASSERT_EQ(degrees.Errors.size(), 1u);
     ExpectError(degrees.Errors[0], 3, 3, "Invalid numeric input: '674000E'");
 
