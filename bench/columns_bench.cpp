@@ -2,7 +2,7 @@
 // conversion (layout, fields, reading, the exact engine, writing) in points a second, for a
 // plain CSV, a spreadsheet export with a decimal comma, DMS in and DMS out; and the plain CSV
 // with the point left unchanged, the cost of column mode besides the engine.
-#include "columns/column_stream.h"
+#include "fileconv/convert_columns.h"
 
 #include <benchmark/benchmark.h>
 

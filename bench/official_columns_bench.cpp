@@ -3,7 +3,7 @@
 // calling TOfficialConverter::ConvertPoint) against the records of each chunk given in one batch
 // (TSystemsRun's chunk converter), inside the SAD69 grid, with the resolution's parameters,
 // between UTM zones, and with the table's method and the comparison of both.
-#include "columns/column_stream.h"
+#include "fileconv/convert_columns.h"
 #include "official/official_converter.h"
 #include "official/official_run.h"
 

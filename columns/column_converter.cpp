@@ -454,18 +454,4 @@ void AppendPreambleLine(std::string_view line, const TColumnOptions& options, st
     out += '"';
 }
 
-void AppendPreamble(std::string_view preamble, const TColumnOptions& options, std::string& out) {
-    std::size_t position = 0;
-    if (preamble.starts_with(Utf8ByteOrderMark)) {
-        out += Utf8ByteOrderMark;
-        position = Utf8ByteOrderMark.size();
-    }
-    TTextLine line{};
-    while (NextLine(preamble, position, true, line)) {
-        AppendPreambleLine(line.Text, options, out);
-        out.append(preamble, position + line.Text.size(), line.EndLength);
-        position += line.Text.size() + line.EndLength;
-    }
-}
-
 } // namespace geodatum

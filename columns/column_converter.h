@@ -160,8 +160,4 @@ private:
 // kept and not judged.
 void AppendPreambleLine(std::string_view line, const TColumnOptions& options, std::string& out);
 
-// Appends the whole start of a file up to its first data line (TLayoutResult::Preamble bytes,
-// a byte-order mark included) with each line as AppendPreambleLine writes it.
-void AppendPreamble(std::string_view preamble, const TColumnOptions& options, std::string& out);
-
 } // namespace geodatum

@@ -149,24 +149,4 @@ private:
 bool LooksLikeACoordinate(std::string_view text, TAxis axis, TCoordinateUnit unit,
                           bool decimalComma) noexcept;
 
-// The layout found on the start of a text, for callers that hold it in memory.
-enum class TLayoutStatus {
-    Ready,    // Layout is known; the first data line begins at Preamble
-    NeedMore, // the whole lines of the text hold no data line yet
-    NoData,   // the whole text (at its end) holds no data line: copy it all
-    Failed,   // Error says why (a header naming no coordinates, a line longer than 1 MiB)
-};
-
-struct TLayoutResult {
-    TLayoutStatus Status;
-    std::size_t Preamble;   // bytes copied unchanged before the data (a byte-order mark too)
-    std::int64_t FirstLine; // the line the data begins on
-    TColumnLayout Layout;
-    TLineError Error;
-};
-
-// Runs a TLayoutFinder over the whole lines of `start` (see NextLine; atEnd when nothing
-// follows it).
-TLayoutResult FindLayout(std::string_view start, bool atEnd, const TColumnOptions& options);
-
 } // namespace geodatum

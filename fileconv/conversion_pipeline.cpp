@@ -28,10 +28,9 @@ constexpr std::uint64_t DefaultPieceRecords = 2048;
 // A stretch without a record boundary longer than this (one record spread over a megabyte of
 // blanks, or a line of a megabyte) is not held in memory: the rest converts as one stream.
 constexpr std::size_t DefaultStreamAfter = 1024 * 1024;
-// Pieces read but not yet written, whatever the number of workers: each holds up to about 128
-// KiB of input and 2048 lines of at most about 120 bytes (a longitude and a height just below
-// 2^120 written in full), so all of them stay well under 16 MB.
-constexpr std::size_t MaxPiecesInFlight = 16;
+// Pieces read but not yet written (MaxPiecesInFlight): each holds up to about 128 KiB of input
+// and 2048 lines of at most about 120 bytes (a longitude and a height just below 2^120 written in
+// full), so all of them stay well under 16 MB.
 // How often the writing thread looks at the stop request while it waits.
 constexpr std::chrono::milliseconds WakeInterval{100};
 
@@ -71,18 +70,31 @@ public:
                 break; // as many as the system gives
             }
         }
-        m_reader = std::thread([this] { m_format.Read(m_input, *this); });
+        m_reader = std::thread([this] {
+            TFileInput input(m_input);
+            ReadPieces(input, m_format, *this);
+        });
     }
 
-    // Writes the pieces in input order until the format says the conversion has ended.
-    void Write(TTextFile& output) {
+    // Writes the pieces in input order until the format says the conversion has ended, or a
+    // stop request is seen with the next piece ready (see RunPipeline).
+    void Write(TTextFile& file) {
+        TFileOutput output(file);
         for (;;) {
             std::unique_ptr<TPiece> piece = TakeFront();
+            if (!m_draining && StopRequested()) {
+                if (!m_waited) {
+                    m_format.Interrupt(); // busy writing: the output is the slow side
+                    return;
+                }
+                Drain();
+            }
             if (piece->End == TPieceEnd::Streams) {
                 m_reader.join(); // it ended with this piece; the input is this thread's now
                 m_input.SetStopRequest(m_options.Stop);
                 m_ticker.SetBase(m_points);
-                m_format.Stream(*piece, m_input, output, m_ticker);
+                TFileInput input(m_input);
+                m_format.Stream(*piece, input, output, m_ticker);
                 return;
             }
             const bool more = m_format.Write(*piece, output, m_points);
@@ -177,20 +189,29 @@ private:
         }
     }
 
-    // The next piece in input order once it is converted. While waiting, a stop request is
-    // passed on to the reading thread, which may be waiting for input.
+    // Reading ends on a stop request; every piece read is still converted and written.
+    void Drain() {
+        m_draining = true;
+        m_readerStop.store(1);
+    }
+
+    // The next piece in input order once it is converted. A stop request seen while waiting is
+    // passed on to the reading thread, which may be waiting for input, and every piece read
+    // before it is then written.
     std::unique_ptr<TPiece> TakeFront() {
         std::unique_lock<std::mutex> hold(m_mutex);
+        m_waited = false;
         for (;;) {
             if (!m_order.empty() && m_order.front()->Done) {
                 std::unique_ptr<TPiece> piece = std::move(m_order.front());
                 m_order.pop_front();
                 return piece;
             }
-            m_done.wait_for(hold, WakeInterval);
             if (StopRequested()) {
-                m_readerStop.store(1);
+                Drain();
             }
+            m_waited = true;
+            m_done.wait_for(hold, WakeInterval);
             hold.unlock();
             m_ticker.Report(m_points);
             hold.lock();
@@ -202,6 +223,8 @@ private:
     const TConvertOptions& m_options;
     TProgressTicker m_ticker;   // the writing thread's
     std::uint64_t m_points = 0; // written so far
+    bool m_draining = false;    // a stop was seen while waiting: the pieces read are written
+    bool m_waited = false;      // the last piece taken was waited for: the input is the slow side
     const std::size_t m_maxInFlight;
 
     std::mutex m_mutex;
@@ -271,71 +294,43 @@ private:
 class TRecordFormat final : public TPieceFormat {
 public:
     TRecordFormat(int index, const TConvertOptions& options, TConvertReport& report)
-        : m_index(index), m_options(options), m_sizes(PieceSizes(options)), m_report(report) {}
+        : m_index(index), m_options(options), m_workerOptions(options),
+          m_sizes(PieceSizes(options)), m_report(report) {
+        // A worker converts its piece whole: the stop request is the writer's to act on.
+        m_workerOptions.Stop = nullptr;
+    }
 
     std::unique_ptr<TPiece> MakePiece() override { return std::make_unique<TRecordPiece>(); }
 
-    // Reads blocks and cuts pieces at the first record boundary after the piece size; the last
-    // piece says how the input ended.
-    void Read(TTextFile& input, TPieceQueue& queue) override {
-        std::unique_ptr<TPiece> piece = queue.NewPiece();
-        if (!piece) {
-            return;
+    void Begin(TPiece&) override {
+        m_scanner.StartChunk();
+        m_scanned = 0;
+    }
+
+    // Cuts at the first record boundary after the piece size.
+    TScanStop Scan(TPiece& piece, const TScanState& state) override {
+        if (state.Final) {
+            return {TScanStop::TKind::More, m_scanned};
         }
-        TRecordScanner scanner;
-        std::size_t scanned = 0;
-        try {
-            for (bool ended = false; !ended;) {
-                if (queue.Stopping()) {
-                    piece->End = TPieceEnd::Interrupted;
-                    break;
-                }
-                const std::span<const unsigned char> block = input.ReadBlock();
-                if (block.empty()) {
-                    piece->End = TPieceEnd::InputEnd;
-                    break;
-                }
-                piece->Input.insert(piece->Input.end(), block.begin(), block.end());
-                for (;;) {
-                    const TRecordScanner::TStop stop =
-                        scanner.Scan(piece->Input.data(), scanned, piece->Input.size(),
-                                     m_sizes.Bytes, m_sizes.Records);
-                    if (stop.Kind == TRecordScanner::TStopKind::More) {
-                        scanned = piece->Input.size();
-                        break;
-                    }
-                    if (stop.Kind == TRecordScanner::TStopKind::CtrlZ) {
-                        // Nothing after it is read.
-                        piece->Input.resize(stop.Position);
-                        piece->End = TPieceEnd::InputEnd;
-                        ended = true;
-                        break;
-                    }
-                    std::unique_ptr<TPiece> next = queue.NewPiece();
-                    if (!next) {
-                        return;
-                    }
-                    const auto cut =
-                        piece->Input.begin() + static_cast<std::ptrdiff_t>(stop.Position);
-                    next->Input.assign(cut, piece->Input.end());
-                    piece->Input.erase(cut, piece->Input.end());
-                    queue.Submit(std::move(piece));
-                    piece = std::move(next);
-                    scanner.StartChunk();
-                    scanned = 0;
-                }
-                if (!ended && piece->Input.size() > m_sizes.StreamAfter) {
-                    piece->End = TPieceEnd::Streams;
-                    ended = true;
-                }
-            }
-        } catch (const EInterrupted&) {
-            piece->End = TPieceEnd::Interrupted;
-        } catch (...) {
-            piece->End = TPieceEnd::ReadFailed;
-            piece->ReadFailure = std::current_exception();
+        const TRecordScanner::TStop stop = m_scanner.Scan(
+            piece.Input.data(), m_scanned, piece.Input.size(), m_sizes.Bytes, m_sizes.Records);
+        switch (stop.Kind) {
+        case TRecordScanner::TStopKind::Cut:
+            m_scanned = stop.Position;
+            return {TScanStop::TKind::Cut, stop.Position};
+        case TRecordScanner::TStopKind::CtrlZ:
+            return {TScanStop::TKind::End, stop.Position}; // nothing after it is read
+        case TRecordScanner::TStopKind::More:
+            break;
         }
-        queue.Submit(std::move(piece));
+        m_scanned = piece.Input.size();
+        if (state.Paused && m_scanned > 0 && m_scanner.BetweenRecords()) {
+            return {TScanStop::TKind::Cut, m_scanned};
+        }
+        if (piece.Input.size() > m_sizes.StreamAfter) {
+            return {TScanStop::TKind::Streams, piece.Input.size()};
+        }
+        return {TScanStop::TKind::More, m_scanned};
     }
 
     void Convert(TPiece& base, int) override {
@@ -343,7 +338,7 @@ public:
         TTextReader reader(TPieceSource(piece), 1);
         TStringWriter writer(piece.Output);
         try {
-            piece.Result = ConvertRecords(reader, writer, m_index, m_options, piece.Report);
+            piece.Result = ConvertRecords(reader, writer, m_index, m_workerOptions, piece.Report);
             piece.LineEnds = reader.LineNumber() - 1;
         } catch (const EInOutError& error) {
             if (piece.End == TPieceEnd::Cut && error.ErrorCode == IoReadBeyondEnd) {
@@ -357,7 +352,7 @@ public:
         }
     }
 
-    bool Write(TPiece& base, TTextFile& output, std::uint64_t& points) override {
+    bool Write(TPiece& base, TPieceOutput& output, std::uint64_t& points) override {
         auto& piece = static_cast<TRecordPiece&>(base);
         points += piece.Result.Points;
         if (!piece.Output.empty()) {
@@ -393,8 +388,13 @@ public:
         return true;
     }
 
+    void Interrupt() override {
+        m_report.LastLine = m_lastLine;
+        m_report.Interrupted = true;
+    }
+
     // Converts the piece's bytes and the rest of the input in this thread, as one stream.
-    void Stream(TPiece& piece, TTextFile& input, TTextFile& output,
+    void Stream(TPiece& piece, TPieceInput& input, TPieceOutput& output,
                 TProgressTicker& ticker) override {
         bool given = false;
         TTextReader reader(
@@ -417,14 +417,175 @@ public:
 private:
     const int m_index;
     const TConvertOptions& m_options;
+    TConvertOptions m_workerOptions;
     const TPieceSizes m_sizes;
     TConvertReport& m_report;
+    // The reading thread's.
+    TRecordScanner m_scanner;
+    std::size_t m_scanned = 0; // bytes of the piece being filled scanned
     // The writer's: line ends before the piece being written, the last line converted.
     std::int64_t m_lineOffset = 0;
     std::int64_t m_lastLine = 0;
 };
 
+// The pipeline run in the calling thread: each piece converted and written as it is submitted.
+class TInlineQueue final : public TPieceQueue {
+public:
+    TInlineQueue(TPieceFormat& format, TPieceOutput& output, const TConvertOptions& options,
+                 const std::function<void(std::uint64_t)>& progress)
+        : m_format(format), m_output(output), m_options(options), m_progress(progress) {}
+
+    std::unique_ptr<TPiece> NewPiece() override {
+        if (m_ended) {
+            return nullptr;
+        }
+        if (m_spare.empty()) {
+            return m_format.MakePiece();
+        }
+        std::unique_ptr<TPiece> piece = std::move(m_spare.back());
+        m_spare.pop_back();
+        return piece;
+    }
+
+    void Submit(std::unique_ptr<TPiece> piece) override {
+        if (m_ended) {
+            return;
+        }
+        if (piece->End == TPieceEnd::Streams) {
+            throw std::logic_error("a piece streams on the calling thread");
+        }
+        m_format.Convert(*piece, 0);
+        m_ended = !m_format.Write(*piece, m_output, m_points);
+        if (m_progress) {
+            m_progress(m_points);
+        }
+        piece->Clear();
+        m_spare.push_back(std::move(piece));
+    }
+
+    bool Stopping() const noexcept override {
+        return m_ended ||
+               (m_options.Stop != nullptr && m_options.Stop->load(std::memory_order_relaxed) != 0);
+    }
+
+private:
+    TPieceFormat& m_format;
+    TPieceOutput& m_output;
+    const TConvertOptions& m_options;
+    const std::function<void(std::uint64_t)>& m_progress;
+    std::vector<std::unique_ptr<TPiece>> m_spare;
+    std::uint64_t m_points = 0;
+    bool m_ended = false;
+};
+
 } // namespace
+
+namespace {
+
+// What Submit threw, carried past the handlers of read failures.
+struct TSubmitFailure {
+    std::exception_ptr Error;
+};
+
+} // namespace
+
+void ReadPieces(TPieceInput& input, TPieceFormat& format, TPieceQueue& queue) {
+    std::unique_ptr<TPiece> piece = queue.NewPiece();
+    if (!piece) {
+        return;
+    }
+    format.Begin(*piece);
+    TScanState state;
+    enum class TNext { Read, Ended, GivenUp };
+    TNext next = TNext::Read;
+    // Has the format look at what the piece holds, cutting where it says, until it needs more
+    // input. Ended: the piece is the last one.
+    const auto scan = [&]() {
+        for (;;) {
+            const TScanStop stop = format.Scan(*piece, state);
+            switch (stop.Kind) {
+            case TScanStop::TKind::More:
+                return TNext::Read;
+            case TScanStop::TKind::Cut: {
+                std::unique_ptr<TPiece> fresh = queue.NewPiece();
+                if (!fresh) {
+                    return TNext::GivenUp;
+                }
+                const auto rest = piece->Input.begin() + static_cast<std::ptrdiff_t>(stop.Position);
+                fresh->Input.assign(rest, piece->Input.end());
+                piece->Input.erase(rest, piece->Input.end());
+                try {
+                    queue.Submit(std::move(piece));
+                } catch (...) {
+                    throw TSubmitFailure{std::current_exception()};
+                }
+                piece = std::move(fresh);
+                format.Begin(*piece);
+                break;
+            }
+            case TScanStop::TKind::End:
+                piece->Input.resize(stop.Position);
+                piece->End = TPieceEnd::InputEnd;
+                return TNext::Ended;
+            case TScanStop::TKind::Streams:
+                piece->End = TPieceEnd::Streams;
+                return TNext::Ended;
+            }
+        }
+    };
+    // Reading ends before the input does: the format deals with the whole lines it holds, then
+    // the piece ends as `end` says unless the format ended it.
+    const auto finish = [&](TPieceEnd end, std::exception_ptr failure) {
+        state = {false, false, true};
+        try {
+            next = scan();
+        } catch (const TSubmitFailure& submit) {
+            std::rethrow_exception(submit.Error);
+        } catch (...) {
+            failure = std::current_exception();
+            end = TPieceEnd::ReadFailed;
+            next = TNext::Read;
+        }
+        if (next == TNext::Read) {
+            piece->End = end;
+            piece->ReadFailure = failure;
+            next = TNext::Ended;
+        }
+    };
+    while (next == TNext::Read) {
+        if (queue.Stopping()) {
+            finish(TPieceEnd::Interrupted, nullptr);
+            break;
+        }
+        std::exception_ptr failure;
+        bool interrupted = false;
+        try {
+            const std::span<const unsigned char> block = input.ReadBlock();
+            state.AtEnd = block.empty();
+            format.Append(*piece, block, state.AtEnd);
+            state.Paused = !state.AtEnd && input.Paused();
+            next = scan();
+            if (next == TNext::Read && state.AtEnd) {
+                piece->End = TPieceEnd::InputEnd;
+                next = TNext::Ended;
+            }
+        } catch (const TSubmitFailure& submit) {
+            std::rethrow_exception(submit.Error);
+        } catch (const EInterrupted&) {
+            interrupted = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (interrupted) {
+            finish(TPieceEnd::Interrupted, nullptr);
+        } else if (failure) {
+            finish(TPieceEnd::ReadFailed, failure);
+        }
+    }
+    if (next != TNext::GivenUp) {
+        queue.Submit(std::move(piece));
+    }
+}
 
 void TPiece::Clear() {
     Input.clear();
@@ -434,7 +595,11 @@ void TPiece::Clear() {
     Done = false;
 }
 
-void TPieceFormat::Stream(TPiece&, TTextFile&, TTextFile&, TProgressTicker&) {
+void TPieceFormat::Append(TPiece& piece, std::span<const unsigned char> block, bool) {
+    piece.Input.insert(piece.Input.end(), block.begin(), block.end());
+}
+
+void TPieceFormat::Stream(TPiece&, TPieceInput&, TPieceOutput&, TProgressTicker&) {
     throw std::logic_error("this format does not stream");
 }
 
@@ -446,6 +611,10 @@ TPieceSizes PieceSizes(const TConvertOptions& options) noexcept {
 
 bool RunPipeline(TTextFile& input, TTextFile& output, TPieceFormat& format,
                  const TConvertOptions& options) {
+    if (options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed) != 0) {
+        format.Interrupt(); // stopped before the start: nothing is read
+        return true;
+    }
     TPipeline pipeline(input, format, options);
     try {
         pipeline.Start(std::max(options.Threads, 1));
@@ -454,6 +623,13 @@ bool RunPipeline(TTextFile& input, TTextFile& output, TPieceFormat& format,
     }
     pipeline.Write(output);
     return true;
+}
+
+void RunOnCallingThread(TPieceInput& input, TPieceOutput& output, TPieceFormat& format,
+                        const TConvertOptions& options,
+                        const std::function<void(std::uint64_t points)>& progress) {
+    TInlineQueue queue(format, output, options, progress);
+    ReadPieces(input, format, queue);
 }
 
 bool ConvertOnThreads(TTextFile& input, TTextFile& output, int index,

@@ -1,7 +1,7 @@
-// Column files through the pipeline: the reading thread deals with the lines before the data
-// (finding the layout) and with lines too long to hold, and cuts the data into pieces of whole
+// Column files as a format of the pipeline: the reading side deals with the lines before the data
+// (finding the layout) and with lines too long to hold, and cuts the input into pieces of whole
 // lines; workers convert the pieces with their own chunk converters; the calling thread writes
-// them and reports their errors in input order. On one thread, the column stream.
+// them and reports their errors in input order. On one thread the same, in the calling thread.
 #include "fileconv/convert_columns.h"
 
 #include "columns/csv_fields.h"
@@ -37,7 +37,6 @@ struct TColumnPiece final : TPiece {
     TChunkResult Chunk;
     std::vector<TLineError> Errors;
     std::exception_ptr Error; // thrown by the converter
-    bool Interrupted = false; // not converted: a stop was requested
 
     void Clear() override {
         TPiece::Clear();
@@ -51,7 +50,6 @@ struct TColumnPiece final : TPiece {
         Chunk = {};
         Errors.clear();
         Error = nullptr;
-        Interrupted = false;
     }
 };
 
@@ -63,66 +61,136 @@ class TColumnFormat final : public TPieceFormat {
 public:
     TColumnFormat(const TColumnConversion& conversion, const TConvertOptions& options,
                   TConvertReport& report, TColumnRun& run)
-        : m_conversion(conversion), m_options(options), m_sizes(PieceSizes(options)),
-          m_report(report), m_run(run), m_finder(conversion.Options),
+        : m_conversion(conversion), m_sizes(PieceSizes(options)), m_report(report), m_run(run),
+          m_finder(conversion.Options),
           m_converters(static_cast<std::size_t>(std::max(options.Threads, 1))) {}
 
     std::unique_ptr<TPiece> MakePiece() override { return std::make_unique<TColumnPiece>(); }
 
-    void Read(TTextFile& input, TPieceQueue& queue) override {
-        std::unique_ptr<TPiece> piece = queue.NewPiece();
-        if (!piece) {
-            return;
+    void Begin(TPiece& base) override {
+        auto& piece = static_cast<TColumnPiece&>(base);
+        piece.HasData = m_layoutKnown;
+        piece.DataStart = 0;
+        piece.FirstLine = m_lineNumber;
+        m_scanned = 0;
+        m_searched = 0;
+        m_linesInPiece = 0;
+    }
+
+    void Append(TPiece& piece, std::span<const unsigned char> block, bool atEnd) override {
+        if (m_skipping) {
+            block = SkipLongLine(block, atEnd);
         }
-        Begin(*piece);
-        try {
-            for (;;) {
-                if (queue.Stopping()) {
-                    piece->End = TPieceEnd::Interrupted;
-                    break;
+        piece.Input.insert(piece.Input.end(), block.begin(), block.end());
+    }
+
+    // Deals with the whole lines of the piece from m_scanned: the lines before the data go
+    // through the layout finder and are copied; data lines are counted. The piece is cut once it
+    // is large enough, at a line too long to hold, and where the input pauses.
+    TScanStop Scan(TPiece& base, const TScanState& state) override {
+        auto& piece = static_cast<TColumnPiece&>(base);
+        if (state.Final && !m_finderWaiting) {
+            return {TScanStop::TKind::More, m_scanned};
+        }
+        const bool atEnd = state.AtEnd;
+        // A line that comes in small reads is not searched again for every read: bytes already
+        // searched held no line end.
+        const std::string_view fresh = Text(piece.Input, std::max(m_searched, m_scanned));
+        const bool noLineEnd = m_searched > m_scanned && piece.Input[m_searched - 1] != '\r' &&
+                               fresh.find_first_of("\r\n") == std::string_view::npos;
+        m_searched = piece.Input.size();
+        // The layout finder waiting for lines answers alike until a line end comes in or what
+        // follows its line reaches its look-ahead.
+        const bool finderAnswersAlike =
+            !m_finderWaiting || piece.Input.size() - m_scanned < TLayoutFinder::LookAheadBytes;
+        if (noLineEnd && !atEnd && !state.Final && finderAnswersAlike) {
+            return PartialLine(piece, state);
+        }
+        m_finderWaiting = false;
+        TTextLine line{};
+        while (NextLine(Text(piece.Input), m_scanned, atEnd, line)) {
+            const std::size_t lineSize = line.Text.size() + line.EndLength;
+            if (m_layoutKnown) {
+                m_scanned += lineSize;
+                ++m_lineNumber;
+                if (++m_linesInPiece >= m_sizes.Records || m_scanned >= m_sizes.Bytes) {
+                    return {TScanStop::TKind::Cut, m_scanned};
                 }
-                std::span<const unsigned char> block = input.ReadBlock();
-                const bool atEnd = block.empty();
-                if (m_skipping) {
-                    block = SkipLongLine(block, atEnd);
-                }
-                piece->Input.insert(piece->Input.end(), block.begin(), block.end());
-                if (!Scan(piece, atEnd, queue)) {
-                    return; // given up, or the header names no coordinates
-                }
-                if (atEnd) {
-                    piece->End = TPieceEnd::InputEnd;
-                    break;
-                }
+                continue;
             }
-        } catch (const EInterrupted&) {
-            piece->End = TPieceEnd::Interrupted;
-        } catch (...) {
-            std::exception_ptr failure = std::current_exception();
-            // The layout finder may be waiting for lines that will not come: it judges on the
-            // whole lines held, so that they are dealt with as the column stream deals with them
-            // (a converter that cannot be made for the layout then fails in its place).
+            if (line.Text.size() > MaxLineLength) {
+                m_scanned += lineSize;
+                FailLine(piece, LineTooLongMessage);
+                return {TScanStop::TKind::Cut, m_scanned};
+            }
+            std::string_view following = Text(piece.Input).substr(m_scanned + lineSize);
+            if (state.Final) {
+                // Nothing more comes: the layout is judged on the whole lines held.
+                following = following.substr(0, WholeLinesLength(following, false));
+            }
+            switch (m_finder.Feed(line.Text, m_lineNumber, following, atEnd || state.Final)) {
+            case TLayoutFinder::TStep::NeedMore:
+                m_finderWaiting = true; // fed again once more is read
+                break;
+            case TLayoutFinder::TStep::Copy:
+                AppendPreambleLine(line.Text, m_conversion.Options, piece.Output);
+                piece.Output.append(
+                    Text(piece.Input).substr(m_scanned + line.Text.size(), line.EndLength));
+                m_scanned += lineSize;
+                ++m_lineNumber;
+                ++piece.Lines;
+                // A long run of comments, blank or header lines streams through in pieces too.
+                if (++m_linesInPiece >= m_sizes.Records || m_scanned >= m_sizes.Bytes) {
+                    return {TScanStop::TKind::Cut, m_scanned};
+                }
+                break;
+            case TLayoutFinder::TStep::Failed:
+                ++piece.Lines;
+                piece.LineError = m_finder.Error();
+                piece.LayoutFailed = true;
+                return {TScanStop::TKind::End, m_scanned}; // nothing after it is read
+            case TLayoutFinder::TStep::Ready:
+                for (std::size_t worker = 0; worker < m_converters.size(); ++worker) {
+                    m_converters[worker] =
+                        m_conversion.MakeConverter(static_cast<int>(worker), m_finder.Layout());
+                }
+                m_layoutKnown = true;
+                if (m_lineNumber == 1 && line.Text.starts_with(Utf8ByteOrderMark)) {
+                    piece.Output += Utf8ByteOrderMark;
+                    m_scanned += Utf8ByteOrderMark.size();
+                }
+                piece.HasData = true;
+                piece.DataStart = m_scanned;
+                piece.FirstLine = m_lineNumber;
+                break;
+            }
             if (m_finderWaiting) {
-                try {
-                    if (!Scan(piece, false, queue, true)) {
-                        return;
-                    }
-                } catch (...) {
-                    failure = std::current_exception();
-                }
+                break;
             }
-            piece->End = TPieceEnd::ReadFailed;
-            piece->ReadFailure = failure;
         }
-        queue.Submit(std::move(piece));
+        return atEnd ? TScanStop{TScanStop::TKind::More, m_scanned} : PartialLine(piece, state);
+    }
+
+    // What is left after the whole lines is the start of a line, ended by a CR when it ends in
+    // one: beyond the longest line it fails, and the rest of it is skipped as it comes.
+    TScanStop PartialLine(TColumnPiece& piece, const TScanState& state) {
+        const std::size_t held = piece.Input.size() - m_scanned;
+        const bool endsInCr = held > 0 && piece.Input.back() == '\r';
+        if (held - (endsInCr ? 1 : 0) > MaxLineLength) {
+            piece.Input.resize(m_scanned);
+            m_skipping = true;
+            m_skipAfterCr = endsInCr;
+            FailLine(piece, LineTooLongMessage);
+            return {TScanStop::TKind::Cut, m_scanned};
+        }
+        if (state.Paused && m_scanned > 0) {
+            return {TScanStop::TKind::Cut, m_scanned};
+        }
+        return {TScanStop::TKind::More, m_scanned};
     }
 
     void Convert(TPiece& base, int worker) override {
         auto& piece = static_cast<TColumnPiece&>(base);
-        if (m_options.Stop != nullptr && m_options.Stop->load(std::memory_order_relaxed) != 0) {
-            piece.Interrupted = true;
-            return;
-        }
         if (!piece.HasData) {
             return;
         }
@@ -138,12 +206,8 @@ public:
         }
     }
 
-    bool Write(TPiece& base, TTextFile& output, std::uint64_t& points) override {
+    bool Write(TPiece& base, TPieceOutput& output, std::uint64_t& points) override {
         auto& piece = static_cast<TColumnPiece&>(base);
-        if (piece.Interrupted) {
-            m_run.Interrupted = true;
-            return false;
-        }
         if (!piece.Output.empty()) {
             try {
                 output.Write(piece.Output);
@@ -192,6 +256,8 @@ public:
         return false;
     }
 
+    void Interrupt() override { m_run.Interrupted = true; }
+
 private:
     // A failure of the input itself names the file; any other (a converter made for the
     // layout that cannot be) does not.
@@ -202,117 +268,6 @@ private:
             m_report.FailingFile = TFileSide::Input;
         } catch (...) {
         }
-    }
-
-    void Begin(TPiece& base) {
-        auto& piece = static_cast<TColumnPiece&>(base);
-        piece.HasData = m_layoutKnown;
-        piece.DataStart = 0;
-        piece.FirstLine = m_lineNumber;
-        m_scanned = 0;
-        m_linesInPiece = 0;
-    }
-
-    // Hands the piece on up to m_scanned and starts the next with the bytes after it; false
-    // when the conversion was given up.
-    bool Cut(std::unique_ptr<TPiece>& piece, TPieceQueue& queue) {
-        std::unique_ptr<TPiece> next = queue.NewPiece();
-        if (!next) {
-            return false;
-        }
-        const auto cut = piece->Input.begin() + static_cast<std::ptrdiff_t>(m_scanned);
-        next->Input.assign(cut, piece->Input.end());
-        piece->Input.erase(cut, piece->Input.end());
-        queue.Submit(std::move(piece));
-        piece = std::move(next);
-        Begin(*piece);
-        return true;
-    }
-
-    // Deals with the whole lines of the piece from m_scanned: the lines before the data go
-    // through the layout finder; data lines are counted, and the piece cut once it is large
-    // enough; a line too long to hold ends the piece. readFailed: nothing more will be read,
-    // though the input has not ended. False when reading ends here.
-    bool Scan(std::unique_ptr<TPiece>& piece, bool atEnd, TPieceQueue& queue,
-              bool readFailed = false) {
-        m_finderWaiting = false;
-        TTextLine line{};
-        while (NextLine(Text(piece->Input), m_scanned, atEnd, line)) {
-            const std::size_t lineSize = line.Text.size() + line.EndLength;
-            auto& columnPiece = static_cast<TColumnPiece&>(*piece);
-            if (m_layoutKnown) {
-                m_scanned += lineSize;
-                ++m_lineNumber;
-                ++m_linesInPiece;
-                if (m_scanned >= m_sizes.Bytes || m_linesInPiece >= m_sizes.Records) {
-                    if (!Cut(piece, queue)) {
-                        return false;
-                    }
-                }
-                continue;
-            }
-            if (line.Text.size() > MaxLineLength) {
-                m_scanned += lineSize;
-                FailLine(columnPiece, LineTooLongMessage);
-                if (!Cut(piece, queue)) {
-                    return false;
-                }
-                continue;
-            }
-            std::string_view following = Text(piece->Input).substr(m_scanned + lineSize);
-            if (readFailed) {
-                following = following.substr(0, WholeLinesLength(following, false));
-            }
-            switch (m_finder.Feed(line.Text, m_lineNumber, following, atEnd || readFailed)) {
-            case TLayoutFinder::TStep::NeedMore:
-                m_finderWaiting = true; // fed again once more is read
-                break;
-            case TLayoutFinder::TStep::Copy:
-                AppendPreambleLine(line.Text, m_conversion.Options, piece->Output);
-                piece->Output.append(
-                    Text(piece->Input).substr(m_scanned + line.Text.size(), line.EndLength));
-                m_scanned += lineSize;
-                ++m_lineNumber;
-                ++columnPiece.Lines;
-                break;
-            case TLayoutFinder::TStep::Failed:
-                ++columnPiece.Lines;
-                columnPiece.LineError = m_finder.Error();
-                columnPiece.LayoutFailed = true;
-                piece->Input.resize(m_scanned);
-                piece->End = TPieceEnd::InputEnd; // nothing after it is read
-                queue.Submit(std::move(piece));
-                return false;
-            case TLayoutFinder::TStep::Ready:
-                for (std::size_t worker = 0; worker < m_converters.size(); ++worker) {
-                    m_converters[worker] =
-                        m_conversion.MakeConverter(static_cast<int>(worker), m_finder.Layout());
-                }
-                m_layoutKnown = true;
-                if (m_lineNumber == 1 && line.Text.starts_with(Utf8ByteOrderMark)) {
-                    piece->Output += Utf8ByteOrderMark;
-                    m_scanned += Utf8ByteOrderMark.size();
-                }
-                columnPiece.HasData = true;
-                columnPiece.DataStart = m_scanned;
-                columnPiece.FirstLine = m_lineNumber;
-                break;
-            }
-            if (m_finderWaiting) {
-                break;
-            }
-        }
-        // What is left is the start of a line, ended by a CR when it ends in one.
-        const std::size_t held = piece->Input.size() - m_scanned;
-        const bool endsInCr = held > 0 && piece->Input.back() == '\r';
-        if (!atEnd && held - (endsInCr ? 1 : 0) > MaxLineLength) {
-            piece->Input.resize(m_scanned);
-            m_skipping = true;
-            m_skipAfterCr = endsInCr;
-            FailLine(static_cast<TColumnPiece&>(*piece), LineTooLongMessage);
-            return Cut(piece, queue);
-        }
-        return true;
     }
 
     // The line at m_lineNumber fails in the reading thread; it ends the piece.
@@ -352,7 +307,6 @@ private:
     }
 
     const TColumnConversion& m_conversion;
-    const TConvertOptions& m_options;
     const TPieceSizes m_sizes;
     TConvertReport& m_report;
     TColumnRun& m_run;
@@ -363,6 +317,7 @@ private:
     bool m_layoutKnown = false;
     std::int64_t m_lineNumber = 1; // of the line at m_scanned
     std::size_t m_scanned = 0;     // bytes of the piece being filled dealt with
+    std::size_t m_searched = 0;    // bytes of it searched for a line end
     std::uint64_t m_linesInPiece = 0;
     bool m_skipping = false;    // inside a line reported as too long
     bool m_skipAfterCr = false; // that line ended in a CR the last block ended with
@@ -371,66 +326,35 @@ private:
     std::vector<TChunkConverter> m_converters;
 };
 
-// The input's blocks for the column stream, copied out as it asks. A read given up on a stop
-// request gives nothing; the stream sees the request.
-class TBlockSource {
+// A byte source as the pipeline reads it. A source that gives nothing once a stop is requested
+// was waiting for input: reading was stopped, the input has not ended.
+class TSourceInput final : public TPieceInput {
 public:
-    TBlockSource(TTextFile& input, TConvertReport& report) : m_input(input), m_report(report) {}
+    TSourceInput(const TByteSource& source, const std::atomic<int>* stop)
+        : m_source(source), m_stop(stop) {}
 
-    std::size_t operator()(char* buffer, std::size_t capacity) {
-        if (m_block.empty()) {
-            try {
-                m_block = m_input.ReadBlock();
-            } catch (const EInterrupted&) {
-                return 0;
-            } catch (const EInOutError&) {
-                m_report.FailingFile = TFileSide::Input;
-                throw;
-            }
+    std::span<const unsigned char> ReadBlock() override {
+        const std::size_t got = m_source(m_buffer.data(), m_buffer.size());
+        if (got == 0 && m_stop != nullptr && m_stop->load(std::memory_order_relaxed) != 0) {
+            throw EInterrupted();
         }
-        if (m_block.empty()) {
-            return 0; // the end of the input
-        }
-        const std::size_t count = std::min(capacity, m_block.size());
-        std::memcpy(buffer, m_block.data(), count);
-        m_block = m_block.subspan(count);
-        return count;
+        return {reinterpret_cast<const unsigned char*>(m_buffer.data()), got};
     }
 
 private:
-    TTextFile& m_input;
-    TConvertReport& m_report;
-    std::span<const unsigned char> m_block;
+    const TByteSource& m_source;
+    const std::atomic<int>* m_stop;
+    std::vector<char> m_buffer = std::vector<char>(64 * 1024);
 };
 
-TColumnRun ConvertOnOneThread(TTextFile& input, TTextFile& output,
-                              const TColumnConversion& conversion, const TConvertOptions& options,
-                              TConvertReport& report) {
-    input.SetStopRequest(options.Stop);
-    TProgressTicker ticker(options, input);
-    TStreamControl control;
-    control.Stop = options.Stop;
-    if (options.Progress) {
-        control.Progress = [&ticker](const TColumnRun& run) {
-            ticker.Report(static_cast<std::uint64_t>(run.Records - run.LeftOut));
-        };
-    }
-    const TColumnRun run = ConvertColumnStream(
-        conversion.Options,
-        [&conversion](const TColumnLayout& layout) { return conversion.MakeConverter(0, layout); },
-        TBlockSource(input, report),
-        [&](std::string_view bytes) {
-            try {
-                output.Write(bytes);
-            } catch (const EInOutError&) {
-                report.FailingFile = TFileSide::Output;
-                throw;
-            }
-        },
-        conversion.Errors, control);
-    input.SetStopRequest(nullptr);
-    return run;
-}
+class TSinkOutput final : public TPieceOutput {
+public:
+    explicit TSinkOutput(const TByteSink& sink) : m_sink(sink) {}
+    void Write(std::string_view bytes) override { m_sink(bytes); }
+
+private:
+    const TByteSink& m_sink;
+};
 
 } // namespace
 
@@ -440,18 +364,66 @@ TColumnRun ConvertColumnFile(TTextFile& input, TTextFile& output,
     TColumnRun run;
     ConvertAndClose(input, output, report, [&] {
         TConvertOptions resolved = options;
-        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        resolved.Threads = WorkerCount(options.Threads);
         bool converted = false;
         if (resolved.Threads > 1) {
             TColumnFormat format(conversion, resolved, report, run);
             converted = RunPipeline(input, output, format, resolved);
         }
         if (!converted) {
-            run = ConvertOnOneThread(input, output, conversion, options, report);
+            resolved.Threads = 1;
+            run = {};
+            TColumnFormat format(conversion, resolved, report, run);
+            TProgressTicker ticker(options, input);
+            TFileInput in(input);
+            TFileOutput out(output);
+            input.SetStopRequest(options.Stop);
+            RunOnCallingThread(in, out, format, resolved,
+                               [&ticker](std::uint64_t points) { ticker.Report(points); });
+            input.SetStopRequest(nullptr);
         }
         report.Interrupted = run.Interrupted;
         report.LastLine = run.Lines;
     });
+    return run;
+}
+
+TColumnRun ConvertColumnStream(const TColumnOptions& options, const TPointTransform& transform,
+                               const TByteSource& source, const TByteSink& sink,
+                               const TErrorSink& errors) {
+    const TChunkConverterFactory makeConverter = [&](const TColumnLayout& layout) {
+        return TChunkConverter([converter = TColumnConverter(layout, options, transform)](
+                                   std::string_view text, std::int64_t firstLine, std::string& out,
+                                   std::vector<TLineError>& lineErrors) {
+            return converter.ConvertChunk(text, firstLine, out, lineErrors);
+        });
+    };
+    return ConvertColumnStream(options, makeConverter, source, sink, errors);
+}
+
+TColumnRun ConvertColumnStream(const TColumnOptions& options,
+                               const TChunkConverterFactory& makeConverter,
+                               const TByteSource& source, const TByteSink& sink,
+                               const TErrorSink& errors, const TStreamControl& control) {
+    TColumnConversion conversion;
+    conversion.Options = options;
+    conversion.MakeConverter = [&makeConverter](int, const TColumnLayout& layout) {
+        return makeConverter(layout);
+    };
+    conversion.Errors = errors;
+    TConvertOptions pipeline;
+    pipeline.Threads = 1;
+    pipeline.Stop = control.Stop;
+    TConvertReport report;
+    TColumnRun run;
+    TColumnFormat format(conversion, pipeline, report, run);
+    TSourceInput input(source, control.Stop);
+    TSinkOutput output(sink);
+    std::function<void(std::uint64_t)> progress;
+    if (control.Progress) {
+        progress = [&](std::uint64_t) { control.Progress(run); };
+    }
+    RunOnCallingThread(input, output, format, pipeline, progress);
     return run;
 }
 

@@ -36,6 +36,10 @@ public:
     TStop Scan(const unsigned char* data, std::size_t begin, std::size_t end, std::size_t wantedCut,
                std::uint64_t wantedRecords) noexcept;
 
+    // True when the end of the bytes scanned is a cut (nothing of a record pending, the last
+    // byte no CR).
+    bool BetweenRecords() const noexcept { return m_state == TState::Between && !m_afterCr; }
+
     // Starts counting records again, after a cut was taken.
     void StartChunk() noexcept { m_records = 0; }
 

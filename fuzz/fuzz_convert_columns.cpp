@@ -1,6 +1,6 @@
-// Fuzzes whole column files through the real text files: the column stream on one thread and the
-// pipeline on three threads in pieces of a few bytes must write the same bytes, report the same
-// line errors in the same order and count the same lines.
+// Fuzzes whole column files through the real text files: the column format run in the calling
+// thread in pieces of the default size, and on three workers in pieces of a few bytes, must
+// write the same bytes, report the same line errors in the same order and count the same lines.
 //
 // The first input byte chooses the transformation index (bits 0-2, taken modulo 6), --keep-going
 // (bit 3), --decimal-comma (bit 4) and --dms (bit 5); the second the delimiter (bits 0-2: auto,
@@ -62,8 +62,10 @@ std::string Run(std::string_view file, const TColumnOptions& columns, int index,
     };
     TConvertOptions options;
     options.Threads = threads;
-    options.PieceBytes = pieceBytes;
-    options.PieceRecords = 2;
+    if (pieceBytes != 0) {
+        options.PieceBytes = pieceBytes;
+        options.PieceRecords = 2;
+    }
     TConvertReport report;
     try {
         const TColumnRun run = ConvertColumnFile(input, output, conversion, options, report);
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::string single = Run(file, columns, index, 1, pieceBytes);
+    const std::string single = Run(file, columns, index, 1, 0);
     const std::string threaded = Run(file, columns, index, 3, pieceBytes);
     if (single != threaded) {
         std::fprintf(stderr,

@@ -696,6 +696,15 @@ std::span<const unsigned char> TTextFile::ReadBlock() {
     return unread.empty() ? m_impl->ReadBlock() : unread;
 }
 
+bool TTextFile::InputReady() const noexcept {
+    if (m_impl->m_mode != TImpl::TMode::Input || m_impl->m_registered != 0 || m_impl->m_atEnd ||
+        m_impl->m_reader.Unread() > 0) {
+        return true;
+    }
+    pollfd wanted{m_impl->m_fd, POLLIN, 0};
+    return poll(&wanted, 1, 0) != 0; // an error too: the read tells it
+}
+
 bool TTextFile::IsRegularFile() const noexcept {
     return m_impl->m_registered != 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +81,8 @@ public:
     std::int64_t LineNumber() const noexcept;
     // The bytes of the current block not consumed yet, which count as consumed from now on.
     std::span<const unsigned char> TakeUnread() noexcept;
+    // How many bytes of the current block are not consumed yet.
+    std::size_t Unread() const noexcept { return m_end - m_pos; }
 
 private:
     bool Fill();
@@ -151,6 +154,9 @@ public:
     // above received and left unconsumed, then block after block from the file; empty at the
     // end. Valid until the next call. Throws EInOutError, or EInterrupted while waiting.
     std::span<const unsigned char> ReadBlock();
+    // False when a read now would wait: a pipe, terminal or device with nothing to read yet and
+    // no bytes held. A regular file, the end of the input and a failure count as ready.
+    bool InputReady() const noexcept;
     // Whether the open file is a regular file (not a pipe, terminal or device).
     bool IsRegularFile() const noexcept;
     // The size of an input that is a regular file, when it was opened; 0 for any other.

@@ -13,12 +13,16 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -451,41 +455,50 @@ TEST_F(GeodatumConvert, StopSignalEndsAtARecordBoundaryKeepingWholeLines) {
 
 // A record that spans lines counts by the line where it ends; a stop while the command waits
 // for input that does not come ends it all the same.
+// On one thread the signal may come between the read and the records' conversion; on several,
+// every whole record read is converted and written, whenever the signal comes.
 TEST_F(GeodatumConvert, StopSignalWhileWaitingForInput) {
-    int input[2];
-    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
-    const pid_t pid = Start({"2", "-", Path("out.txt")}, {"", 0, input[0]},
-                            {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
-    // Two records, ending on lines 2 and 5, and the start of a third.
-    const std::string typed = "-30.5 -51.25\r\n100\r\n-30\r\n-51\r\n0\r\n-30 -51";
-    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    // Once the command has taken everything, it converts two records and waits for the third.
-    int waiting = 1;
-    while (waiting > 0) {
-        ASSERT_EQ(ioctl(input[0], FIONREAD, &waiting), 0);
-        usleep(1000);
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        int input[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        const pid_t pid = Start({"--threads", threads, "2", "-", Path("out.txt")},
+                                {"", 0, input[0]}, {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+        // Two records, ending on lines 2 and 5, and the start of a third.
+        const std::string typed = "-30.5 -51.25\r\n100\r\n-30\r\n-51\r\n0\r\n-30 -51";
+        ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        // Once the command has taken everything, it converts two records and waits for the third.
+        int waiting = 1;
+        while (waiting > 0) {
+            ASSERT_EQ(ioctl(input[0], FIONREAD, &waiting), 0);
+            usleep(1000);
+        }
+        close(input[0]);
+        ASSERT_EQ(kill(pid, SIGINT), 0);
+        int waited = 0;
+        ASSERT_EQ(waitpid(pid, &waited, 0), pid);
+        close(input[1]);
+        ASSERT_TRUE(WIFEXITED(waited));
+        EXPECT_EQ(WEXITSTATUS(waited), 130);
+        const std::pair<std::string, std::string> got{ReadBytes(Path("out.txt")),
+                                                      ReadBytes(Path("stderr"))};
+        const std::string spanning = "geodatum-convert: warning: the record beginning on line 1 "
+                                     "ends on line 2; for a file of latitude and longitude only, "
+                                     "use --columns 1,2\n";
+        const std::pair<std::string, std::string> whole{
+            std::string(LineA) + std::string(LineB),
+            spanning + "geodatum-convert: interrupted after line 5.\n"};
+        std::vector<std::pair<std::string, std::string>> possible = {whole};
+        if (std::string_view(threads) == "1") {
+            possible.push_back({"", "geodatum-convert: interrupted after line 0.\n"});
+            possible.push_back(
+                {std::string(LineA), spanning + "geodatum-convert: interrupted after line 2.\n"});
+        }
+        EXPECT_NE(std::find(possible.begin(), possible.end(), got), possible.end())
+            << got.first << got.second;
     }
-    close(input[0]);
-    ASSERT_EQ(kill(pid, SIGINT), 0);
-    int waited = 0;
-    ASSERT_EQ(waitpid(pid, &waited, 0), pid);
-    close(input[1]);
-    ASSERT_TRUE(WIFEXITED(waited));
-    EXPECT_EQ(WEXITSTATUS(waited), 130);
-    // The signal may come before both records are converted; what is written matches what is
-    // said.
-    const std::pair<std::string, std::string> got{ReadBytes(Path("out.txt")),
-                                                  ReadBytes(Path("stderr"))};
-    const std::vector<std::pair<std::string, std::string>> possible = {
-        {"", "geodatum-convert: interrupted after line 0.\n"},
-        {std::string(LineA), "geodatum-convert: interrupted after line 2.\n"},
-        {std::string(LineA) + std::string(LineB), "geodatum-convert: interrupted after line 5.\n"},
-    };
-    EXPECT_NE(std::find(possible.begin(), possible.end(), got), possible.end())
-        << got.first << got.second;
 }
 
-// A second signal ends the command at once, even while it waits to write its output.
 TEST_F(GeodatumConvert, SecondSignalEndsAtOnce) {
     const std::string input = Write("big.txt", Repeated(RecordA, RecordB, 20000));
     int output[2];
@@ -1290,6 +1303,315 @@ TEST_F(GeodatumConvert, InformationThatCannotBeWrittenIsAFailure) {
         const RunResult result = Run({option}, "/dev/null", "/dev/full");
         EXPECT_EQ(result.Status, 1) << option;
         EXPECT_EQ(result.Err, "geodatum-convert: I/O error 112.\n") << option;
+    }
+}
+
+// Waits until the command has read everything written into the pipe it reads.
+void WaitUntilTaken(int readEnd) {
+    int waiting = 1;
+    while (waiting > 0) {
+        ASSERT_EQ(ioctl(readEnd, FIONREAD, &waiting), 0);
+        usleep(1000);
+    }
+}
+
+// The command's exit status and its peak resident memory in KiB, once it has ended.
+std::pair<int, long> WaitWithPeakMemory(pid_t pid) {
+    int status = 0;
+    rusage usage{};
+    EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    return {WEXITSTATUS(status), usage.ru_maxrss};
+}
+
+// Writes `line` count times, then `tail`, into a pipe or file from a thread of its own, then
+// closes it. The text is made as it goes: the peak memory a child reports includes what its
+// parent held when it started it, so the test never holds a large input.
+std::thread Feed(int fd, std::string line, long count, std::string tail) {
+    return std::thread([fd, line = std::move(line), count, tail = std::move(tail)] {
+        const auto put = [fd](std::string_view text) {
+            while (!text.empty()) {
+                const ssize_t n = write(fd, text.data(), text.size());
+                if (n <= 0) {
+                    return false;
+                }
+                text.remove_prefix(static_cast<std::size_t>(n));
+            }
+            return true;
+        };
+        std::string chunk;
+        for (long i = 0; i < count;) {
+            chunk.clear();
+            for (; i < count && chunk.size() < 65536; ++i) {
+                chunk += line;
+            }
+            if (!put(chunk)) {
+                break;
+            }
+        }
+        put(tail);
+        close(fd);
+    });
+}
+
+// Writes a large file as Feed does.
+std::string WriteLarge(const std::string& path, std::string line, long count, std::string tail) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    Feed(fd, std::move(line), count, std::move(tail)).join();
+    return path;
+}
+
+// A stop while the input pauses writes every line received so far, in both formats and on any
+// number of threads: what is written is what converting those lines from a file writes.
+TEST_F(GeodatumConvert, StopOnAPausedPipeWritesEveryLineReceived) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Received;
+        int LastLine;
+    };
+    const Case cases[] = {
+        {"own format", {"2"}, std::string(RecordA) + std::string(RecordB), 2},
+        {"column mode", {"--delimiter", ",", "4"}, "id,lat,lon\nA,-23.5,-46.6\nB,-22.9,-43.1\n", 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> fromFile = c.Options;
+        fromFile.insert(fromFile.begin(), "-q");
+        fromFile.push_back(Write("received.txt", c.Received));
+        fromFile.push_back(Path("expected.txt"));
+        ASSERT_EQ(Run(fromFile).Status, 0) << c.Name;
+        const std::string expected = ReadBytes(Path("expected.txt"));
+        ASSERT_FALSE(expected.empty());
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", threads " + threads);
+            int input[2];
+            ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+            std::vector<std::string> arguments{"-q", "--threads", threads};
+            arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+            arguments.push_back("-");
+            arguments.push_back(Path("out.txt"));
+            const pid_t pid =
+                Start(arguments, {"", 0, input[0]}, {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+            ASSERT_EQ(write(input[1], c.Received.data(), c.Received.size()),
+                      static_cast<ssize_t>(c.Received.size()));
+            WaitUntilTaken(input[0]);
+            // The lines are read; on one thread the own format converts them right after.
+            usleep(300000);
+            ASSERT_EQ(kill(pid, SIGTERM), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            close(input[0]);
+            close(input[1]);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 143);
+            EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
+            EXPECT_EQ(ReadBytes(Path("stderr")), "geodatum-convert: interrupted after line " +
+                                                     std::to_string(c.LastLine) + ".\n");
+        }
+    }
+}
+
+// A stop while the command waits for a reader of its output to take more ends the conversion
+// once that write is done: the output is a whole-line start of the full output, the last line
+// named is the last one written, and the rest of the input is never converted.
+TEST_F(GeodatumConvert, StopSeenWhileTheWriterIsBlocked) {
+    constexpr int Records = 100000; // several megabytes: far more than the pieces in flight
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        int HeaderLines;
+    };
+    const Case cases[] = {
+        {"own format", {"2"}, Repeated(RecordA, RecordB, Records), 0},
+        {"column mode",
+         {"--delimiter", ",", "2"},
+         "lat,lon,h\r\n" + Repeated("-30.5,-51.25,100\r\n", "-30,-51,0\r\n", Records),
+         1},
+    };
+    for (const Case& c : cases) {
+        const std::string inputPath = Write("in.txt", c.Input);
+        std::vector<std::string> fromFile = c.Options;
+        fromFile.insert(fromFile.begin(), "-q");
+        fromFile.push_back(inputPath);
+        fromFile.push_back(Path("full.txt"));
+        ASSERT_EQ(Run(fromFile).Status, 0) << c.Name;
+        const std::string full = ReadBytes(Path("full.txt"));
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", threads " + threads);
+            int output[2];
+            ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+            std::vector<std::string> arguments{"-q", "--threads", threads};
+            arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+            arguments.push_back(inputPath);
+            arguments.push_back("-");
+            const pid_t pid = Start(arguments, {"/dev/null", O_RDONLY}, {"", 0, output[1]});
+            close(output[1]);
+            // The pipe fills and the command blocks writing; give it time to read ahead.
+            int held = 0;
+            while (held < 65536) {
+                ASSERT_EQ(ioctl(output[0], FIONREAD, &held), 0);
+                usleep(1000);
+            }
+            usleep(500000);
+            ASSERT_EQ(kill(pid, SIGTERM), 0);
+            std::string written;
+            char buffer[65536];
+            for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+                written.append(buffer, static_cast<std::size_t>(n));
+            }
+            close(output[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 143);
+            EXPECT_LT(written.size(), full.size() / 2);
+            EXPECT_TRUE(full.starts_with(written));
+            ASSERT_TRUE(written.ends_with("\n"));
+            const auto lines = std::count(written.begin(), written.end(), '\n');
+            EXPECT_EQ(ReadBytes(Path("stderr")),
+                      "geodatum-convert: interrupted after line " + std::to_string(lines) + ".\n");
+        }
+    }
+}
+
+// Whatever comes before the first data line streams through: a long run of comments, of blank
+// lines or of header lines read from a pipe keeps the command's peak memory small on one thread
+// and on three.
+TEST_F(GeodatumConvert, PeakMemoryStaysSmallOverALongPreamble) {
+    constexpr long LimitKiB = 32 * 1024;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Options;
+        const char* Line;
+        long Count;
+        const char* Tail;
+    };
+    const Case cases[] = {
+        {"comments", {"--delimiter", ","}, "# a comment line of text\n", 1500000, "-30.5,-51.25\n"},
+        {"blank lines", {"--delimiter", ","}, "\n", 40000000, "-30.5,-51.25\n"},
+        {"header lines",
+         {"--delimiter", ",", "--header", "999999"},
+         "a header line, of text\n",
+         999998,
+         "lat,lon\n-30.5,-51.25\n"},
+    };
+    for (const Case& c : cases) {
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", threads " + threads);
+            int input[2];
+            ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+            std::vector<std::string> arguments{"-q", "--threads", threads};
+            arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+            arguments.insert(arguments.end(), {"--decimals", "4", "2", "-", Path("out.txt")});
+            const pid_t pid = Start(arguments, {"", 0, input[0]}, {"/dev/null", O_WRONLY});
+            close(input[0]);
+            std::thread feeder = Feed(input[1], c.Line, c.Count, c.Tail);
+            const auto [status, peak] = WaitWithPeakMemory(pid);
+            feeder.join();
+            EXPECT_EQ(status, 0) << ReadBytes(Path("stderr"));
+            EXPECT_LT(peak, LimitKiB);
+            // Everything before the data is copied, the data line converted.
+            EXPECT_EQ(std::filesystem::file_size(Path("out.txt")),
+                      std::strlen(c.Line) * static_cast<std::size_t>(c.Count) +
+                          std::strlen(c.Tail) + std::strlen("-30.5005,-51.2505") -
+                          std::strlen("-30.5,-51.25"));
+        }
+    }
+}
+
+// The pieces in flight are bounded: under a slow reader of the output, and over one record
+// spread across 64 MB of blanks, the peak memory stays small.
+TEST_F(GeodatumConvert, PeakMemoryStaysSmallUnderASlowReaderAndALongRecord) {
+    constexpr long LimitKiB = 32 * 1024;
+    const std::string many = WriteLarge(
+        Path("many.txt"), std::string(RecordA) + std::string(RecordB), 500000, ""); // 14 MB
+    {
+        int output[2];
+        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+        const pid_t pid = Start({"-q", "--threads", "3", "2", many, "-"}, {"/dev/null", O_RDONLY},
+                                {"", 0, output[1]});
+        close(output[1]);
+        std::size_t total = 0;
+        char buffer[16384];
+        for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+            total += static_cast<std::size_t>(n);
+            usleep(500); // about 30 MB a second at most
+        }
+        close(output[0]);
+        const auto [status, peak] = WaitWithPeakMemory(pid);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(total, 500000 * (LineA.size() + LineB.size()));
+        EXPECT_LT(peak, LimitKiB);
+    }
+    const std::string longRecord =
+        WriteLarge(Path("long.txt"), " ", 64 << 20, "-51.25 100\r\n" + std::string(RecordB));
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        // The record begins with its latitude, then 64 MB of blanks before its longitude.
+        const int fd = open(longRecord.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        int input[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        const pid_t pid = Start({"-q", "--threads", threads, "2", "-", Path("out.txt")},
+                                {"", 0, input[0]}, {Path("stdout"), O_WRONLY | O_CREAT});
+        close(input[0]);
+        ASSERT_EQ(write(input[1], "-30.5", 5), 5);
+        std::thread copier([&] {
+            char buffer[65536];
+            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+                if (write(input[1], buffer, static_cast<std::size_t>(n)) != n) {
+                    break;
+                }
+            }
+            close(input[1]);
+        });
+        const auto [status, peak] = WaitWithPeakMemory(pid);
+        copier.join();
+        close(fd);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadBytes(Path("out.txt")), std::string(LineA) + std::string(LineB));
+        EXPECT_LT(peak, LimitKiB);
+    }
+}
+
+// The progress line is for a terminal: with standard error a regular file, a run longer than a
+// second writes nothing there.
+TEST_F(GeodatumConvert, NoProgressLineIntoARegularFile) {
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    const pid_t pid = Start({"--threads", "3", "2", "-", Path("out.txt")}, {"", 0, input[0]},
+                            {Path("stdout"), O_WRONLY | O_CREAT | O_TRUNC});
+    close(input[0]);
+    ASSERT_EQ(write(input[1], RecordA.data(), RecordA.size()),
+              static_cast<ssize_t>(RecordA.size()));
+    usleep(1500000);
+    ASSERT_EQ(write(input[1], RecordB.data(), RecordB.size()),
+              static_cast<ssize_t>(RecordB.size()));
+    close(input[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(Path("out.txt")), std::string(LineA) + std::string(LineB));
+    EXPECT_EQ(ReadBytes(Path("stderr")), "");
+}
+
+// A line too long to hold, after a bad line in the same piece: both reported in line order.
+TEST_F(GeodatumConvert, LineTooLongAfterABadLineReportedInOrder) {
+    const std::string input =
+        Write("long.csv",
+              "lat,lon\n-30.5,x\n-30,-51\n" + std::string((1 << 20) + 1, '7') + "\n-30.5,-51.25\n");
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const RunResult result = Run({"--keep-going", "--delimiter", ",", "--decimals", "4",
+                                      "--threads", threads, "2", input, "-"});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Out, "lat,lon\n-30.0005,-51.0005\n-30.5005,-51.2505\n");
+        EXPECT_EQ(result.Err, "geodatum-convert: line 2, column 2: Invalid numeric input: 'x'\n"
+                              "geodatum-convert: line 4: line longer than 1 MiB\n"
+                              "geodatum-convert: 2 of 4 lines left out.\n");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "columns/csv_fields.h"
 #include "columns/exact_decimal.h"
 #include "platform/conversions.h"
+#include "support/layout_text.h"
 
 #include <gtest/gtest.h>
 

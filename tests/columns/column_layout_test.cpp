@@ -1,6 +1,7 @@
 // The layout step: header names, header detection, the automatic delimiter, byte-order mark,
 // comments and the failures that stop before any record.
 #include "columns/column_layout.h"
+#include "support/layout_text.h"
 
 #include "columns/csv_fields.h"
 

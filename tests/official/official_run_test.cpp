@@ -5,12 +5,13 @@
 #include "official/official_run.h"
 
 #include "../columns/exact_decimal.h"
-#include "columns/column_stream.h"
+#include "fileconv/convert_columns.h"
 #include "engine/molodensky.h"
 #include "fileconv/test_files.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"
 #include "official_test_support.h"
+#include "support/layout_text.h"
 
 #include <gtest/gtest.h>
 

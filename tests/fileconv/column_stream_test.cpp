@@ -2,7 +2,7 @@
 // size, the first error stopping, --keep-going with its counts, and lines beyond the limit.
 // The golden outputs were written by tests/columns/make_golden.py from the reference vectors'
 // expected bits (see its comment for the command), not by this program.
-#include "columns/column_stream.h"
+#include "fileconv/convert_columns.h"
 
 #include "columns/csv_fields.h"
 #include "fileconv/test_files.h"
@@ -267,9 +267,9 @@ TChunkConverterFactory TableConverters(const TColumnOptions& options, int index)
     };
 }
 
-// A stop request ends the run between reads: the lines counted are exactly those written, and
-// nothing after them is.
-TEST(ConvertColumnStream, StopRequestEndsAfterTheLinesDealtWith) {
+// A stop request ends reading: every whole line read before it is converted and written, the
+// lines counted are exactly those written, and nothing after them is.
+TEST(ConvertColumnStream, StopRequestEndsAfterTheLinesRead) {
     std::string input = "lat,lon\n";
     std::string expected = input;
     for (int i = 0; i < 4000; ++i) {
@@ -292,7 +292,7 @@ TEST(ConvertColumnStream, StopRequestEndsAfterTheLinesDealtWith) {
             options, TableConverters(options, 2),
             [&](char* buffer, std::size_t capacity) {
                 if (++reads == stopAfterReads) {
-                    stop = 1; // this block is read but not dealt with
+                    stop = 1; // this block is read, and its whole lines dealt with
                 }
                 const std::size_t n =
                     std::min({capacity, std::size_t{1000}, input.size() - position});
@@ -304,14 +304,15 @@ TEST(ConvertColumnStream, StopRequestEndsAfterTheLinesDealtWith) {
             [](const TLineError& error) { ADD_FAILURE() << error.Message; }, control);
         EXPECT_TRUE(run.Interrupted);
         EXPECT_FALSE(run.Stopped);
-        EXPECT_LT(run.Lines, 4001);
+        // The lines wholly within the bytes read, all of them written.
+        const std::string_view read = std::string_view(input).substr(0, 1000 * stopAfterReads);
+        const auto wholeLines = std::count(read.begin(), read.end(), '\n');
         const auto lines = std::count(out.begin(), out.end(), '\n');
+        EXPECT_EQ(lines, wholeLines);
         EXPECT_EQ(run.Lines, lines);
         EXPECT_TRUE(expected.starts_with(out));
-        EXPECT_EQ(progressCalls, std::max(stopAfterReads - 1, 0));
-        if (stopAfterReads == 30) {
-            EXPECT_GT(lines, 1000);
-        }
+        // A piece is cut every 2048 lines; the last one is written when reading ends.
+        EXPECT_EQ(progressCalls, wholeLines / 2048 + 1);
     }
 }
 
