@@ -38,8 +38,8 @@ bool Reads(std::string_view line, const TColumnLayout& layout, const TColumnOpti
 
 // The data lines of the start that read, of at most `lines`; -1 when no layout is found.
 int ReadableLines(std::string_view start, bool atEnd, const TColumnOptions& options, int lines) {
-    const TLayoutResult layout = FindLayout(start, atEnd, options);
-    if (layout.Status != TLayoutStatus::Ready) {
+    const TPreviewLayout layout = FindPreviewLayout(start, atEnd, options);
+    if (layout.Status != TPreviewStatus::Ready) {
         return -1;
     }
     int readable = 0;
@@ -58,6 +58,49 @@ int ReadableLines(std::string_view start, bool atEnd, const TColumnOptions& opti
 
 } // namespace
 
+TPreviewLayout FindPreviewLayout(std::string_view start, bool atEnd,
+                                 const TColumnOptions& options) {
+    TLayoutFinder finder(options);
+    TPreviewLayout result;
+    std::size_t position = 0;
+    std::int64_t lineNumber = 1;
+    TTextLine line{};
+    while (NextLine(start, position, atEnd, line)) {
+        if (line.Text.size() > MaxLineLength) {
+            result.Status = TPreviewStatus::Failed;
+            result.Error = {lineNumber, 0, std::string(LineTooLongMessage)};
+            break;
+        }
+        const TLayoutFinder::TStep step =
+            finder.Feed(line.Text, lineNumber,
+                        start.substr(position + line.Text.size() + line.EndLength), atEnd);
+        if (step == TLayoutFinder::TStep::NeedMore) {
+            break;
+        }
+        if (step == TLayoutFinder::TStep::Ready) {
+            result.Status = TPreviewStatus::Ready;
+            result.Layout = finder.Layout();
+            if (lineNumber == 1 && line.Text.starts_with(Utf8ByteOrderMark)) {
+                position += Utf8ByteOrderMark.size();
+            }
+            break;
+        }
+        if (step == TLayoutFinder::TStep::Failed) {
+            result.Status = TPreviewStatus::Failed;
+            result.Error = finder.Error();
+            break;
+        }
+        position += line.Text.size() + line.EndLength;
+        ++lineNumber;
+    }
+    result.Preamble = position;
+    result.FirstLine = lineNumber;
+    if (result.Status == TPreviewStatus::NeedMore && atEnd) {
+        result.Status = TPreviewStatus::NoData;
+    }
+    return result;
+}
+
 bool JudgeDecimalComma(std::string_view start, bool atEnd, const TColumnOptions& options,
                        int lines) {
     TColumnOptions point = options;
@@ -70,8 +113,8 @@ bool JudgeDecimalComma(std::string_view start, bool atEnd, const TColumnOptions&
 TFilePreview PreviewColumnFile(std::string_view start, bool atEnd, const TColumnOptions& options,
                                int maxLines) {
     TFilePreview preview;
-    preview.Layout = FindLayout(start, atEnd, options);
-    const bool ready = preview.Layout.Status == TLayoutStatus::Ready;
+    preview.Layout = FindPreviewLayout(start, atEnd, options);
+    const bool ready = preview.Layout.Status == TPreviewStatus::Ready;
     std::size_t at = 0;
     if (start.starts_with(Utf8ByteOrderMark)) {
         at = Utf8ByteOrderMark.size();

@@ -22,6 +22,26 @@ inline constexpr std::size_t PreviewBytes = 64 * 1024;
 bool JudgeDecimalComma(std::string_view start, bool atEnd, const TColumnOptions& options,
                        int lines = 20);
 
+// The layout found on a file's start held in memory.
+enum class TPreviewStatus {
+    Ready,    // Layout is known; the first data line begins at Preamble
+    NeedMore, // the whole lines of the start hold no data line yet
+    NoData,   // the whole text (at its end) holds no data line
+    Failed,   // Error says why (a header naming no coordinates, a line longer than 1 MiB)
+};
+
+struct TPreviewLayout {
+    TPreviewStatus Status = TPreviewStatus::NeedMore;
+    std::size_t Preamble = 0;   // bytes before the first data line (a byte-order mark too)
+    std::int64_t FirstLine = 1; // the line the data begins on
+    TColumnLayout Layout;
+    TLineError Error{0, 0, {}};
+};
+
+// Runs a TLayoutFinder, as column mode does, over the whole lines of `start` (see NextLine;
+// atEnd when nothing follows it).
+TPreviewLayout FindPreviewLayout(std::string_view start, bool atEnd, const TColumnOptions& options);
+
 enum class TPreviewLineKind {
     Preamble, // copied unchanged before the data: a header line, a comment, a blank line
     Data,     // a record, or a blank line or a comment among the records
@@ -34,12 +54,12 @@ struct TPreviewLine {
 };
 
 struct TFilePreview {
-    TLayoutResult Layout{};
+    TPreviewLayout Layout;
     std::vector<TPreviewLine> Lines;
     int FieldCount = 0; // the most fields of a line
 };
 
-// Finds the layout of a file's start as column mode does (FindLayout) and cuts its first
+// Finds the layout of a file's start as column mode does (FindPreviewLayout) and cuts its first
 // `maxLines` whole lines into fields with the layout's delimiter (a preamble line too; with no
 // layout found, each line is one field). A byte-order mark is not shown.
 TFilePreview PreviewColumnFile(std::string_view start, bool atEnd, const TColumnOptions& options,

@@ -760,10 +760,10 @@ void TOfficialWindow::RefreshPreview() {
     TFilePreview preview = PreviewColumnFile(
         std::string_view(start.constData(), static_cast<std::size_t>(start.size())), file.atEnd(),
         options);
-    const TLayoutResult layout = preview.Layout;
+    const TPreviewLayout layout = preview.Layout;
     m_previewModel->SetPreview(std::move(preview), options.SourceUnit);
     switch (layout.Status) {
-    case TLayoutStatus::Ready: {
+    case TPreviewStatus::Ready: {
         static const char* const delimiters[] = {
             QT_TR_NOOP("automatic"), QT_TR_NOOP("comma"),  QT_TR_NOOP("semicolon"),
             QT_TR_NOOP("tab"),       QT_TR_NOOP("blanks"),
@@ -786,11 +786,11 @@ void TOfficialWindow::RefreshPreview() {
         m_detectedLabel->setText(text);
         break;
     }
-    case TLayoutStatus::NeedMore:
-    case TLayoutStatus::NoData:
+    case TPreviewStatus::NeedMore:
+    case TPreviewStatus::NoData:
         m_detectedLabel->setText(tr("No line of coordinates in the first lines."));
         break;
-    case TLayoutStatus::Failed:
+    case TPreviewStatus::Failed:
         m_detectedLabel->setText(tr("Line %1: %2")
                                      .arg(layout.Error.Line)
                                      .arg(QString::fromStdString(layout.Error.Message)));

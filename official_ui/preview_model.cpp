@@ -62,7 +62,7 @@ QVariant TPreviewModel::headerData(int section, Qt::Orientation orientation, int
         return QString::number(m_preview.Lines[static_cast<std::size_t>(section)].Number);
     }
     const QString number = QString::number(section + 1);
-    if (m_preview.Layout.Status != TLayoutStatus::Ready) {
+    if (m_preview.Layout.Status != TPreviewStatus::Ready) {
         return number;
     }
     const TColumnSelection& columns = m_preview.Layout.Layout.Columns;

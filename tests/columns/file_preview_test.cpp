@@ -23,7 +23,7 @@ TEST(FilePreview, FindsASemicolonExportWithDecimalCommas) {
     EXPECT_TRUE(JudgeDecimalComma(start, true, options));
     options.DecimalComma = true;
     const TFilePreview preview = PreviewColumnFile(start, true, options);
-    ASSERT_EQ(preview.Layout.Status, TLayoutStatus::Ready);
+    ASSERT_EQ(preview.Layout.Status, TPreviewStatus::Ready);
     EXPECT_EQ(preview.Layout.Layout.Delimiter, TDelimiter::Semicolon);
     EXPECT_EQ(preview.Layout.Layout.Columns.Latitude, 2);
     EXPECT_EQ(preview.Layout.Layout.Columns.Longitude, 3);
@@ -45,7 +45,7 @@ TEST(FilePreview, FindsATabbedDmsList) {
     const TColumnOptions options;
     EXPECT_FALSE(JudgeDecimalComma(start, true, options));
     const TFilePreview preview = PreviewColumnFile(start, true, options);
-    ASSERT_EQ(preview.Layout.Status, TLayoutStatus::Ready);
+    ASSERT_EQ(preview.Layout.Status, TPreviewStatus::Ready);
     EXPECT_EQ(preview.Layout.Layout.Delimiter, TDelimiter::Tab);
     EXPECT_EQ(preview.Layout.Layout.Columns.Latitude, 2);
     EXPECT_EQ(preview.Layout.Layout.Columns.Longitude, 3);
@@ -59,7 +59,7 @@ TEST(FilePreview, AChangedSettingIsReadAgain) {
     EXPECT_TRUE(JudgeDecimalComma(start, true, options));
     options.DecimalComma = true;
     TFilePreview preview = PreviewColumnFile(start, true, options);
-    ASSERT_EQ(preview.Layout.Status, TLayoutStatus::Ready);
+    ASSERT_EQ(preview.Layout.Status, TPreviewStatus::Ready);
     EXPECT_EQ(preview.Layout.Layout.Delimiter, TDelimiter::Blanks);
     EXPECT_EQ(preview.Layout.Preamble, 10u); // the header "lat lon h"
     EXPECT_EQ(preview.Lines[0].Kind, TPreviewLineKind::Preamble);
@@ -67,7 +67,7 @@ TEST(FilePreview, AChangedSettingIsReadAgain) {
     options.HeaderLines = 2;
     options.Columns = TColumnSelection{2, 1, 0};
     preview = PreviewColumnFile(start, true, options);
-    ASSERT_EQ(preview.Layout.Status, TLayoutStatus::Ready);
+    ASSERT_EQ(preview.Layout.Status, TPreviewStatus::Ready);
     EXPECT_EQ(preview.Layout.FirstLine, 3);
     EXPECT_EQ(preview.Layout.Layout.Columns.Latitude, 2);
     EXPECT_EQ(preview.Lines[1].Kind, TPreviewLineKind::Preamble);
