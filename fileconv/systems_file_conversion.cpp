@@ -100,7 +100,18 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
         summary.Problem = job.Input + ": " + ErrorText(error);
         return finish(TJobOutcome::Failed);
     }
-    const std::optional<std::string> temporary = CreateBeside(job.Output);
+    // An output that is a symbolic link is written where it points, as writing through it would:
+    // the link stays a link.
+    std::string finalName = job.Output;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(job.Output, linkError)) {
+        const std::filesystem::path target =
+            std::filesystem::weakly_canonical(job.Output, linkError);
+        if (!linkError) {
+            finalName = target.string();
+        }
+    }
+    const std::optional<std::string> temporary = CreateBeside(finalName);
     if (!temporary) {
         summary.Problem = job.Output + ": " + std::strerror(errno);
         return finish(TJobOutcome::Failed);
@@ -166,7 +177,7 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
         return finish(TJobOutcome::Failed);
     }
     std::error_code renameError;
-    std::filesystem::rename(*temporary, job.Output, renameError);
+    std::filesystem::rename(*temporary, finalName, renameError);
     if (renameError) {
         discard();
         summary.Problem = job.Output + ": " + renameError.message();

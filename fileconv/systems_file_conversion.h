@@ -70,7 +70,9 @@ bool IsSameFile(const std::string& first, const std::string& second);
 // giving the same output bytes: first into a new file in the output's folder, renamed over the
 // output when the conversion ends without a stop and without a line stopping it (with KeepGoing,
 // lines left out do not stop it). Otherwise the new file is removed and an older output stays as
-// it was. The output may not be the input under any name. Throws nothing for a conversion's own
+// it was. An output that is a symbolic link keeps it: the file it points to is replaced. The
+// output may not be the input under any name. The new file gets the permissions of a new file
+// (0666 less the umask), whatever an older output had. Throws nothing for a conversion's own
 // failures (they are the summary's); std::bad_alloc passes through.
 TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job);
 

@@ -149,6 +149,20 @@ TEST(ConvertSystemsFile, AStopOrAFailingLineLeavesTheOlderOutput) {
     }
 }
 
+TEST(ConvertSystemsFile, AnOutputLinkStaysALinkToTheConvertedFile) {
+    ScratchFolder folder;
+    const std::filesystem::path input = folder.Path() / "in.txt";
+    WriteFile(input, "-23.55 -46.63\n");
+    WriteFile(folder.Path() / "real.txt", "older output\n");
+    std::filesystem::create_symlink("real.txt", folder.Path() / "link.txt");
+    const TSystemsFileSummary summary = ConvertSystemsFile(Job(input, folder.Path() / "link.txt"));
+    ASSERT_EQ(summary.Outcome, TJobOutcome::Converted) << summary.Problem;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.txt"));
+    // cs2cs's -23.5504466981 -46.6304568582 (tests/data/official_golden.txt) at 8 decimals.
+    EXPECT_EQ(ReadFile(folder.Path() / "real.txt"), "-23.55044670 -46.63045686\n");
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.txt", "link.txt", "real.txt"}));
+}
+
 TEST(ConvertSystemsFile, RefusesTheInputAsOutputUnderAnyName) {
     ScratchFolder folder;
     const std::filesystem::path input = folder.Path() / "in.txt";
