@@ -400,14 +400,25 @@ TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     EXPECT_EQ(ReadBytes(input), bytes);
 }
 
+// Usage errors (status 2): the layer options without a GIS dataset, what layers do not take.
 TEST_F(LayerConvert, LayerOptionsNeedAVectorInput) {
     testing::WriteBytes(Path("in.csv"), "lat,lon\n-23,-46\n");
-    const RunResult run = Run(
-        {"--from", "SAD69", "--to", "SIRGAS2000", "--layer", "x", Path("in.csv"), Path("out.csv")});
-    EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(
-        run.Err.rfind("geodatum-convert: --layer needs --to and a vector dataset as INPUT", 0), 0U)
-        << run.Err;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--from", "SAD69", "--to", "SIRGAS2000", "--layer", "x", Path("in.csv"), Path("o.csv")},
+         "--layer needs --to and a vector dataset as INPUT"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", "--format", "GPKG", Path("in.csv"),
+          Path("o.gpkg")},
+         "--format needs --to and a vector dataset as INPUT"},
+        {{"--to", "SIRGAS2000", "--compare", Path("in.gpkg"), Path("o.gpkg")},
+         "--compare does not go with a vector dataset as INPUT"},
+        {{"--to", "SIRGAS2000", Path("in.csv"), Path("o.csv")}, "--to needs --from"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.Status, 2) << message;
+        EXPECT_EQ(run.Err.rfind("geodatum-convert: " + message, 0), 0U) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(arguments.back())) << message;
+    }
 }
 
 } // namespace

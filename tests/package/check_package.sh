@@ -18,7 +18,7 @@ dpkg-deb -x "$deb" "$root"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 [ "$(basename "$deb")" = "geodatum_${version}_$(dpkg --print-architecture).deb" ] || fail "file name"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libqt6widgets6 libproj25 proj-data; do
+for library in libqt6widgets6 libproj25 libgdal32 proj-data; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
