@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a deterministic coordinate file: Brazil-like points, 9 decimals, CR LF line ends. With
-csv, a spreadsheet-like file of the same points: a header "id,lat,lon,h" and an ID first.
+"""Writes a deterministic coordinate file: Brazil-like points, 9 decimals (or DECIMALS), CR LF
+line ends. With csv, a spreadsheet-like file of the same points: a header "id,lat,lon,h" and an
+ID first.
 
-Usage: make_points.py COUNT OUTPUT [csv]
+Usage: make_points.py COUNT OUTPUT [csv] [DECIMALS]
 """
 import sys
 
@@ -14,11 +15,15 @@ MASK = (1 << 64) - 1
 
 
 def main() -> int:
-    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "csv"):
+    arguments = sys.argv[3:]
+    csv = bool(arguments) and arguments[0] == "csv"
+    if csv:
+        arguments = arguments[1:]
+    if len(sys.argv) < 3 or len(arguments) > 1 or (arguments and not arguments[0].isdigit()):
         sys.stderr.write(__doc__)
         return 2
     count = int(sys.argv[1])
-    csv = len(sys.argv) == 4
+    decimals = int(arguments[0]) if arguments else 9
     state = 20240601
     lines = []
     with open(sys.argv[2], "wb") as out:
@@ -30,9 +35,11 @@ def main() -> int:
                 state = (state * MULTIPLIER + INCREMENT) & MASK
                 values.append(low + (high - low) * (state >> 11) / (1 << 53))
             if csv:
-                lines.append("P%d,%.9f,%.9f,%.9f\r\n" % ((number + 1,) + tuple(values)))
+                lines.append("P%d,%.*f,%.*f,%.*f\r\n" % (
+                    number + 1, decimals, values[0], decimals, values[1], decimals, values[2]))
             else:
-                lines.append("%.9f %.9f %.9f\r\n" % tuple(values))
+                lines.append("%.*f %.*f %.*f\r\n" % (
+                    decimals, values[0], decimals, values[1], decimals, values[2]))
             if len(lines) == 65536:
                 out.write("".join(lines).encode("ascii"))
                 lines.clear()

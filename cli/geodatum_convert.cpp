@@ -1,7 +1,10 @@
 // geodatum-convert: converts a coordinate file with one of the six transformations, in the
 // program's own format with the same loop, format and messages as the window's file mode, or in
 // column mode, one record a line with its fields converted in place; or a column file between
-// named systems by the official operations (or the table's rows by name).
+// named systems by the official operations (or the table's rows by name), through the module
+// that holds them and PROJ, opened for those alone.
+#include "cli/load_layers.h"
+#include "cli/load_official.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "columns/column_converter.h"
@@ -9,9 +12,8 @@
 #include "engine/transformation_table.h"
 #include "fileconv/convert_columns.h"
 #include "fileconv/convert_file.h"
-#include "layers/layer_conversion.h"
 #include "official/official_error.h"
-#include "official/official_run.h"
+#include "official/official_module.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/printable_text.h"
@@ -25,12 +27,14 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -272,7 +276,7 @@ TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index
 }
 
 // The converters of column mode between named systems: each worker's own from the run.
-TWorkerConverterFactory SystemsConverters(TSystemsRun& systems) {
+TWorkerConverterFactory SystemsConverters(TSystemsConversion& systems) {
     return [&systems](int worker, const TColumnLayout& layout) {
         return systems.ChunkConverter(worker, layout);
     };
@@ -294,8 +298,9 @@ TWorkerConverterFactory KeepingLayoutWarnings(TWorkerConverterFactory factory,
 int PrintSystemsListing(const TCommandLine& line) {
     std::string text;
     try {
-        text = line.Action == TCommandAction::Systems ? SystemsText()
-                                                      : OperationsText(*line.From, *line.To);
+        const TOfficialModule& module = OfficialModule();
+        text = line.Action == TCommandAction::Systems ? module.SystemsText()
+                                                      : module.OperationsText(*line.From, *line.To);
     } catch (const EOfficialError& error) {
         PrintMessage(error.what());
         return ExitConversionFailed;
@@ -322,7 +327,7 @@ int ConvertLayerDataset(const TCommandLine& line) {
     CatchStopSignals();
     TLayerRun run;
     try {
-        run = ConvertLayers(line.Input, line.Output, settings);
+        run = LayersModule().ConvertLayers(line.Input, line.Output, settings);
     } catch (const ELayerError& error) {
         PrintMessage(error.what());
         return ExitConversionFailed;
@@ -354,14 +359,16 @@ int Convert(const TCommandLine& line) {
     const std::string& inputName = line.Input;
     const std::string& outputName = line.Output;
     const int index = line.Index;
-    // Between named systems every system is checked and every PROJ object made before a file is
-    // opened: a refusal leaves the output as it was.
-    std::optional<TSystemsRun> systems;
+    // The number of threads, for the conversion and the named systems' converters alike.
+    const int workers = WorkerCount(line.Threads);
+    // Between named systems every system is checked and the first worker's PROJ objects made
+    // before a file is opened: a refusal leaves the output as it was.
+    std::unique_ptr<TSystemsConversion> systems;
     if (line.From) {
         try {
-            systems.emplace(TSystemsSettings{*line.From, *line.To, line.Method, line.Compare,
-                                             line.Threads > 0 ? line.Threads : ProcessorCount()},
-                            line.Columns);
+            systems = OfficialModule().StartConversion(
+                TSystemsSettings{*line.From, *line.To, line.Method, line.Compare, workers},
+                line.Columns);
         } catch (const EOfficialError& error) {
             PrintMessage(error.what());
             return ExitConversionFailed;
@@ -387,7 +394,7 @@ int Convert(const TCommandLine& line) {
     CatchStopSignals();
     TConvertOptions options;
     options.Stop = &StopSignal;
-    options.Threads = line.Threads;
+    options.Threads = workers;
     if (line.Decimals) {
         options.DegreeDecimals = line.Decimals->Degrees;
         options.MetreDecimals = line.Decimals->Metres;
@@ -517,6 +524,10 @@ int Run(const std::vector<std::string>& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each thread that allocates would otherwise reserve an arena of 64 MB of address space or
+    // more: under an address-space limit (ulimit -v) PROJ's own allocations then fail on a few
+    // threads. The workers allocate little once they run, so two arenas cost no speed.
+    mallopt(M_ARENA_MAX, 2);
     int status = ExitSuccess;
     try {
         status = Run(std::vector<std::string>(argv + 1, argv + argc));

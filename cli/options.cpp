@@ -3,7 +3,7 @@
 #include "cli/options.h"
 
 #include "engine/transformation_table.h"
-#include "layers/layer_conversion.h"
+#include "layers/vector_dataset.h"
 
 #include <algorithm>
 #include <array>

@@ -18,6 +18,8 @@ function(geodatum_target_options target)
     endif()
     # No fused multiply-add: every product is rounded where the formulas say.
     target_compile_options(${target} PRIVATE -ffp-contract=off)
+    # The static libraries go into the official module (a shared object) as well as programs.
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
 # A GoogleTest executable registered with CTest. Discovery runs at test time, not at build time

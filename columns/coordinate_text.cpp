@@ -278,6 +278,26 @@ TFieldValue Finish(long double magnitude, char sign, char letter, TAxis axis) no
 
 // The common shape: an optional sign, then digits and decimal marks only. Sign is the sign
 // byte or '\0', number the rest.
+// The common shape, an optional sign then digits with at most one decimal mark, read in one pass
+// with the file reader's fast road. False for anything else, and for what that road declines
+// (more than 19 significant digits, say): the caller then takes its general road, which gives
+// the same value.
+bool ReadPlainQuickly(std::string_view text, char mark, char& sign,
+                      long double& magnitude) noexcept {
+    const bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const std::string_view number = text.substr(hasSign ? 1 : 0);
+    if (number.empty() || number[0] == '+' || number[0] == '-') {
+        return false;
+    }
+    const std::optional<long double> value = ReadFileNumberFast(number, mark);
+    if (!value) {
+        return false;
+    }
+    sign = hasSign ? text[0] : '\0';
+    magnitude = *value;
+    return true;
+}
+
 bool IsPlainDecimal(std::string_view text, char mark, char& sign,
                     std::string_view& number) noexcept {
     const bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
@@ -303,6 +323,10 @@ bool IsWithinRange(long double degrees, TAxis axis) noexcept {
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept {
     const char mark = decimalComma ? ',' : '.';
     char sign = '\0';
+    long double quick = 0.0L;
+    if (ReadPlainQuickly(text, mark, sign, quick)) {
+        return Finish(quick, sign, '\0', axis);
+    }
     std::string_view number;
     if (IsPlainDecimal(text, mark, sign, number)) {
         long double magnitude = 0.0L;
@@ -440,6 +464,9 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept {
     char sign = '\0';
     std::string_view number;
     long double magnitude = 0.0L;
+    if (ReadPlainQuickly(text, mark, sign, magnitude)) {
+        return {TFieldProblem::None, sign == '-' ? -magnitude : magnitude};
+    }
     if (!IsPlainDecimal(text, mark, sign, number) || !ReadNumberToken(number, mark, magnitude)) {
         return Refused(TFieldProblem::NotANumber);
     }

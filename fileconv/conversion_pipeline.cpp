@@ -28,10 +28,9 @@ constexpr std::uint64_t DefaultPieceRecords = 2048;
 // A stretch without a record boundary longer than this (one record spread over a megabyte of
 // blanks, or a line of a megabyte) is not held in memory: the rest converts as one stream.
 constexpr std::size_t DefaultStreamAfter = 1024 * 1024;
-// Pieces read but not yet written, whatever the number of workers: each holds up to about 128
-// KiB of input and 2048 lines of at most about 120 bytes (a longitude and a height just below
-// 2^120 written in full), so all of them stay well under 16 MB.
-constexpr std::size_t MaxPiecesInFlight = 16;
+// Pieces read but not yet written (MaxPiecesInFlight): each holds up to about 128 KiB of input
+// and 2048 lines of at most about 120 bytes (a longitude and a height just below 2^120 written in
+// full), so all of them stay well under 16 MB.
 // How often the writing thread looks at the stop request while it waits.
 constexpr std::chrono::milliseconds WakeInterval{100};
 

@@ -364,7 +364,7 @@ TColumnRun ConvertColumnFile(TTextFile& input, TTextFile& output,
     TColumnRun run;
     ConvertAndClose(input, output, report, [&] {
         TConvertOptions resolved = options;
-        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        resolved.Threads = WorkerCount(options.Threads);
         bool converted = false;
         if (resolved.Threads > 1) {
             TColumnFormat format(conversion, resolved, report, run);

@@ -5,6 +5,7 @@
 #include "fileconv/conversion_pipeline.h"
 #include "fileconv/convert_records.h"
 
+#include <algorithm>
 #include <thread>
 
 #include <sched.h>
@@ -40,6 +41,10 @@ int ProcessorCount() noexcept {
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
+int WorkerCount(int requested) noexcept {
+    return std::clamp(requested > 0 ? requested : ProcessorCount(), 1, MaxPiecesInFlight);
+}
+
 void ConvertAndClose(TTextFile& input, TTextFile& output, TConvertReport& report,
                      const std::function<void()>& convert) {
     report = {};
@@ -72,7 +77,7 @@ void ConvertFile(TTextFile& input, TTextFile& output, const TIndexReader& curren
         // The selection cannot change while the conversion runs.
         const int index = currentIndex();
         TConvertOptions resolved = options;
-        resolved.Threads = options.Threads > 0 ? options.Threads : ProcessorCount();
+        resolved.Threads = WorkerCount(options.Threads);
         if (resolved.Threads <= 1 || !ConvertOnThreads(input, output, index, resolved, report)) {
             input.SetStopRequest(options.Stop);
             TProgressTicker ticker(options, input);

@@ -72,6 +72,15 @@ struct TConvertOptions {
 // The number of processors the program may run on, at least 1.
 int ProcessorCount() noexcept;
 
+// The most pieces of the input read but not yet written, whatever the number of workers: more
+// workers than this could never all be busy.
+inline constexpr int MaxPiecesInFlight = 16;
+
+// The workers a conversion runs for the threads asked for (0: one a processor): from 1 to
+// MaxPiecesInFlight. A count it returned is returned unchanged, so that a caller who resolves it
+// once and hands it on gets the same number everywhere.
+int WorkerCount(int requested) noexcept;
+
 // Converts every record of the opened input into the created output with the transformation
 // index read from currentIndex, then closes both. On an error (EInOutError, EMathError) both
 // files are closed, the output keeping the lines written before, and the error is rethrown;

@@ -2,6 +2,8 @@
 // vertices, and the output is written beside its final name and renamed into place at the end.
 #include "layers/layer_conversion.h"
 
+#include "layers/vector_dataset.h"
+
 #include "official/number_text.h"
 #include "official/official_converter.h"
 #include "official/official_error.h"
@@ -58,23 +60,6 @@ std::string GdalReason() {
     const std::string reason = CPLGetLastErrorMsg();
     return reason.empty() ? std::string() : ": " + reason;
 }
-
-std::string LowerExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> DriversByExtension = {{
-    {".gpkg", "GPKG"},
-    {".shp", "ESRI Shapefile"},
-    {".geojson", "GeoJSON"},
-    {".json", "GeoJSON"},
-    {".kml", "KML"},
-    {".gpx", "GPX"},
-    {".fgb", "FlatGeobuf"},
-}};
 
 // The WGS 84 that KML and GPX hold by definition.
 constexpr int Wgs84Code = 4326;
@@ -299,7 +284,7 @@ GDALDriver* OutputDriver(const std::string& output, const std::string& format) {
     std::string name = format;
     if (name.empty()) {
         const std::string extension = LowerExtension(output);
-        for (const auto& [known, driver] : DriversByExtension) {
+        for (const auto& [known, driver] : VectorDrivers) {
             if (extension == known) {
                 name = driver;
             }
@@ -405,16 +390,6 @@ std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
 }
 
 } // namespace
-
-bool IsVectorDatasetName(const std::string& path) {
-    std::error_code error;
-    if (path != "-" && fs::is_directory(path, error)) {
-        return true;
-    }
-    const std::string extension = LowerExtension(path);
-    return std::any_of(DriversByExtension.begin(), DriversByExtension.end(),
-                       [&](const auto& known) { return known.first == extension; });
-}
 
 TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                         const TLayerSettings& settings, const TProjPaths& paths) {

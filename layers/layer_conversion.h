@@ -15,10 +15,6 @@
 
 namespace geodatum {
 
-// Whether the batch command takes a path for a vector dataset: a folder (of Shapefiles), or a
-// name ending in .gpkg, .shp, .geojson, .json, .kml, .gpx or .fgb, in any case.
-bool IsVectorDatasetName(const std::string& path);
-
 struct TLayerSettings {
     // The source system; std::nullopt takes each layer's declared system (its CRS matched to an
     // EPSG code). Given, a layer that declares another system is refused.

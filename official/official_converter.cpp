@@ -33,6 +33,23 @@ struct TGridUse {
     std::vector<TGridExtent> Extents;
 };
 
+// The whole turns (a multiple of 360 degrees) to take off a longitude to bring it into
+// [-180, 180), where the areas of use and the operations take it; 0 for one already there.
+// Taking off one turn is exact: the two values are within a factor of two of each other.
+double WholeTurns(double longitude) noexcept {
+    if (longitude >= -180.0 && longitude < 180.0) {
+        return 0.0;
+    }
+    double turns = 360.0 * std::floor((longitude + 180.0) / 360.0);
+    // The division may round a longitude a hair below a bound onto the next turn.
+    if (longitude - turns >= 180.0) {
+        turns += 360.0;
+    } else if (longitude - turns < -180.0) {
+        turns -= 360.0;
+    }
+    return turns;
+}
+
 // How far inside a grid's extent, in degrees, a point PROJ calls outside the grid is taken as a
 // grid that could not be read: about 1 km, more than the shift between the datums, since a grid
 // may be applied to coordinates of the other datum (an inverse operation or a chain).
@@ -497,6 +514,8 @@ struct TOfficialConverter::TImpl {
     std::optional<TTargetArea> TargetArea;
     // A geographic source reads latitude first, where PROJ's east-north order wants it second.
     bool SourceLatitudeFirst = false;
+    // A geographic target's longitude gets back the turns taken off the source's.
+    bool TargetGeographic = false;
     // The target's order differs from the source's: the results are swapped.
     bool SwapResults = false;
     // Working storage of Convert, kept to spare allocations.
@@ -514,8 +533,13 @@ struct TOfficialConverter::TImpl {
 
     explicit TImpl(TProjContext context) : Context(std::move(context)) {}
 
+    // The turns taken off a geographic source's longitude; 0 for a projected source.
+    double Turns(const TOfficialPoint& point) const noexcept {
+        return SourceLatitudeFirst ? WholeTurns(point.Second) : 0.0;
+    }
+    // The east coordinate as the areas and PROJ take it: a longitude in [-180, 180).
     double East(const TOfficialPoint& point) const noexcept {
-        return SourceLatitudeFirst ? point.Second : point.First;
+        return SourceLatitudeFirst ? point.Second - WholeTurns(point.Second) : point.First;
     }
     double North(const TOfficialPoint& point) const noexcept {
         return SourceLatitudeFirst ? point.First : point.Second;
@@ -645,8 +669,69 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
     impl.GeographicToSource = std::move(operations.GeographicToSource);
     impl.TargetArea = ProjectedTargetArea(impl.Context, impl.Target);
     impl.SourceLatitudeFirst = impl.Source.Kind == TSystemKind::Geographic;
+    impl.TargetGeographic = impl.Target.Kind == TSystemKind::Geographic;
     impl.SwapResults = impl.Source.Kind != impl.Target.Kind;
     impl.Counts.resize(impl.Candidates.size());
+}
+
+TOfficialConverter::TOfficialConverter(std::unique_ptr<TImpl> impl) noexcept
+    : m_impl(std::move(impl)) {}
+
+namespace {
+
+// A PROJ object of one context made again in another, refused as CheckGrids refuses it.
+proj::TPj CloneInto(const TProjContext& context, const PJ* object, const std::string& name,
+                    const std::vector<TGridUse>& grids) {
+    proj::TPj copy(proj_clone(proj::Native(context), object));
+    const char* definition = copy ? proj_pj_info(copy.get()).definition : nullptr;
+    if (definition != nullptr && *definition != '\0') {
+        return copy;
+    }
+    const std::string why = context.TakeLastProjError();
+    // The model was set up from the same files moments before: a clone that fails with no
+    // reason given ran out of memory (PROJ does not always say so).
+    if (why.empty() || IsOutOfMemoryMessage(why)) {
+        throw EOfficialError(std::string(OutOfMemoryMessage));
+    }
+    std::string names;
+    for (const TGridUse& grid : grids) {
+        Append(names, ", ", grid.Name);
+    }
+    const std::string because = why.empty() ? "" : ": " + why;
+    if (!names.empty()) {
+        throw EOfficialError("grid " + names + " could not be read: PROJ cannot open it" + because);
+    }
+    throw EOfficialError("cannot set up the operation " + name + because);
+}
+
+} // namespace
+
+TOfficialConverter TOfficialConverter::Clone(TProjContext context) const {
+    const TImpl& from = *m_impl;
+    auto impl = std::make_unique<TImpl>(std::move(context));
+    impl->Source = from.Source;
+    impl->Target = from.Target;
+    impl->Infos = from.Infos;
+    impl->Candidates.reserve(from.Candidates.size());
+    for (std::size_t index = 0; index < from.Candidates.size(); ++index) {
+        const TCandidate& candidate = from.Candidates[index];
+        TCandidate& copy = impl->Candidates.emplace_back();
+        copy.Everywhere = candidate.Everywhere;
+        copy.Boxes = candidate.Boxes;
+        copy.Grids = candidate.Grids;
+        copy.Operation = CloneInto(impl->Context, candidate.Operation.get(), from.Infos[index].Name,
+                                   candidate.Grids);
+    }
+    if (from.GeographicToSource) {
+        impl->GeographicToSource = CloneInto(impl->Context, from.GeographicToSource.get(),
+                                             NameOf(from.GeographicToSource.get()), {});
+    }
+    impl->TargetArea = from.TargetArea;
+    impl->SourceLatitudeFirst = from.SourceLatitudeFirst;
+    impl->TargetGeographic = from.TargetGeographic;
+    impl->SwapResults = from.SwapResults;
+    impl->Counts.resize(impl->Candidates.size());
+    return TOfficialConverter(std::move(impl));
 }
 
 TOfficialConverter::~TOfficialConverter() = default;
@@ -707,7 +792,10 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (used[i] == candidate) {
                 impl.Indices.push_back(i);
-                impl.Batch.push_back(points[i]);
+                TOfficialPoint& point = impl.Batch.emplace_back(points[i]);
+                if (impl.SourceLatitudeFirst) {
+                    point.Second = impl.East(point);
+                }
             }
         }
         impl.TransformBatch(candidate);
@@ -735,6 +823,9 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
             }
             if (impl.SwapResults) {
                 std::swap(result.First, result.Second);
+            }
+            if (impl.TargetGeographic) {
+                result.Second += impl.Turns(points[i]);
             }
             points[i] = result;
             ++converted;

@@ -63,6 +63,13 @@ public:
     // could not be read: the file is empty (PATH)").
     TOfficialConverter(TProjContext context, std::string_view from, std::string_view to);
     ~TOfficialConverter();
+    // A converter with the same operations in another context (for another thread), without
+    // searching PROJ's database again: each PROJ object cloned into the context, each grid
+    // opened again by PROJ. May run while this converter converts on another thread, but not
+    // two at once on one converter. Throws EOfficialError when an operation cannot be set up in
+    // the context ("out of memory", "grid br_ibge_SAD69_003.tif could not be read: PROJ cannot
+    // open it").
+    TOfficialConverter Clone(TProjContext context) const;
     TOfficialConverter(TOfficialConverter&&) noexcept;
     TOfficialConverter& operator=(TOfficialConverter&&) noexcept;
 
@@ -71,13 +78,15 @@ public:
     // The operations in the order they are tried; those that are never used come last.
     const std::vector<TOperationInfo>& Operations() const noexcept;
 
-    // Converts the points in place. used[i] receives the index in Operations() of the operation
-    // that converted points[i], or NoOperation when the point failed: no operation covers it,
-    // it lies outside a projected target's area of use, or the operation that covers it failed
-    // on it (its grid could not be read). A point outside an operation's grid goes on to the
-    // next operation; no other failure does. A failed point is left unchanged, and
-    // FailureMessage says why. used has the size of points. Returns the number of points
-    // converted.
+    // Converts the points in place. A geographic source's longitude is taken in [-180, 180)
+    // (313.37 as -46.63) for the areas and the operation, and a geographic target's is written
+    // back by the same whole turn, so that a file in 0 to 360 stays in it. used[i] receives the
+    // index in Operations() of the operation that converted points[i], or NoOperation when the
+    // point failed: no operation covers it, it lies outside a projected target's area of use, or
+    // the operation that covers it failed on it (its grid could not be read). A point outside an
+    // operation's grid goes on to the next operation; no other failure does. A failed point is left
+    // unchanged, and FailureMessage says why. used has the size of points. Returns the number of
+    // points converted.
     std::size_t Convert(std::span<TOfficialPoint> points, std::span<std::uint16_t> used);
 
     // One point. Throws EOutsideArea when no operation covers it or it lies outside the target's
@@ -100,6 +109,7 @@ public:
 
 private:
     struct TImpl;
+    explicit TOfficialConverter(std::unique_ptr<TImpl> impl) noexcept;
     std::unique_ptr<TImpl> m_impl;
 };
 

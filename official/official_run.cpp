@@ -1,5 +1,6 @@
 // The batch transformation of each worker: the chunk's points converted by PROJ in one call
-// and by the table's rows, and what each operation converted counted on the worker.
+// and by the table's rows, and what each operation converted counted on the worker. The
+// operations are found once; a worker gets its PROJ objects when it first converts.
 #include "official/official_run.h"
 
 #include "official/geodesic_distance.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <utility>
@@ -45,8 +47,8 @@ std::string RowsText(const TTableRoute& route) {
 struct TSystemsRun::TImpl {
     // What one worker alone uses and changes.
     struct TWorker {
-        std::optional<TOfficialConverter> Official;
-        std::vector<TOfficialPoint> Points; // the chunk's points for PROJ
+        std::optional<TOfficialConverter> Official; // from the worker's first chunk on
+        std::vector<TOfficialPoint> Points;         // the chunk's points for PROJ
         std::vector<std::uint16_t> Used;
         std::vector<std::uint64_t> Counts; // by operation of Official
         // Of those, the points outside the area the operation describes.
@@ -61,6 +63,17 @@ struct TSystemsRun::TImpl {
     TTableRoute Route{};
     std::optional<TGeodesicDistance> Geodesic; // read only, shared by the workers
     std::vector<std::unique_ptr<TWorker>> Workers;
+    // The operations in the order tried, as the converters have them.
+    std::vector<TOperationInfo> Operations;
+    TProjPaths Paths;
+    // The converter made at start goes to the first worker that converts (most runs of a few
+    // points never need a second); each other worker's is cloned from it, in a context of its
+    // own, without searching the operations again. The lock guards Prepared and the cloning.
+    std::mutex SetUpLock;
+    std::optional<TOfficialConverter> Prepared;
+    const TOfficialConverter* Model = nullptr;
+
+    void SetUp(TWorker& worker);
 
     // The table converts the pair (only looked at when it is not used): named when the official
     // operations refuse a point.
@@ -69,11 +82,22 @@ struct TSystemsRun::TImpl {
 
     void Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
                    std::span<long double> appended, std::vector<TPointFailure>& failures,
-                   const TColumnSelection& columns) const;
+                   const TColumnSelection& columns);
     // Why the official operations refused a point, with what may help.
     std::string RefusedMessage(const TWorker& worker, std::size_t index,
                                const TOfficialPoint& point, const TColumnSelection& columns) const;
 };
+
+void TSystemsRun::TImpl::SetUp(TWorker& worker) {
+    const std::lock_guard<std::mutex> hold(SetUpLock);
+    if (Prepared) {
+        worker.Official = std::move(Prepared);
+        Prepared.reset();
+        Model = &*worker.Official;
+    } else {
+        worker.Official.emplace(Model->Clone(TProjContext(Paths)));
+    }
+}
 
 std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, std::size_t index,
                                                const TOfficialPoint& point,
@@ -117,9 +141,12 @@ std::string TSystemsRun::TImpl::RefusedMessage(const TWorker& worker, std::size_
 void TSystemsRun::TImpl::Transform(TWorker& worker, std::span<TGeoPoint> points, bool withHeight,
                                    std::span<long double> appended,
                                    std::vector<TPointFailure>& failures,
-                                   const TColumnSelection& columns) const {
+                                   const TColumnSelection& columns) {
     const std::size_t count = points.size();
     if (UsesOfficial) {
+        if (!worker.Official) {
+            SetUp(worker);
+        }
         worker.Points.resize(count);
         worker.Used.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -196,22 +223,24 @@ TSystemsRun::TSystemsRun(const TSystemsSettings& settings, const TColumnOptions&
         impl.Columns.Appended = TAppendedColumn{std::string(DistanceColumnName), 3};
     }
 
+    impl.Paths = paths;
+    if (impl.UsesOfficial) {
+        // Everything that can be refused is, here: the systems, the operations, their grids.
+        impl.Prepared.emplace(TProjContext(paths), settings.From, settings.To);
+        impl.Operations = impl.Prepared->Operations();
+    }
     for (int index = 0; index < impl.Settings.Workers; ++index) {
         auto worker = std::make_unique<TImpl::TWorker>();
-        if (impl.UsesOfficial) {
-            worker->Official.emplace(TProjContext(paths), settings.From, settings.To);
-            worker->Counts.assign(worker->Official->Operations().size(), 0);
-            worker->OutsideDescribed.assign(worker->Counts.size(), 0);
-        }
+        worker->Counts.assign(impl.Operations.size(), 0);
+        worker->OutsideDescribed.assign(impl.Operations.size(), 0);
         impl.Workers.push_back(std::move(worker));
     }
     if (!impl.UsesOfficial) {
         return;
     }
 
-    const TOfficialConverter& first = *impl.Workers.front()->Official;
-    const TSystemInfo& source = first.Source();
-    const TSystemInfo& target = first.Target();
+    const TSystemInfo& source = impl.Prepared->Source();
+    const TSystemInfo& target = impl.Prepared->Target();
     impl.Columns.SourceUnit = UnitOf(source);
     impl.Columns.TargetUnit = UnitOf(target);
     if (impl.Columns.TargetUnit == TCoordinateUnit::Metres && columns.SecondsDecimals) {
@@ -244,7 +273,7 @@ int TSystemsRun::Workers() const noexcept {
 
 TChunkConverter TSystemsRun::ChunkConverter(int worker, const TColumnLayout& layout) {
     TImpl::TWorker* state = m_impl->Workers.at(static_cast<std::size_t>(worker)).get();
-    const TImpl* impl = m_impl.get();
+    TImpl* impl = m_impl.get();
     const TColumnSelection columns = layout.Columns;
     const TBatchTransform transform = [impl, state, columns](std::span<TGeoPoint> points,
                                                              bool withHeight,
@@ -264,7 +293,7 @@ std::string TSystemsRun::Report() const {
     const TImpl& impl = *m_impl;
     std::string text;
     if (impl.UsesOfficial) {
-        std::vector<std::uint64_t> counts(impl.Workers.front()->Counts.size(), 0);
+        std::vector<std::uint64_t> counts(impl.Operations.size(), 0);
         std::vector<std::uint64_t> outside(counts.size(), 0);
         for (const auto& worker : impl.Workers) {
             for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -272,7 +301,7 @@ std::string TSystemsRun::Report() const {
                 outside[i] += worker->OutsideDescribed[i];
             }
         }
-        text += FormatReport(impl.Workers.front()->Official->Operations(), counts, outside);
+        text += FormatReport(impl.Operations, counts, outside);
     }
     if (impl.UsesTable) {
         std::uint64_t points = 0;

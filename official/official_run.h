@@ -1,6 +1,7 @@
 // A column-mode conversion between named systems, as the batch command runs it: the settings
-// checked and every PROJ object made at start, one set of converters per worker, each worker's
-// chunk converter, and the report of the operations used added up at the end.
+// checked and the operations found at start, one set of converters per worker made when the
+// worker first converts, each worker's chunk converter, and the report of the operations used
+// added up at the end.
 #pragma once
 
 #include "columns/column_converter.h"
@@ -29,8 +30,8 @@ struct TSystemsSettings {
     // distance in metres between the two results, on the target system's ellipsoid, appended to
     // each record (3 decimals) under the header name DistanceColumnName.
     bool Compare = false;
-    // Workers converting chunks side by side, each with its own PROJ context and converters;
-    // less than 1 counts as 1.
+    // Workers converting chunks side by side, each with its own PROJ context and converters
+    // once it converts; less than 1 counts as 1.
     int Workers = 1;
 };
 
@@ -40,8 +41,9 @@ inline constexpr std::string_view DistanceColumnName = "distance_m";
 // it and must not outlive it.
 class TSystemsRun {
 public:
-    // Checks the settings and makes every worker's converters, before any output exists. Throws
-    // EOfficialError, whose what() is the message to show:
+    // Checks the settings and makes the first worker's converters (the operations searched for
+    // and their grids opened), before any output exists; the other workers' are cloned from
+    // them when each first converts. Throws EOfficialError, whose what() is the message to show:
     // - the table has no row for a system, with --method table or --compare ("the table has no
     //   system SAD69(96); it has SAD69, CA1970-72 or CA1961 (Corrego Alegre), WGS84 and
     //   SIRGAS2000", "the table has no transformation from CA1961 to CA1970-72: both are the
@@ -89,7 +91,10 @@ public:
     // ("Floating point overflow", "the transformation is not defined at this point" near the
     // poles). Under Compare a point fails when either method cannot convert it, the official
     // one named first. Only one thread at a time may use a worker's converters; different
-    // workers may run side by side. Converters made again for a worker share its converters.
+    // workers may run side by side. Converters made again for a worker share its converters. A
+    // worker's first chunk makes its PROJ objects, which throws EOfficialError when they cannot be
+    // made ("out of memory", "grid br_ibge_SAD69_003.tif could not be read: PROJ cannot open it"):
+    // the chunk fails whole.
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
 
     // For each operation, in the order tried, how many points it converted and how many of

@@ -26,15 +26,13 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Whether PROJ's message is an allocation failure: a C++ std::bad_alloc PROJ caught, or
-// SQLite's own words.
-bool IsOutOfMemory(std::string_view message) {
+} // namespace
+
+bool IsOutOfMemoryMessage(std::string_view message) noexcept {
     return message.find("bad_alloc") != std::string_view::npos ||
            message.find("out of memory") != std::string_view::npos ||
            message.find("Out of memory") != std::string_view::npos;
 }
-
-} // namespace
 
 std::filesystem::path GridDirectoryNextTo(const std::filesystem::path& program) {
     const std::filesystem::path directory = program.parent_path();
@@ -103,7 +101,7 @@ TProjContext::TProjContext(const TProjPaths& paths) : m_impl(std::make_unique<TI
     if (proj_context_get_database_path(context) == nullptr) {
         // Found but not opened is not "not found": memory, or a damaged file.
         const std::string why = TakeLastProjError();
-        if (IsOutOfMemory(why)) {
+        if (IsOutOfMemoryMessage(why)) {
             throw EOfficialError(std::string(OutOfMemoryMessage));
         }
         for (const std::filesystem::path& directory :

@@ -33,6 +33,10 @@ std::filesystem::path GridDirectoryNextTo(const std::filesystem::path& program);
 // PROJ package the program was built with.
 TProjPaths DefaultProjPaths();
 
+// Whether a message PROJ logged is an allocation failure: a C++ std::bad_alloc PROJ caught, or
+// SQLite's own words.
+bool IsOutOfMemoryMessage(std::string_view message) noexcept;
+
 // An owned PROJ context searching exactly the two folders of the paths, never the network, and
 // logging nothing to standard error. Not thread-safe: each thread creates its own; objects made
 // with it are used only on that thread.

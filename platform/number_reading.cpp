@@ -280,7 +280,7 @@ TDecimalResult ConvertDecimal(const TScannedNumber& number) {
 
 // The fast road of ReadFileNumber: a plain decimal of at most 19 significant digits and 27
 // decimals, read in one pass with one rounding; nothing for any other token.
-std::optional<long double> ReadPlainDecimal(std::string_view token) noexcept {
+std::optional<long double> ReadPlainDecimal(std::string_view token, char mark) noexcept {
     if (token.empty() || token.size() > FileNumberMaxLength) {
         return std::nullopt;
     }
@@ -315,7 +315,7 @@ std::optional<long double> ReadPlainDecimal(std::string_view token) noexcept {
     std::ptrdiff_t significant = readDigits();
     bool anyDigit = p != integerStart;
     std::ptrdiff_t decimals = 0;
-    if (p != end && *p == '.') {
+    if (p != end && *p == mark) {
         ++p;
         const char* const fractionStart = p;
         if (digits == 0) {
@@ -370,14 +370,14 @@ long double StrToFloat(std::string_view text) {
 }
 
 TFileNumber ReadFileNumber(std::string_view token) noexcept {
-    if (const std::optional<long double> value = ReadPlainDecimal(token)) {
+    if (const std::optional<long double> value = ReadPlainDecimal(token, '.')) {
         return {TFileNumberStatus::Ok, *value};
     }
     return ReadAnyFileNumber(token);
 }
 
-std::optional<long double> ReadFileNumberFast(std::string_view token) noexcept {
-    return ReadPlainDecimal(token);
+std::optional<long double> ReadFileNumberFast(std::string_view token, char mark) noexcept {
+    return ReadPlainDecimal(token, mark);
 }
 
 TFileNumber ReadFileNumberGeneral(std::string_view token) noexcept {

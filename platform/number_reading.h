@@ -51,8 +51,9 @@ TFileNumber ReadFileNumber(std::string_view token) noexcept;
 // other. The fast one reads the common shape, a token of at most 64 bytes with an optional sign
 // and at most 19 significant digits, an optional point and at most 27 decimals, when the x87 unit
 // rounds to 64 bits and to nearest, and gives the same value as the general one; for anything
-// else it gives nothing.
-std::optional<long double> ReadFileNumberFast(std::string_view token) noexcept;
+// else it gives nothing. Column mode reads its plain numbers with it too, its decimal mark ","
+// under a decimal comma.
+std::optional<long double> ReadFileNumberFast(std::string_view token, char mark = '.') noexcept;
 TFileNumber ReadFileNumberGeneral(std::string_view token) noexcept;
 
 } // namespace geodatum

@@ -1,12 +1,14 @@
 // The batch command between named systems end to end: PROJ's results against the peer tool's,
 // points no operation covers, the report, the table's rows by name against INDEX, the distance
-// between the two methods, the listings, refusals at start and the threads.
+// between the two methods, the listings, refusals at start, the threads, longitudes past 180
+// degrees and the module that holds PROJ, loaded for these conversions only.
 #include "fileconv/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +38,11 @@ struct RunResult {
 class OfficialConvert : public testing::ScratchFolderTest {
 protected:
     // Runs the program (the built command unless told otherwise) with standard input from
-    // /dev/null and standard output and error caught in files.
+    // /dev/null and standard output and error caught in files, the environment's variables and
+    // those given; the child's resource use goes to usage when asked for.
     RunResult Run(std::vector<std::string> arguments,
-                  const std::string& program = GEODATUM_CONVERT_PATH) {
+                  const std::string& program = GEODATUM_CONVERT_PATH,
+                  const std::vector<std::string>& variables = {}, rusage* usage = nullptr) {
         const std::string outPath = Path("stdout");
         const std::string errPath = Path("stderr");
         posix_spawn_file_actions_t actions;
@@ -55,23 +59,42 @@ protected:
             argv.push_back(word.data());
         }
         argv.push_back(nullptr);
+        std::vector<std::string> settings(variables);
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            environment.push_back(*variable);
+        }
+        for (std::string& variable : settings) {
+            environment.push_back(variable.data());
+        }
+        environment.push_back(nullptr);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()),
+                  0);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        rusage ignored{};
+        EXPECT_EQ(wait4(pid, &status, 0, usage != nullptr ? usage : &ignored), pid);
         EXPECT_TRUE(WIFEXITED(status));
         return {WEXITSTATUS(status), ReadBytes(outPath), ReadBytes(errPath)};
     }
 
-    // An installation of the program in the scratch folder, under PREFIX: bin/geodatum-convert
-    // and the bundled grids as the build has them, the grid NAME damaged by damage (given the
-    // file's path), none at all without a name.
+    // An installation of the program in the scratch folder, under PREFIX: bin/geodatum-convert,
+    // the module of the official transformations where an installation has it (unless without
+    // it), and the bundled grids as the build has them, the grid NAME damaged by damage (given
+    // the file's path), none at all without a name.
     std::string InstallCopy(const std::string& prefix, const std::string& name = "",
-                            void (*damage)(const std::filesystem::path&) = nullptr) {
+                            void (*damage)(const std::filesystem::path&) = nullptr,
+                            bool withModule = true) {
         const std::filesystem::path program = Path(prefix + "/bin/geodatum-convert");
         std::filesystem::create_directories(program.parent_path());
         std::filesystem::copy_file(GEODATUM_CONVERT_PATH, program);
+        if (withModule) {
+            const std::filesystem::path module =
+                (program.parent_path() / GEODATUM_MODULE_FROM_BINDIR).lexically_normal();
+            std::filesystem::create_directories(module.parent_path());
+            std::filesystem::copy_file(GEODATUM_OFFICIAL_MODULE_PATH, module);
+        }
         if (!name.empty()) {
             const std::filesystem::path built =
                 std::filesystem::path(GEODATUM_CONVERT_PATH).parent_path().parent_path() /
@@ -405,6 +428,7 @@ TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
         InstallCopy("truncated", "br_ibge_SAD69_003.tif", [](const std::filesystem::path& grid) {
             std::filesystem::resize_file(grid, 20000);
         });
+    const std::string withoutModule = InstallCopy("bare", "", nullptr, false);
     const struct {
         std::vector<std::string> Options;
         std::string Program;
@@ -431,6 +455,13 @@ TEST_F(OfficialConvert, RefusalAtStartLeavesTheOutputAlone) {
          truncated,
          "grid br_ibge_SAD69_003.tif could not be read: the file ends at byte 20000, inside its "
          "data ("},
+        {{"--from", "SAD69", "--to", "SIRGAS2000"},
+         withoutModule,
+         "the official transformations cannot be loaded: " +
+             (std::filesystem::path(withoutModule).parent_path() / GEODATUM_MODULE_FROM_BINDIR)
+                 .lexically_normal()
+                 .string() +
+             ": "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Options));
@@ -523,6 +554,78 @@ TEST_F(OfficialConvert, ThreeThreadsAgreeWithOne) {
     EXPECT_EQ(results[1].Status, results[0].Status);
     EXPECT_TRUE(results[1].Out == results[0].Out);
     EXPECT_EQ(results[1].Err, results[0].Err);
+}
+
+// A longitude past 180 degrees is the same meridian: converted as its value in [-180, 180) and
+// written back by the same whole turn, so that a file in 0 to 360 stays in it; the latitude and
+// a projected target's metres are those of the reduced point. The peer tool, with the bundled
+// grids (PROJ_DATA=build/share/geodatum/grids:/usr/share/proj):
+// echo -23.55 -46.63 | cs2cs -d 8 EPSG:4618 EPSG:4674 => -23.55044670 -46.63045686
+// echo -23.55 -46.63 | cs2cs -d 3 EPSG:4618 EPSG:31983 => 333578.103 7394597.525
+// and 360 - 46.63045686 = 313.36954314, -46.63045686 - 360 = -406.63045686 (not read: past 360).
+TEST_F(OfficialConvert, LongitudesPastTheAntimeridianKeepTheirRange) {
+    const struct {
+        std::string To;
+        std::string Typed;
+        std::string Written;
+    } cases[] = {
+        {"SIRGAS2000", "-23.55,313.37", "-23.55044670,313.36954314"},
+        {"SIRGAS2000", "-23.55,-46.63", "-23.55044670,-46.63045686"},
+        {"EPSG:31983", "-23.55,313.37", "333578.103,7394597.525"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed + " to " + c.To);
+        const std::string input = Write("in.csv", c.Typed + "\n");
+        for (const char* threads : {"1", "2"}) {
+            const RunResult result =
+                Run({"--from", "SAD69", "--to", c.To, "--threads", threads, input, "-"});
+            EXPECT_EQ(result.Status, 0) << result.Err;
+            EXPECT_EQ(result.Out, c.Written + "\n");
+            EXPECT_EQ(result.Err, "");
+        }
+    }
+}
+
+// Only a conversion between named systems loads PROJ, through the module: the dynamic loader's
+// list of the files it maps (LD_DEBUG=files) names neither for the program's own format nor
+// for the table by INDEX in column mode, and names both for --from and --to, which shows that
+// the list is read.
+TEST_F(OfficialConvert, OnlyNamedSystemsLoadProj) {
+    const std::string own = Write("in.txt", "-30.5 -51.25 100\n");
+    const std::string columns = Write("in.csv", "-23.55,-46.63\n");
+    const struct {
+        std::vector<std::string> Arguments;
+        bool LoadsProj;
+    } cases[] = {
+        {{"--threads", "1", "2", own, Path("out.txt")}, false},
+        {{"--threads", "3", "2", own, Path("out.txt")}, false},
+        {{"--delimiter", ",", "2", columns, Path("out.csv")}, false},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", columns, Path("out.csv")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const RunResult result = Run(c.Arguments, GEODATUM_CONVERT_PATH, {"LD_DEBUG=files"});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        EXPECT_NE(result.Err.find("file=libstdc++"), std::string::npos) << result.Err;
+        EXPECT_EQ(result.Err.find("file=libproj") != std::string::npos, c.LoadsProj);
+        EXPECT_EQ(result.Err.find("geodatum-official") != std::string::npos, c.LoadsProj);
+    }
+}
+
+// More threads than a file has pieces cost neither memory nor PROJ objects: 256 asked for on a
+// one-point file peak under 32 MB (the child's maximum resident set, from wait4), and convert it.
+TEST_F(OfficialConvert, ManyThreadsOnAFewPointsStayLight) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine are not the program's";
+#endif
+    const std::string input = Write("in.csv", "-23.55,-46.63\n");
+    rusage usage{};
+    const RunResult result =
+        Run({"--from", "SAD69", "--to", "SIRGAS2000", "--threads", "256", input, "-"},
+            GEODATUM_CONVERT_PATH, {}, &usage);
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out, "-23.55044670,-46.63045686\n");
+    EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "kilobytes";
 }
 
 } // namespace

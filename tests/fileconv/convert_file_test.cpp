@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
@@ -194,6 +195,23 @@ TEST_F(ConvertFileErrors, ManyRecordsConvertInOrder) {
     TConvertReport report;
     Convert(Write("in.txt", in), Path("out.txt"), 2, report);
     EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
+}
+
+// The workers of a conversion: one a processor for 0, never more than the 16 pieces that can be
+// in flight (more could never be busy), and a count it gave back unchanged, so that the batch
+// command resolves it once and every part of the conversion gets the same number.
+TEST(WorkerCount, OneAProcessorAndNoMoreThanCanWork) {
+    const struct {
+        int Requested;
+        int Workers;
+    } cases[] = {{1, 1}, {2, 2}, {15, 15}, {16, 16}, {17, 16}, {64, 16}, {256, 16}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkerCount(c.Requested), c.Workers) << c.Requested;
+    }
+    EXPECT_EQ(WorkerCount(0), std::min(ProcessorCount(), 16));
+    for (int requested = 0; requested <= 300; ++requested) {
+        EXPECT_EQ(WorkerCount(WorkerCount(requested)), WorkerCount(requested)) << requested;
+    }
 }
 
 } // namespace

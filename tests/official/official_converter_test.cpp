@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +232,70 @@ TEST(OfficialConverter, ConvertersOnSeveralThreadsAgreeWithOne) {
             ASSERT_TRUE(SameBits(results[t][i].First, expected[i].First) &&
                         SameBits(results[t][i].Second, expected[i].Second))
                 << "thread " << t << ", point " << i;
+        }
+    }
+}
+
+// A clone has its model's operations without a new search: in a context of its own, on a thread
+// of its own, while the model converts on another, it gives the model's results bit for bit,
+// from a geographic source and from a projected one (whose geographic position, for the areas
+// and the grids, comes from an operation cloned too). The points run out of the areas, so that
+// every operation and the failures are met.
+TEST(OfficialConverter, ClonesConvertAsTheirModel) {
+    const struct {
+        std::string_view From;
+        std::string_view To;
+        TOfficialPoint Start;
+        TOfficialPoint Step;
+    } cases[] = {
+        {"SAD69", "WGS84", {-33.0, -74.0, 0.0}, {0.0017, 0.0025, 0.5}},
+        {"EPSG:29193", "SIRGAS2000", {150000.0, 6900000.0, 0.0}, {400.0, 60.0, 0.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + " to " + std::string(c.To));
+        std::vector<TOfficialPoint> points;
+        for (int i = 0; i < 20000; ++i) {
+            points.push_back({c.Start.First + c.Step.First * i, c.Start.Second + c.Step.Second * i,
+                              c.Start.Height + c.Step.Height * i});
+        }
+        TOfficialConverter model = MakeConverter(c.From, c.To);
+        std::vector<TOfficialPoint> expected = points;
+        std::vector<std::uint16_t> expectedUsed(points.size());
+        model.Convert(expected, expectedUsed);
+        ASSERT_GT(std::count(expectedUsed.begin(), expectedUsed.end(), NoOperation), 0);
+        ASSERT_LT(std::count(expectedUsed.begin(), expectedUsed.end(), NoOperation), 20000);
+
+        constexpr int Threads = 4; // the model on the first, a clone on each other
+        std::vector<std::vector<TOfficialPoint>> results(Threads, points);
+        std::vector<std::vector<std::uint16_t>> used(Threads,
+                                                     std::vector<std::uint16_t>(points.size()));
+        std::mutex cloning;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < Threads; ++t) {
+            workers.emplace_back([&, t] {
+                std::optional<TOfficialConverter> clone;
+                if (t > 0) {
+                    const std::lock_guard<std::mutex> hold(cloning);
+                    clone.emplace(model.Clone(TProjContext(BuildTreePaths())));
+                }
+                TOfficialConverter& converter = t > 0 ? *clone : model;
+                for (std::size_t start = 0; start < points.size(); start += 500) {
+                    const std::size_t count = std::min<std::size_t>(500, points.size() - start);
+                    converter.Convert(std::span(results[t]).subspan(start, count),
+                                      std::span(used[t]).subspan(start, count));
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        for (int t = 0; t < Threads; ++t) {
+            EXPECT_EQ(used[t], expectedUsed) << "thread " << t;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                ASSERT_TRUE(SameBits(results[t][i].First, expected[i].First) &&
+                            SameBits(results[t][i].Second, expected[i].Second))
+                    << "thread " << t << ", point " << i;
+            }
         }
     }
 }

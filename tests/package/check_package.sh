@@ -44,7 +44,7 @@ for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert
     usr/share/icons/hicolor/scalable/apps/geodatum.svg \
     usr/share/applications/geodatum.desktop usr/share/doc/geodatum/copyright \
     usr/share/doc/geodatum/LICENSE usr/share/doc/geodatum/README.grids.md \
-    usr/share/geodatum/grids/br_ibge_SAD69_003.tif; do
+    usr/share/geodatum/grids/br_ibge_SAD69_003.tif usr/lib/geodatum/geodatum-official.so; do
     [ -s "$root/$file" ] || fail "missing $file"
 done
 zcat "$root/usr/share/man/man1/geodatum-convert.1.gz" | grep -q '^\.TH "geodatum-convert" "1"' ||
