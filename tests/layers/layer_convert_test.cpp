@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,15 @@ protected:
         }
     }
 
+    // Every file of the scratch folder, but the command's standard error, with its bytes.
+    std::map<std::string, std::string> FolderBytes() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FolderNames()) {
+            files[name] = ReadBytes(Path(name));
+        }
+        return files;
+    }
+
     // The names in the scratch folder, but the command's standard error.
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
@@ -293,26 +303,42 @@ TEST_F(LayerConvert, EveryVertexIsTheConvertersAndEverythingElseIsKept) {
 }
 
 TEST_F(LayerConvert, ARefusedVertexWritesNothingAndLeavesAnOlderOutputUntouched) {
-    for (const bool older : {false, true}) {
-        SCOPED_TRACE(older ? "older output" : "no output");
-        const std::string input = MakeParcels(older ? "a.gpkg" : "b.gpkg");
-        const std::string output = Path(older ? "a-out.gpkg" : "b-out.gpkg");
-        if (older) {
-            MakeLayer(output, "GPKG", 4674, "old", {{1, "POINT (-46 -23)", "x", 1, 1}});
+    const std::string input = MakeParcels();
+    MakeLayer(input, "GPKG", 29193, "pontos",
+              {{20, "POINT (333000 7394000)", "bom", 20, 0},
+               {21, "POINT (500000 1000000)", "fora", 21, 0}},
+              wkbPoint);
+    struct Case {
+        std::string Output;
+        std::vector<std::string> Layers;
+        bool Older; // an older dataset at OUTPUT
+        std::string Refused;
+    };
+    const std::string parcels = "layer 'parcels', feature 5";
+    const std::vector<Case> cases = {
+        {"new.gpkg", {}, false, parcels},
+        {"old.gpkg", {}, true, parcels},
+        {"old.shp", {"--layer", "pontos"}, true, "layer 'pontos', feature 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Output);
+        const std::string output = Path(c.Output);
+        if (c.Older) {
+            MakeLayer(output, c.Output.ends_with(".shp") ? "ESRI Shapefile" : "GPKG", 4674, "old",
+                      {{1, "POINT (-46 -23)", "x", 1, 1}}, wkbPoint);
         }
-        const std::string before = older ? ReadBytes(output) : "";
-        const std::vector<std::string> namesBefore = FolderNames();
-        const RunResult run = Run({"--from", "SAD69/UTM23S", "--to", "SIRGAS2000", input, output});
+        const std::map<std::string, std::string> before = FolderBytes();
+        std::vector<std::string> arguments{"--from", "SAD69/UTM23S", "--to", "SIRGAS2000"};
+        arguments.insert(arguments.end(), c.Layers.begin(), c.Layers.end());
+        arguments.insert(arguments.end(), {input, output});
+        const RunResult run = Run(arguments);
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "geodatum-convert: layer 'parcels', feature 5: no operation from "
-                           "SAD69/UTM23S to SIRGAS2000 covers the point easting 500000, northing "
-                           "1000000\n");
-        // Features 1 to 4 were written under a temporary name before feature 5 failed.
-        EXPECT_EQ(FolderNames(), namesBefore);
-        if (older) {
-            EXPECT_EQ(ReadBytes(output), before);
-        }
-        std::filesystem::remove(Path(older ? "a.gpkg" : "b.gpkg"));
+        EXPECT_EQ(run.Err, "geodatum-convert: " + c.Refused +
+                               ": no operation from SAD69/UTM23S to SIRGAS2000 covers the point "
+                               "easting 500000, northing 1000000\n");
+        // The features before the refused one were written under a temporary name: every file
+        // of the folder, a Shapefile's side files among them, is as it was.
+        EXPECT_EQ(FolderBytes(), before);
     }
 }
 
