@@ -6,6 +6,7 @@
 #include "manual/manual_entry.h"
 #include "platform/conversions.h"
 #include "platform/cp1252.h"
+#include "platform/decimal_digits.h"
 #include "platform/printable_text.h"
 
 #include <algorithm>
@@ -584,16 +585,6 @@ constexpr auto PowersOf10 = [] {
         p *= 10;
     }
     return powers;
-}();
-
-// "00" to "99".
-constexpr auto DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
 }();
 
 // Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, takes
