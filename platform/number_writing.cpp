@@ -289,21 +289,6 @@ char* WriteFixedDigits(char* p, std::uint64_t scaledDigits, int zeros, int decim
     return p;
 }
 
-// Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, two at
-// a time, takes them off value and returns where they start.
-char* WriteLowDigits(char* p, std::uint64_t& value, int count) {
-    for (; count >= 2; count -= 2) {
-        p -= 2;
-        std::memcpy(p, &DigitPairs[static_cast<std::size_t>(value % 100) * 2], 2);
-        value /= 100;
-    }
-    if (count == 1) {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    return p;
-}
-
 // The fast fixed format takes values whose magnitude times 10^decimals stays below this: below
 // 10^16, so that at most 16 digits stand before the last decimal and all of them are among the
 // 18 significant digits of the value.
