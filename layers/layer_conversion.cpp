@@ -71,8 +71,8 @@ std::string Quoted(std::string_view text) {
 // The EPSG code a layer declares, 0 when it declares no system; name receives the system's
 // name. A system without the code written in it is matched against PROJ's database (a
 // Shapefile's .prj rarely names its code).
-int DeclaredCode(const OGRLayer& layer, std::string& name) {
-    const OGRSpatialReference* declared = const_cast<OGRLayer&>(layer).GetSpatialRef();
+int DeclaredCode(OGRLayer& layer, std::string& name) {
+    const OGRSpatialReference* declared = layer.GetSpatialRef();
     if (declared == nullptr) {
         return 0;
     }
@@ -401,9 +401,8 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         throw ELayerError("OUTPUT " + Quoted(output) + " is INPUT " + Quoted(input) +
                           ": the input is never written");
     }
-    const char* const vectorOnly[] = {nullptr};
-    TDataset source(GDALDataset::FromHandle(GDALOpenEx(
-        input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, vectorOnly, nullptr)));
+    TDataset source(GDALDataset::FromHandle(
+        GDALOpenEx(input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
     if (!source) {
         throw ELayerError("cannot read " + Quoted(input) + " as a vector dataset" + GdalReason());
     }

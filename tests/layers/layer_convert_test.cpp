@@ -193,8 +193,9 @@ protected:
     }
 
     // The parcels in SAD69 / UTM zone 23S: a point, a line with heights, a polygon with a hole, a
-    // multi-polygon (21 vertices), and a line reaching latitude -81, where no operation from
-    // SAD69 goes; and two survey marks in a second layer.
+    // multi-polygon (21 vertices), a line reaching latitude -81, where no operation from SAD69
+    // goes, and one crossing the SAD69 grid's edge eastwards into the Atlantic, where only the
+    // published parameters apply; and two survey marks in a second layer.
     std::string MakeParcels(const std::string& name = "parcels.gpkg") {
         const std::string path = Path(name);
         MakeLayer(
@@ -210,7 +211,8 @@ protected:
               "MULTIPOLYGON (((300000 7300000,310000 7300000,310000 7310000,300000 "
               "7300000)),((320000 7320000,325000 7320000,325000 7325000,320000 7320000)))",
               "ilhas", 2, 3.75e7},
-             {5, "LINESTRING (333000 7394000,500000 1000000)", "sul", 5, 0}});
+             {5, "LINESTRING (333000 7394000,500000 1000000)", "sul", 5, 0},
+             {6, "LINESTRING (333000 7394000,2500000 7400000)", "leste", 6, 0}});
         MakeLayer(path, "GPKG", 29193, "marcos",
                   {{10, "POINT (331000.5 7391000.25)", "M-10", 10, 0},
                    {11, "POINT (339000 7399000)", "M-11", 11, 0}});
@@ -282,17 +284,25 @@ TEST_F(LayerConvert, EveryVertexIsTheConvertersAndEverythingElseIsKept) {
                            "SIRGAS2000 covers the point easting 500000, northing 1000000\n"),
               std::string::npos)
         << run.Err;
-    EXPECT_NE(run.Err.find("geodatum-convert: 1 of 7 features left out.\n"), std::string::npos)
+    EXPECT_NE(run.Err.find("geodatum-convert: 1 of 8 features left out.\n"), std::string::npos)
         << run.Err;
-    // Counted by hand from the fixture: 1 + 3 + 5 + 4 + 4 + 4 vertices, and 2 marks.
-    EXPECT_NE(run.Err.find("layer 'parcels': 21 vertices\n"), std::string::npos) << run.Err;
+    // Counted by hand from the fixture: 1 + 3 + 5 + 4 + 4 + 4 + 2 vertices, all but the one far
+    // east inside the SAD69 grid (column mode's --report puts that one on EPSG:15485 too), and
+    // 2 marks.
+    EXPECT_NE(run.Err.find("layer 'parcels': 23 vertices\n"
+                           "  22 by DERIVED_FROM(EPSG):5528 (Inverse of UTM zone 23S + SAD69 to "
+                           "SIRGAS 2000 (2))\n"
+                           "  1 by EPSG:15485 (Inverse of UTM zone 23S + SAD69 to SIRGAS 2000 "
+                           "(1))\n"),
+              std::string::npos)
+        << run.Err;
     EXPECT_NE(run.Err.find("layer 'marcos': 2 vertices\n"), std::string::npos) << run.Err;
 
     std::vector<ReadLayer> in = ReadDataset(input);
     const std::vector<ReadLayer> out = ReadDataset(output);
     ASSERT_EQ(in.size(), 2U);
     ASSERT_EQ(out.size(), 2U);
-    in[0].Features.pop_back(); // feature 5, left out
+    std::erase_if(in[0].Features, [](const ReadFeature& f) { return f.Id == 5; }); // left out
     for (std::size_t l = 0; l < 2; ++l) {
         SCOPED_TRACE(in[l].Name);
         EXPECT_EQ(out[l].Name, in[l].Name);
