@@ -316,57 +316,122 @@ std::string FeatureLabel(const OGRFeature& feature, std::int64_t place) {
     return "feature " + std::to_string(id != OGRNullFID ? id : place);
 }
 
-// Counts of the vertices of one layer by operation (NoOperation: the table's rows).
+// Counts of the vertices of one layer by operation (its index; 0 for the table's rows).
 using TVertexCounts = std::map<std::uint16_t, std::int64_t>;
 
-// Converts the vertices of one geometry in place, the points as TOfficialPoint in one batch.
-// Returns the message of the first vertex that failed, empty when every vertex converted.
-std::string ConvertGeometry(OGRGeometry& geometry, TSourceConverter& converter,
-                            std::vector<TOfficialPoint>& points, std::vector<std::uint16_t>& used,
-                            TVertexCounts& counts) {
-    const bool heights = geometry.Is3D() != 0;
-    points.clear();
-    auto collect = [&](double& x, double& y, double& z) {
-        points.push_back(converter.Geographic ? TOfficialPoint{y, x, heights ? z : 0.0}
-                                              : TOfficialPoint{x, y, heights ? z : 0.0});
-    };
-    ForEachVertex(geometry, collect);
-    used.assign(points.size(), NoOperation);
-    if (converter.Official) {
-        converter.Official->Convert(points, used);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (used[i] == NoOperation) {
-                return converter.Official->FailureMessage(i, points[i]);
+// Features waiting for their vertices to be converted: the vertices of many features go through
+// the converter in one call, as column mode's records do, and memory stays bounded by the batch
+// and the largest feature.
+class TFeatureBatch {
+public:
+    // A batch is converted once it holds this many vertices or features.
+    static constexpr std::size_t MaxVertices = 4096;
+    static constexpr std::size_t MaxFeatures = 512;
+
+    explicit TFeatureBatch(TSourceConverter& converter) : m_converter(converter) {}
+
+    // Takes a feature whose geometries are those of the output (linearised if need be), and
+    // notes its vertices. The label names it in messages ("feature 7").
+    void Add(TFeature feature, std::string label) {
+        const std::size_t begin = m_points.size();
+        for (int i = 0; i < feature->GetGeomFieldCount(); ++i) {
+            if (OGRGeometry* geometry = feature->GetGeomFieldRef(i)) {
+                const bool heights = geometry->Is3D() != 0;
+                auto collect = [&](double& x, double& y, double& z) {
+                    const double height = heights ? z : 0.0;
+                    m_points.push_back(m_converter.Geographic ? TOfficialPoint{y, x, height}
+                                                              : TOfficialPoint{x, y, height});
+                    m_heights.push_back(heights);
+                };
+                ForEachVertex(*geometry, collect);
             }
         }
-        for (const std::uint16_t operation : used) {
-            ++counts[operation];
+        m_features.push_back({std::move(feature), std::move(label), begin, m_points.size()});
+    }
+
+    bool Full() const { return m_points.size() >= MaxVertices || m_features.size() >= MaxFeatures; }
+
+    // Converts every vertex waiting, then hands each feature in order to write, its vertices
+    // stored back, or to refuse with the reason of its first vertex not converted (as
+    // TOfficialConverter::FailureMessage or the table's reason). counts receives the vertices of
+    // the features written, by operation (0 for the table's rows).
+    template <typename TWrite, typename TRefuse>
+    void Flush(TVertexCounts& counts, TWrite write, TRefuse refuse) {
+        ConvertPoints();
+        for (TWaiting& waiting : m_features) {
+            std::size_t failed = waiting.End;
+            for (std::size_t i = waiting.Begin; i < waiting.End && failed == waiting.End; ++i) {
+                if (m_used[i] == NoOperation) {
+                    failed = i;
+                }
+            }
+            if (failed != waiting.End) {
+                refuse(*waiting.Feature, waiting.Label,
+                       m_converter.Official
+                           ? m_converter.Official->FailureMessage(failed, m_points[failed])
+                           : m_tableFailures.at(failed));
+                continue;
+            }
+            std::size_t next = waiting.Begin;
+            auto store = [&](double& x, double& y, double& z) {
+                const TOfficialPoint& point = m_points[next];
+                ++counts[m_used[next]];
+                ++next;
+                x = m_converter.TargetGeographic ? point.Second : point.First;
+                y = m_converter.TargetGeographic ? point.First : point.Second;
+                z = point.Height;
+            };
+            for (int i = 0; i < waiting.Feature->GetGeomFieldCount(); ++i) {
+                if (OGRGeometry* geometry = waiting.Feature->GetGeomFieldRef(i)) {
+                    ForEachVertex(*geometry, store);
+                }
+            }
+            write(*waiting.Feature, waiting.Label);
         }
-    } else {
-        for (TOfficialPoint& point : points) {
+        m_features.clear();
+        m_points.clear();
+        m_heights.clear();
+        m_tableFailures.clear();
+    }
+
+private:
+    struct TWaiting {
+        TFeature Feature;
+        std::string Label;
+        std::size_t Begin; // its vertices in m_points
+        std::size_t End;
+    };
+
+    void ConvertPoints() {
+        m_used.assign(m_points.size(), NoOperation);
+        if (m_converter.Official) {
+            m_converter.Official->Convert(m_points, m_used);
+            return;
+        }
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            TOfficialPoint& point = m_points[i];
             try {
                 const TGeoPoint result = TransformByTable(
-                    *converter.Route, TGeoPoint{point.First, point.Second, point.Height}, heights);
+                    *m_converter.Route, TGeoPoint{point.First, point.Second, point.Height},
+                    m_heights[i]);
                 point = {static_cast<double>(result.Latitude),
                          static_cast<double>(result.Longitude), static_cast<double>(result.Height)};
+                m_used[i] = 0;
             } catch (const std::exception& failure) {
-                return "the table's rows cannot convert the point latitude " +
-                       ShortestText(point.First) + ", longitude " + ShortestText(point.Second) +
-                       ": " + failure.what();
+                m_tableFailures[i] = "the table's rows cannot convert the point latitude " +
+                                     ShortestText(point.First) + ", longitude " +
+                                     ShortestText(point.Second) + ": " + failure.what();
             }
         }
-        counts[NoOperation] += static_cast<std::int64_t>(points.size());
     }
-    std::size_t next = 0;
-    auto store = [&](double& x, double& y, double& z) {
-        const TOfficialPoint& point = points[next++];
-        x = converter.TargetGeographic ? point.Second : point.First;
-        y = converter.TargetGeographic ? point.First : point.Second;
-        z = point.Height;
-    };
-    ForEachVertex(geometry, store);
-    return {};
-}
+
+    TSourceConverter& m_converter;
+    std::vector<TWaiting> m_features;
+    std::vector<TOfficialPoint> m_points;
+    std::vector<bool> m_heights; // the vertex's geometry has heights
+    std::vector<std::uint16_t> m_used;
+    std::map<std::size_t, std::string> m_tableFailures;
+};
 
 std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
                         const TSourceConverter& converter) {
@@ -378,7 +443,7 @@ std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
                        (total == 1 ? " vertex" : " vertices") + "\n";
     for (const auto& [operation, count] : counts) {
         text += "  " + std::to_string(count) + " by ";
-        if (operation == NoOperation) {
+        if (!converter.Official) {
             text += "the table's rows (abridged Molodensky)";
         } else {
             const TOperationInfo& info = converter.Official->Operations()[operation];
@@ -520,8 +585,6 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     const bool transactions = written->TestCapability(ODsCTransactions) != 0;
 
     TLayerRun run;
-    std::vector<TOfficialPoint> points;
-    std::vector<std::uint16_t> used;
     for (const TLayerPlan& plan : plans) {
         OGRLayer& layer = *plan.Source;
         const std::string name = layer.GetName();
@@ -578,6 +641,23 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
         TVertexCounts counts;
+        TFeatureBatch batch(*plan.Converter);
+        const auto write = [&](OGRFeature& feature, const std::string& label) {
+            if (out->CreateFeature(&feature) != OGRERR_NONE) {
+                throw ELayerError("cannot write layer " + Quoted(name) + ", " + label + " to " +
+                                  Quoted(output) + GdalReason());
+            }
+        };
+        const auto refuse = [&](OGRFeature&, const std::string& label, const std::string& why) {
+            const std::string message = "layer " + Quoted(name) + ", " + label + ": " + why;
+            if (!settings.KeepGoing) {
+                throw ELayerError(message);
+            }
+            ++run.LeftOut;
+            if (settings.Message) {
+                settings.Message(message);
+            }
+        };
         layer.ResetReading();
         std::int64_t place = 0;
         for (TFeature feature(layer.GetNextFeature()); feature;
@@ -588,50 +668,27 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             }
             ++place;
             ++run.Features;
+            std::string label = FeatureLabel(*feature, place);
             TFeature copy(OGRFeature::CreateFeature(outDefinition));
             if (copy->SetFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
-                throw ELayerError("layer " + Quoted(name) + ", " + FeatureLabel(*feature, place) +
+                throw ELayerError("layer " + Quoted(name) + ", " + label +
                                   ": cannot copy its fields" + GdalReason());
             }
             if (keepIds) {
                 copy->SetFID(feature->GetFID());
             }
-            std::string failure;
-            for (int i = 0; i < copy->GetGeomFieldCount() && failure.empty(); ++i) {
+            for (int i = 0; i < copy->GetGeomFieldCount(); ++i) {
                 OGRGeometry* geometry = copy->GetGeomFieldRef(i);
-                if (geometry == nullptr) {
-                    continue;
-                }
-                if (!curves && geometry->hasCurveGeometry()) {
+                if (geometry != nullptr && !curves && geometry->hasCurveGeometry()) {
                     copy->SetGeomFieldDirectly(i, geometry->getLinearGeometry());
-                    geometry = copy->GetGeomFieldRef(i);
-                }
-                TVertexCounts featureCounts;
-                failure = ConvertGeometry(*geometry, *plan.Converter, points, used, featureCounts);
-                if (failure.empty()) {
-                    for (const auto& [operation, count] : featureCounts) {
-                        counts[operation] += count;
-                    }
                 }
             }
-            if (!failure.empty()) {
-                const std::string message =
-                    "layer " + Quoted(name) + ", " + FeatureLabel(*feature, place) + ": " + failure;
-                if (!settings.KeepGoing) {
-                    throw ELayerError(message);
-                }
-                ++run.LeftOut;
-                if (settings.Message) {
-                    settings.Message(message);
-                }
-                continue;
-            }
-            if (out->CreateFeature(copy.get()) != OGRERR_NONE) {
-                throw ELayerError("cannot write layer " + Quoted(name) + ", " +
-                                  FeatureLabel(*feature, place) + " to " + Quoted(output) +
-                                  GdalReason());
+            batch.Add(std::move(copy), std::move(label));
+            if (batch.Full()) {
+                batch.Flush(counts, write, refuse);
             }
         }
+        batch.Flush(counts, write, refuse);
         if (transactions && written->CommitTransaction() != OGRERR_NONE) {
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }

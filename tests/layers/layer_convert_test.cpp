@@ -5,6 +5,7 @@
 #include "official/geodesic_distance.h"
 #include "official/official_converter.h"
 #include "official/official_test_support.h"
+#include "official/table_method.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,37 @@ TEST_F(LayerConvert, CorregoAlegre1961FromAShapefileMovesAbout54Metres) {
             EXPECT_LT(metres, 65.0) << f << " " << v;
         }
     }
+}
+
+// --method table: the table's rows by name, heights and all, for the vertices of a 3D layer.
+TEST_F(LayerConvert, TheTablesRowsByName) {
+    const std::string input = Path("sad69.gpkg");
+    MakeLayer(input, "GPKG", 4618, "sad69",
+              {{1, "LINESTRING Z (-46.63 -23.55 760,-51.25 -30.5 100)", "a", 1, 0},
+               {2, "POINT (-47.9 -15.8)", "b", 2, 0}});
+    const std::string output = Path("table.gpkg");
+    const RunResult run = Run({"--to", "SIRGAS2000", "--method", "table", input, output});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<ReadLayer> in = ReadDataset(input);
+    const std::vector<ReadLayer> out = ReadDataset(output);
+    ASSERT_EQ(in.size(), 1U);
+    ASSERT_EQ(out.size(), 1U);
+    ASSERT_EQ(out[0].Features.size(), 2U);
+    const TTableRoute route = FindTableRoute("SAD69", "SIRGAS2000");
+    for (std::size_t f = 0; f < 2; ++f) {
+        const ReadFeature& a = in[0].Features[f];
+        const ReadFeature& b = out[0].Features[f];
+        ASSERT_EQ(b.Vertices.size(), a.Vertices.size());
+        for (std::size_t v = 0; v < a.Vertices.size(); ++v) {
+            const TGeoPoint expected = TransformByTable(
+                route, {a.Vertices[v].Y, a.Vertices[v].X, a.Vertices[v].Z}, a.Is3D);
+            EXPECT_EQ(b.Vertices[v].Y, static_cast<double>(expected.Latitude)) << f << v;
+            EXPECT_EQ(b.Vertices[v].X, static_cast<double>(expected.Longitude)) << f << v;
+            EXPECT_EQ(b.Vertices[v].Z, a.Is3D ? static_cast<double>(expected.Height) : 0.0);
+        }
+    }
+    // The heights changed: the rows move them, unlike the official 2D operations.
+    EXPECT_NE(out[0].Features[0].Vertices[0].Z, 760.0);
 }
 
 TEST_F(LayerConvert, GeoPackageLayerToShapefile) {
