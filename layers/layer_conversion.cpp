@@ -68,9 +68,9 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// The EPSG code a layer declares, 0 when it declares no system; name receives the system's
-// name. A system without the code written in it is matched against PROJ's database (a
-// Shapefile's .prj rarely names its code).
+// The EPSG code a layer declares: 0 when it declares no system, -1 when its system matches no
+// EPSG code; name receives the system's name. A system without the code written in it is matched
+// against PROJ's database (a Shapefile's .prj rarely names its code).
 int DeclaredCode(OGRLayer& layer, std::string& name) {
     const OGRSpatialReference* declared = layer.GetSpatialRef();
     if (declared == nullptr) {
@@ -501,6 +501,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (settings.From && !from) {
         TProjContext context(paths);
         DescribeSystem(context, *settings.From); // throws the unknown system's message
+        throw ELayerError("unknown system " + Quoted(*settings.From));
     }
     std::map<int, std::unique_ptr<TSourceConverter>> converters;
     std::vector<TLayerPlan> plans;
