@@ -3,6 +3,7 @@
 // column mode, one record a line with its fields converted in place; or a column file between
 // named systems by the official operations (or the table's rows by name), through the module
 // that holds them and PROJ, opened for those alone.
+#include "cli/load_layers.h"
 #include "cli/load_official.h"
 #include "cli/options.h"
 #include "cli/progress.h"
@@ -100,6 +101,10 @@ constexpr std::string_view UsageHead =
     "leave the height column unchanged. Between a geographic and a projected system\n"
     "a header found gets the target's names (lat,lon and E,N swap); one given with\n"
     "--header is copied.\n"
+    "An INPUT that is a GIS dataset (.gpkg .shp .geojson .json .kml .gpx .fgb or a\n"
+    "folder) has every vertex of its layers converted the same way into OUTPUT, in\n"
+    "the format of its extension; --from may be left out when the layers declare\n"
+    "their system.\n"
     "\n";
 
 constexpr std::string_view UsageTail =
@@ -307,7 +312,50 @@ int PrintSystemsListing(const TCommandLine& line) {
     return ExitSuccess;
 }
 
+// A vector dataset's layers, each vertex through the official operations (or the table's rows):
+// checked whole before anything is written, the output moved into place only when complete.
+int ConvertLayerDataset(const TCommandLine& line) {
+    TLayerSettings settings;
+    settings.From = line.From;
+    settings.To = *line.To;
+    settings.Method = line.Method;
+    settings.Layers = line.Layers;
+    settings.Format = line.Format;
+    settings.KeepGoing = line.Columns.KeepGoing;
+    settings.Stop = &StopSignal;
+    settings.Message = [](const std::string& text) { PrintMessage(text); };
+    CatchStopSignals();
+    TLayerRun run;
+    try {
+        run = LayersModule().ConvertLayers(line.Input, line.Output, settings);
+    } catch (const ELayerError& error) {
+        PrintMessage(error.what());
+        return ExitConversionFailed;
+    } catch (const EOfficialError& error) {
+        PrintMessage(error.what());
+        return ExitConversionFailed;
+    } catch (const std::bad_alloc&) {
+        PrintMessage(OutOfMemoryMessage);
+        return ExitConversionFailed;
+    }
+    if (run.Interrupted) {
+        PrintMessage("interrupted; " + FileLabel(line.Output, false) + " not written.");
+        return ExitSignalBase + StopSignal.load();
+    }
+    if (run.LeftOut > 0) {
+        PrintMessage(WithThousands(run.LeftOut) + " of " + WithThousands(run.Features) +
+                     (run.Features == 1 ? " feature" : " features") + " left out.");
+    }
+    if (line.Report) {
+        Print(stderr, run.Report);
+    }
+    return run.LeftOut > 0 ? ExitConversionFailed : ExitSuccess;
+}
+
 int Convert(const TCommandLine& line) {
+    if (line.LayerMode) {
+        return ConvertLayerDataset(line);
+    }
     const std::string& inputName = line.Input;
     const std::string& outputName = line.Output;
     const int index = line.Index;

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 
 #include "engine/transformation_table.h"
+#include "layers/vector_dataset.h"
 
 #include <algorithm>
 #include <array>
@@ -149,6 +150,12 @@ constexpr std::array Options = {
             [](TCommandLine& line, std::string_view) { line.Compare = true; }},
     TOption{"--report", "", TValue::None, "", false, "print the points each operation converted",
             [](TCommandLine& line, std::string_view) { line.Report = true; }},
+    TOption{"--layer", "", TValue::Needed, "NAME", false,
+            "GIS input: convert layer NAME only (repeatable)",
+            [](TCommandLine& line, std::string_view value) { line.Layers.emplace_back(value); }},
+    TOption{"--format", "", TValue::Needed, "DRIVER", false,
+            "GIS output: GDAL's DRIVER (default: by extension)",
+            [](TCommandLine& line, std::string_view value) { line.Format = std::string(value); }},
     TOption{"--threads", "", TValue::Needed, "N", false,
             "convert on N threads (default: one a processor)", SetThreads},
     TOption{"--quiet", "-q", TValue::None, "", false, "show no progress line",
@@ -255,8 +262,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
     }
     const bool systems = line.From || line.To;
+    // A vector dataset as INPUT: the layers take their own systems when --from is left out.
+    line.LayerMode = line.To && operands.size() == 2 && IsVectorDatasetName(operands[0]);
+    if (!line.LayerMode && (!line.Layers.empty() || !line.Format.empty())) {
+        Fail(std::string(line.Layers.empty() ? "--format" : "--layer") +
+             " needs --to and a vector dataset as INPUT (.gpkg, .shp, .geojson, .json, .kml, "
+             ".gpx, .fgb or a folder)");
+    }
+    if (line.LayerMode && (line.ColumnMode || line.Compare)) {
+        Fail(std::string(line.Compare ? "--compare does" : "column options do") +
+             " not go with a vector dataset as INPUT");
+    }
     if (systems) {
-        if (!line.From || !line.To) {
+        if ((!line.From && !line.LayerMode) || !line.To) {
             Fail(line.From ? "--from needs --to" : "--to needs --from");
         }
         line.ColumnMode = true;

@@ -38,6 +38,11 @@ struct TCommandLine {
     TSystemsMethod Method = TSystemsMethod::Official;
     bool Compare = false; // --compare: the distance between the two methods appended
     bool Report = false;  // --report: the points each operation converted, at the end
+    // A vector dataset as INPUT (IsVectorDatasetName) with --to: its layers converted, --from
+    // optional (each layer's declared system), --layer and --format allowed.
+    bool LayerMode = false;
+    std::vector<std::string> Layers; // --layer, repeatable: the layers to convert
+    std::string Format;              // --format: GDAL's driver of OUTPUT
 };
 
 // A command line that cannot be followed; what() says why, in one line.
@@ -52,7 +57,9 @@ public:
 // --decimals D gives the seconds' decimals (0 to 15) unless --dms=S gave them. After "--" every
 // argument is an operand. An argument of "-" alone, or a "-" followed by a digit, is an
 // operand. --list, --help (-h) and --version stand alone. --dms and --keep-going need column
-// mode. --from and --to go together and take the operands INPUT OUTPUT, with column mode;
+// mode. --from and --to go together and take the operands INPUT OUTPUT, with column mode, unless
+// INPUT is a vector dataset: then --to alone will do, and --layer and --format, which need one,
+// may be given;
 // --method, --compare and --report need them. --operations stands first, followed by its two
 // systems. Throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -22,16 +22,6 @@ constexpr std::string_view UnclosedQuoteMessage = "a quoted field is not closed"
 constexpr std::string_view DmsRangeMessage =
     "result cannot be written in degrees, minutes and seconds";
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The byte written before an appended field: the delimiter, a space for blanks.
 char AppendedSeparator(char delimiterByte) {
     return delimiterByte != '\0' ? delimiterByte : ' ';

@@ -138,16 +138,6 @@ constexpr std::size_t MaxNameLength = 64;
 // What ends the first word of a header name: "lat_dd", "LAT_SAD69", "lat.", "Altitude (m)".
 constexpr std::string_view WordEnds = " \t_.-/(";
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The field at a 1-based position, false when the line has fewer fields.
 bool FindField(std::string_view line, TDelimiter delimiter, int position, TFieldSpan& field) {
     TFieldCursor cursor(line, delimiter);

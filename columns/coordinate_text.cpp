@@ -6,6 +6,7 @@
 #include "manual/manual_entry.h"
 #include "platform/conversions.h"
 #include "platform/cp1252.h"
+#include "platform/decimal_digits.h"
 #include "platform/printable_text.h"
 
 #include <algorithm>
@@ -585,31 +586,6 @@ constexpr auto PowersOf10 = [] {
     }
     return powers;
 }();
-
-// "00" to "99".
-constexpr auto DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, takes
-// them off value and returns where they start.
-char* WriteLowDigits(char* p, std::uint64_t& value, int count) noexcept {
-    for (; count >= 2; count -= 2) {
-        p -= 2;
-        std::memcpy(p, &DigitPairs[static_cast<std::size_t>(value % 100) * 2], 2);
-        value /= 100;
-    }
-    if (count == 1) {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    return p;
-}
 
 // Writes all the digits of value (at least one) to end at p; returns where they start.
 char* WriteAllDigits(char* p, std::uint64_t value) noexcept {

@@ -98,6 +98,16 @@ std::size_t WholeLinesLength(std::string_view text, bool atEnd) noexcept {
     return length;
 }
 
+std::string_view TrimBlanks(std::string_view text) noexcept {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 bool IsBlankOrComment(std::string_view line) noexcept {
     bool delimiter = false;
     for (const char c : line) {

@@ -36,6 +36,9 @@ std::size_t WholeLinesLength(std::string_view text, bool atEnd) noexcept;
 // non-blank byte is '#'.
 bool IsBlankOrComment(std::string_view line) noexcept;
 
+// The text without the blanks (spaces and tabs) at its two ends.
+std::string_view TrimBlanks(std::string_view text) noexcept;
+
 // The delimiter of an automatic choice judged on the first data lines (blank lines and comments
 // left out by the caller): the one of tab, ';' and ',' found outside quotes on the most lines,
 // the earlier of them on a tie, else blanks. A '"' opens a quote only at the start of a field

@@ -1,6 +1,7 @@
 // Extended to number text: one 18-significant-digit decimal form, taken by exact integer
 // arithmetic where it can and by the C library elsewhere, behind both fixed formats.
 #include "platform/number_writing.h"
+#include "platform/decimal_digits.h"
 
 #include <algorithm>
 #include <array>
@@ -284,31 +285,6 @@ char* WriteFixedDigits(char* p, std::uint64_t scaledDigits, int zeros, int decim
             *p++ = '.';
         }
         *p++ = i < digitCount ? digits[i] : '0';
-    }
-    return p;
-}
-
-// "00" to "99".
-constexpr auto DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes the last `count` decimal digits of value (zeros where it has fewer) to end at p, two at
-// a time, takes them off value and returns where they start.
-char* WriteLowDigits(char* p, std::uint64_t& value, int count) {
-    for (; count >= 2; count -= 2) {
-        p -= 2;
-        std::memcpy(p, &DigitPairs[static_cast<std::size_t>(value % 100) * 2], 2);
-        value /= 100;
-    }
-    if (count == 1) {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
     }
     return p;
 }

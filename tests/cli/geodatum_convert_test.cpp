@@ -642,6 +642,9 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
           "--operations A B", "-h, --help", "--version"}) {
         EXPECT_NE(result.Out.find(std::string("  ") + option + "  "), std::string::npos) << option;
     }
+    for (const char* option : {"--layer NAME", "--format DRIVER"}) {
+        EXPECT_NE(result.Out.find(std::string("  ") + option + "  "), std::string::npos) << option;
+    }
     EXPECT_NE(result.Out.find("between 2D systems\nleave the height column unchanged"),
               std::string::npos);
     std::size_t lineStart = 0;

@@ -5,8 +5,8 @@
 #include "official/official_run.h"
 
 #include "../columns/exact_decimal.h"
-#include "fileconv/convert_columns.h"
 #include "engine/molodensky.h"
+#include "fileconv/convert_columns.h"
 #include "fileconv/test_files.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"

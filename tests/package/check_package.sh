@@ -19,7 +19,7 @@ dpkg-deb -x "$deb" "$root"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 [ "$(basename "$deb")" = "geodatum_${version}_$(dpkg --print-architecture).deb" ] || fail "file name"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libqt6widgets6 libproj25 proj-data; do
+for library in libqt6widgets6 libproj25 libgdal32 proj-data; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
@@ -41,6 +41,12 @@ printf -- '-23.55,-46.63\n' >"$root/sp.csv"
 grep -q 'br_ibge_SAD69_003.tif\|5528' "$root/report.txt" || fail "report names no grid: $(cat "$root/report.txt")"
 [ "$(wc -l <"$root/sp_out.csv")" -eq 1 ] || fail "official output: $(cat "$root/sp_out.csv")"
 
+# The same point as a GIS layer declaring SAD69, through the package's own layers module.
+printf '%s' '{"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4618"}},"features":[{"type":"Feature","properties":{"id":1},"geometry":{"type":"Point","coordinates":[-46.63,-23.55]}}]}' >"$root/sp.geojson"
+"$convert" --to SIRGAS2000 --report "$root/sp.geojson" "$root/sp.gpkg" 2>"$root/layers.txt" ||
+    fail "layer conversion: $(cat "$root/layers.txt")"
+grep -q "layer 'sp': 1 vertex" "$root/layers.txt" || fail "layer report: $(cat "$root/layers.txt")"
+
 for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert.1.gz \
     usr/share/icons/hicolor/48x48/apps/geodatum.png \
     usr/share/icons/hicolor/scalable/apps/geodatum.svg \
@@ -49,7 +55,8 @@ for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert
     usr/share/icons/hicolor/48x48/apps/geodatum-official.png \
     usr/share/icons/hicolor/scalable/apps/geodatum-official.svg \
     usr/share/doc/geodatum/LICENSE usr/share/doc/geodatum/README.grids.md \
-    usr/share/geodatum/grids/br_ibge_SAD69_003.tif usr/lib/geodatum/geodatum-official.so; do
+    usr/share/geodatum/grids/br_ibge_SAD69_003.tif usr/lib/geodatum/geodatum-official.so \
+    usr/lib/geodatum/geodatum-layers.so; do
     [ -s "$root/$file" ] || fail "missing $file"
 done
 zcat "$root/usr/share/man/man1/geodatum-convert.1.gz" | grep -q '^\.TH "geodatum-convert" "1"' ||

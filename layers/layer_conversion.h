@@ -1,0 +1,70 @@
+// GIS layers converted between systems: vector datasets read and written through GDAL's vector
+// library, every vertex of every geometry through our own per-point converter, never OGR's.
+#pragma once
+
+#include "official/official_run.h"
+#include "official/proj_context.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace geodatum {
+
+struct TLayerSettings {
+    // The source system; std::nullopt takes each layer's declared system (its CRS matched to an
+    // EPSG code). Given, a layer that declares another system is refused.
+    std::optional<std::string> From;
+    std::string To;
+    TSystemsMethod Method = TSystemsMethod::Official;
+    std::vector<std::string> Layers; // the layers to convert, in this order; empty for all
+    std::string Format;              // GDAL's driver name; empty: from the output's extension
+    // A feature with a vertex no operation converts is left out, named through Message and
+    // counted, in place of stopping the conversion.
+    bool KeepGoing = false;
+    // Non-zero asks the conversion to stop before the next feature; nothing is written then.
+    const std::atomic<int>* Stop = nullptr;
+    std::function<void(const std::string&)> Message; // each feature left out, with KeepGoing
+};
+
+struct TLayerRun {
+    std::int64_t Features = 0; // read from the selected layers
+    std::int64_t LeftOut = 0;  // left out with KeepGoing
+    bool Interrupted = false;  // stopped by Stop: no output written
+    // For each layer, how many vertices each operation (or the table's rows) converted.
+    std::string Report;
+};
+
+// A conversion of layers that cannot be done; what() says why in one line.
+class ELayerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Converts the layers of the vector dataset input into a new dataset output, in the driver of
+// Format or of output's extension (.gpkg GPKG, .shp ESRI Shapefile, .geojson/.json GeoJSON, .kml
+// KML, .gpx GPX, .fgb FlatGeobuf). Fields with their types, layer names, geometry types and,
+// GeoPackage to GeoPackage, feature ids are kept; the output layers declare the target system.
+// Coordinates: longitude is x and latitude y in a geographic system; easting x and northing y in
+// a projected one; z is the ellipsoidal height.
+//
+// Everything is checked before anything is written; ELayerError for: an input GDAL cannot read
+// as a vector dataset, an unknown layer, a layer without geometry, a layer without a declared
+// system and no From, a layer declaring another system than From ("layer 'roads' declares
+// EPSG:4326 (WGS 84), not SAD69 (EPSG:4618) given with --from"), an unknown driver or extension,
+// KML or GPX with a target other than WGS 84, output naming input's file, and what
+// TOfficialConverter or FindTableRoute refuse (their messages). The output is written under a
+// temporary name in output's folder (a Shapefile's side files too) and renamed into place only
+// when every feature was written: a failure or a stop leaves an older output untouched. A vertex
+// no operation converts fails its feature ("layer 'parcels', feature 7: no operation from SAD69
+// to SIRGAS2000 covers the point easting 2500000, northing 7400000"): thrown without KeepGoing.
+// The input is opened read-only.
+TLayerRun ConvertLayers(const std::string& input, const std::string& output,
+                        const TLayerSettings& settings,
+                        const TProjPaths& paths = DefaultProjPaths());
+
+} // namespace geodatum

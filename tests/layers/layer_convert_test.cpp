@@ -1,0 +1,493 @@
+// GIS layers through the batch command: datasets made here with GDAL's API, every output vertex
+// against the official converter's answer for the same coordinates, fields, ids and names kept,
+// refusals that write nothing, and an older output left untouched by a failure.
+#include "fileconv/test_files.h"
+#include "official/geodesic_distance.h"
+#include "official/official_converter.h"
+#include "official/official_test_support.h"
+#include "official/table_method.h"
+
+#include <gtest/gtest.h>
+
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace geodatum {
+namespace {
+
+using testing::ReadBytes;
+
+struct RunResult {
+    int Status;
+    std::string Err;
+};
+
+// One feature of a fixture: its geometry as WKT and its three fields.
+struct FixtureFeature {
+    std::int64_t Id;
+    std::string Wkt;
+    std::string Name;
+    std::int64_t Code;
+    double Area;
+};
+
+struct Vertex {
+    double X;
+    double Y;
+    double Z;
+};
+
+// The vertices of a geometry through GDAL's C API, in the order OGR stores them: points of a
+// curve, else the sub-geometries (rings of a polygon, members of a collection) in turn.
+void CollectVertices(OGRGeometryH geometry, std::vector<Vertex>& out) {
+    const int parts = OGR_G_GetGeometryCount(geometry);
+    if (parts > 0) {
+        for (int i = 0; i < parts; ++i) {
+            CollectVertices(OGR_G_GetGeometryRef(geometry, i), out);
+        }
+        return;
+    }
+    for (int i = 0; i < OGR_G_GetPointCount(geometry); ++i) {
+        Vertex v{};
+        OGR_G_GetPoint(geometry, i, &v.X, &v.Y, &v.Z);
+        out.push_back(v);
+    }
+}
+
+// A feature as read back: id, fields as text, vertices.
+struct ReadFeature {
+    std::int64_t Id;
+    std::string Name;
+    std::int64_t Code;
+    double Area;
+    std::vector<Vertex> Vertices;
+    bool Is3D;
+};
+
+struct ReadLayer {
+    std::string Name;
+    int Epsg = 0;
+    std::vector<std::pair<std::string, OGRFieldType>> Fields;
+    std::vector<ReadFeature> Features;
+};
+
+class LayerConvert : public testing::ScratchFolderTest {
+protected:
+    static void SetUpTestSuite() { GDALAllRegister(); }
+
+    RunResult Run(std::vector<std::string> arguments) {
+        const std::string errPath = Path("stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> words{GEODATUM_CONVERT_PATH, "-q"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        return {WEXITSTATUS(status), ReadBytes(errPath)};
+    }
+
+    // Adds a layer to the dataset at path (created with driver when absent), in system epsg, with
+    // the fields name (string), code (64-bit integer) and area (real), of geometry type type.
+    void MakeLayer(const std::string& path, const char* driver, int epsg, const std::string& name,
+                   const std::vector<FixtureFeature>& features,
+                   OGRwkbGeometryType type = wkbUnknown) {
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        if (dataset == nullptr) {
+            GDALDriver* maker = GetGDALDriverManager()->GetDriverByName(driver);
+            ASSERT_NE(maker, nullptr) << driver;
+            dataset = maker->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+        }
+        ASSERT_NE(dataset, nullptr) << path;
+        OGRSpatialReference system;
+        ASSERT_EQ(system.importFromEPSG(epsg), OGRERR_NONE);
+        system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        OGRLayer* layer = dataset->CreateLayer(name.c_str(), &system, type, nullptr);
+        ASSERT_NE(layer, nullptr);
+        OGRFieldDefn nameField("name", OFTString);
+        OGRFieldDefn codeField("code", OFTInteger64);
+        OGRFieldDefn areaField("area", OFTReal);
+        ASSERT_EQ(layer->CreateField(&nameField), OGRERR_NONE);
+        ASSERT_EQ(layer->CreateField(&codeField), OGRERR_NONE);
+        ASSERT_EQ(layer->CreateField(&areaField), OGRERR_NONE);
+        for (const FixtureFeature& f : features) {
+            OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+            feature->SetFID(f.Id);
+            feature->SetField("name", f.Name.c_str());
+            feature->SetField("code", static_cast<GIntBig>(f.Code));
+            feature->SetField("area", f.Area);
+            OGRGeometry* geometry = nullptr;
+            ASSERT_EQ(OGRGeometryFactory::createFromWkt(f.Wkt.c_str(), nullptr, &geometry),
+                      OGRERR_NONE)
+                << f.Wkt;
+            feature->SetGeometryDirectly(geometry);
+            ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+            OGRFeature::DestroyFeature(feature);
+        }
+        GDALClose(dataset);
+    }
+
+    static std::vector<ReadLayer> ReadDataset(const std::string& path) {
+        std::vector<ReadLayer> layers;
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY);
+        EXPECT_NE(dataset, nullptr) << path;
+        if (dataset == nullptr) {
+            return layers;
+        }
+        for (int l = 0; l < dataset->GetLayerCount(); ++l) {
+            OGRLayer* layer = dataset->GetLayer(l);
+            ReadLayer read;
+            read.Name = layer->GetName();
+            if (const OGRSpatialReference* system = layer->GetSpatialRef()) {
+                OGRSpatialReference copy(*system);
+                copy.AutoIdentifyEPSG();
+                if (const char* code = copy.GetAuthorityCode(nullptr)) {
+                    read.Epsg = std::atoi(code);
+                }
+            }
+            OGRFeatureDefn* definition = layer->GetLayerDefn();
+            for (int i = 0; i < definition->GetFieldCount(); ++i) {
+                read.Fields.emplace_back(definition->GetFieldDefn(i)->GetNameRef(),
+                                         definition->GetFieldDefn(i)->GetType());
+            }
+            while (OGRFeature* feature = layer->GetNextFeature()) {
+                ReadFeature f{feature->GetFID(),
+                              feature->GetFieldAsString("name"),
+                              feature->GetFieldAsInteger64("code"),
+                              feature->GetFieldAsDouble("area"),
+                              {},
+                              false};
+                if (OGRGeometry* geometry = feature->GetGeometryRef()) {
+                    f.Is3D = geometry->Is3D() != 0;
+                    CollectVertices(OGRGeometry::ToHandle(geometry), f.Vertices);
+                }
+                read.Features.push_back(f);
+                OGRFeature::DestroyFeature(feature);
+            }
+            layers.push_back(read);
+        }
+        GDALClose(dataset);
+        return layers;
+    }
+
+    // The parcels in SAD69 / UTM zone 23S: a point, a line with heights, a polygon with a hole, a
+    // multi-polygon (21 vertices), a line reaching latitude -81, where no operation from SAD69
+    // goes, and one crossing the SAD69 grid's edge eastwards into the Atlantic, where only the
+    // published parameters apply; and two survey marks in a second layer.
+    std::string MakeParcels(const std::string& name = "parcels.gpkg") {
+        const std::string path = Path(name);
+        MakeLayer(
+            path, "GPKG", 29193, "parcels",
+            {{1, "POINT (333000 7394000)", "marco", 17, 0.5},
+             {2, "LINESTRING Z (330000 7390000 700,335000 7395000 760.25,340000 7391000 812.5)",
+              "estrada", -3, 12.25},
+             {3,
+              "POLYGON ((330000 7390000,340000 7390000,340000 7400000,330000 7400000,330000 "
+              "7390000),(333000 7393000,336000 7393000,336000 7396000,333000 7393000))",
+              "lote", 4000000000, 1e8},
+             {4,
+              "MULTIPOLYGON (((300000 7300000,310000 7300000,310000 7310000,300000 "
+              "7300000)),((320000 7320000,325000 7320000,325000 7325000,320000 7320000)))",
+              "ilhas", 2, 3.75e7},
+             {5, "LINESTRING (333000 7394000,500000 1000000)", "sul", 5, 0},
+             {6, "LINESTRING (333000 7394000,2500000 7400000)", "leste", 6, 0}});
+        MakeLayer(path, "GPKG", 29193, "marcos",
+                  {{10, "POINT (331000.5 7391000.25)", "M-10", 10, 0},
+                   {11, "POINT (339000 7399000)", "M-11", 11, 0}});
+        return path;
+    }
+
+    // Expects every feature of output to be the input's with each vertex as the official
+    // converter from `from` to SIRGAS 2000 gives it (x longitude, y latitude), fields and ids
+    // as in the input unless ids are not kept, and the target system declared.
+    static void ExpectConverted(const ReadLayer& input, const ReadLayer& output,
+                                const std::string& from, bool idsKept) {
+        TOfficialConverter converter(TProjContext(testing::BuildTreePaths()), from, "SIRGAS2000");
+        const bool projected = converter.Source().Kind == TSystemKind::Projected;
+        EXPECT_EQ(output.Epsg, 4674);
+        ASSERT_EQ(output.Features.size(), input.Features.size());
+        for (std::size_t f = 0; f < input.Features.size(); ++f) {
+            const ReadFeature& in = input.Features[f];
+            const ReadFeature& out = output.Features[f];
+            SCOPED_TRACE("feature " + std::to_string(in.Id));
+            if (idsKept) {
+                EXPECT_EQ(out.Id, in.Id);
+            }
+            EXPECT_EQ(out.Name, in.Name);
+            EXPECT_EQ(out.Code, in.Code);
+            EXPECT_EQ(out.Area, in.Area);
+            EXPECT_EQ(out.Is3D, in.Is3D);
+            ASSERT_EQ(out.Vertices.size(), in.Vertices.size());
+            for (std::size_t v = 0; v < in.Vertices.size(); ++v) {
+                const Vertex& a = in.Vertices[v];
+                const TOfficialPoint expected = converter.ConvertPoint(
+                    projected ? TOfficialPoint{a.X, a.Y, a.Z} : TOfficialPoint{a.Y, a.X, a.Z});
+                EXPECT_EQ(out.Vertices[v].Y, expected.First) << v;
+                EXPECT_EQ(out.Vertices[v].X, expected.Second) << v;
+                EXPECT_EQ(out.Vertices[v].Z, in.Is3D ? expected.Height : 0.0) << v;
+            }
+        }
+    }
+
+    // Every file of the scratch folder, but the command's standard error, with its bytes.
+    std::map<std::string, std::string> FolderBytes() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FolderNames()) {
+            files[name] = ReadBytes(Path(name));
+        }
+        return files;
+    }
+
+    // The names in the scratch folder, but the command's standard error.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(Path("stderr")).parent_path())) {
+            if (entry.path().filename() != "stderr") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(LayerConvert, EveryVertexIsTheConvertersAndEverythingElseIsKept) {
+    const std::string input = MakeParcels();
+    const std::string output = Path("out.gpkg");
+    // No --from: the layers declare SAD69 / UTM zone 23S.
+    const RunResult run = Run({"--to", "SIRGAS2000", "--keep-going", "--report", input, output});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Err.find("layer 'parcels', feature 5: no operation from EPSG:29193 to "
+                           "SIRGAS2000 covers the point easting 500000, northing 1000000\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("geodatum-convert: 1 of 8 features left out.\n"), std::string::npos)
+        << run.Err;
+    // Counted by hand from the fixture: 1 + 3 + 5 + 4 + 4 + 4 + 2 vertices, all but the one far
+    // east inside the SAD69 grid (column mode's --report puts that one on EPSG:15485 too), and
+    // 2 marks.
+    EXPECT_NE(run.Err.find("layer 'parcels': 23 vertices\n"
+                           "  22 by DERIVED_FROM(EPSG):5528 (Inverse of UTM zone 23S + SAD69 to "
+                           "SIRGAS 2000 (2))\n"
+                           "  1 by EPSG:15485 (Inverse of UTM zone 23S + SAD69 to SIRGAS 2000 "
+                           "(1))\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("layer 'marcos': 2 vertices\n"), std::string::npos) << run.Err;
+
+    std::vector<ReadLayer> in = ReadDataset(input);
+    const std::vector<ReadLayer> out = ReadDataset(output);
+    ASSERT_EQ(in.size(), 2U);
+    ASSERT_EQ(out.size(), 2U);
+    std::erase_if(in[0].Features, [](const ReadFeature& f) { return f.Id == 5; }); // left out
+    for (std::size_t l = 0; l < 2; ++l) {
+        SCOPED_TRACE(in[l].Name);
+        EXPECT_EQ(out[l].Name, in[l].Name);
+        EXPECT_EQ(out[l].Fields, in[l].Fields);
+        ExpectConverted(in[l], out[l], "EPSG:29193", true);
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.gpkg", "parcels.gpkg"}));
+}
+
+TEST_F(LayerConvert, ARefusedVertexWritesNothingAndLeavesAnOlderOutputUntouched) {
+    const std::string input = MakeParcels();
+    MakeLayer(input, "GPKG", 29193, "pontos",
+              {{20, "POINT (333000 7394000)", "bom", 20, 0},
+               {21, "POINT (500000 1000000)", "fora", 21, 0}},
+              wkbPoint);
+    struct Case {
+        std::string Output;
+        std::vector<std::string> Layers;
+        bool Older; // an older dataset at OUTPUT
+        std::string Refused;
+    };
+    const std::string parcels = "layer 'parcels', feature 5";
+    const std::vector<Case> cases = {
+        {"new.gpkg", {}, false, parcels},
+        {"old.gpkg", {}, true, parcels},
+        {"old.shp", {"--layer", "pontos"}, true, "layer 'pontos', feature 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Output);
+        const std::string output = Path(c.Output);
+        if (c.Older) {
+            MakeLayer(output, c.Output.ends_with(".shp") ? "ESRI Shapefile" : "GPKG", 4674, "old",
+                      {{1, "POINT (-46 -23)", "x", 1, 1}}, wkbPoint);
+        }
+        const std::map<std::string, std::string> before = FolderBytes();
+        std::vector<std::string> arguments{"--from", "SAD69/UTM23S", "--to", "SIRGAS2000"};
+        arguments.insert(arguments.end(), c.Layers.begin(), c.Layers.end());
+        arguments.insert(arguments.end(), {input, output});
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "geodatum-convert: " + c.Refused +
+                               ": no operation from SAD69/UTM23S to SIRGAS2000 covers the point "
+                               "easting 500000, northing 1000000\n");
+        // The features before the refused one were written under a temporary name: every file
+        // of the folder, a Shapefile's side files among them, is as it was.
+        EXPECT_EQ(FolderBytes(), before);
+    }
+}
+
+TEST_F(LayerConvert, CorregoAlegre1961FromAShapefileMovesAbout54Metres) {
+    const std::string input = Path("ca61.shp");
+    MakeLayer(input, "ESRI Shapefile", 5524, "ca61",
+              {{0, "LINESTRING (-46.63 -23.55,-46.6 -23.5)", "se", 1, 0},
+               {1, "LINESTRING (-47.06 -22.9,-46.9 -23.0)", "campinas", 2, 0}},
+              wkbLineString);
+    const std::string output = Path("ca61.gpkg");
+    // No --from: the system is the one the .prj describes.
+    const RunResult run = Run({"--to", "SIRGAS2000", input, output});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<ReadLayer> in = ReadDataset(input);
+    const std::vector<ReadLayer> out = ReadDataset(output);
+    ASSERT_EQ(in.size(), 1U);
+    ASSERT_EQ(out.size(), 1U);
+    EXPECT_EQ(out[0].Name, "ca61");
+    ExpectConverted(in[0], out[0], "CA1961", false);
+    // The shift the naive tools leave out: about 54 metres, on the SIRGAS 2000 ellipsoid.
+    const TGeodesicDistance distance(TProjContext(testing::BuildTreePaths()), "SIRGAS2000");
+    for (std::size_t f = 0; f < in[0].Features.size(); ++f) {
+        for (std::size_t v = 0; v < in[0].Features[f].Vertices.size(); ++v) {
+            const Vertex& a = in[0].Features[f].Vertices[v];
+            const Vertex& b = out[0].Features[f].Vertices[v];
+            const double metres = distance.Metres(a.Y, a.X, b.Y, b.X);
+            EXPECT_GT(metres, 45.0) << f << " " << v;
+            EXPECT_LT(metres, 65.0) << f << " " << v;
+        }
+    }
+}
+
+// --method table: the table's rows by name, heights and all, for the vertices of a 3D layer.
+TEST_F(LayerConvert, TheTablesRowsByName) {
+    const std::string input = Path("sad69.gpkg");
+    MakeLayer(input, "GPKG", 4618, "sad69",
+              {{1, "LINESTRING Z (-46.63 -23.55 760,-51.25 -30.5 100)", "a", 1, 0},
+               {2, "POINT (-47.9 -15.8)", "b", 2, 0}});
+    const std::string output = Path("table.gpkg");
+    const RunResult run = Run({"--to", "SIRGAS2000", "--method", "table", input, output});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<ReadLayer> in = ReadDataset(input);
+    const std::vector<ReadLayer> out = ReadDataset(output);
+    ASSERT_EQ(in.size(), 1U);
+    ASSERT_EQ(out.size(), 1U);
+    ASSERT_EQ(out[0].Features.size(), 2U);
+    const TTableRoute route = FindTableRoute("SAD69", "SIRGAS2000");
+    for (std::size_t f = 0; f < 2; ++f) {
+        const ReadFeature& a = in[0].Features[f];
+        const ReadFeature& b = out[0].Features[f];
+        ASSERT_EQ(b.Vertices.size(), a.Vertices.size());
+        for (std::size_t v = 0; v < a.Vertices.size(); ++v) {
+            const TGeoPoint expected = TransformByTable(
+                route, {a.Vertices[v].Y, a.Vertices[v].X, a.Vertices[v].Z}, a.Is3D);
+            EXPECT_EQ(b.Vertices[v].Y, static_cast<double>(expected.Latitude)) << f << v;
+            EXPECT_EQ(b.Vertices[v].X, static_cast<double>(expected.Longitude)) << f << v;
+            EXPECT_EQ(b.Vertices[v].Z, a.Is3D ? static_cast<double>(expected.Height) : 0.0);
+        }
+    }
+    // The heights changed: the rows move them, unlike the official 2D operations.
+    EXPECT_NE(out[0].Features[0].Vertices[0].Z, 760.0);
+}
+
+TEST_F(LayerConvert, GeoPackageLayerToShapefile) {
+    const std::string input = MakeParcels();
+    const std::string output = Path("marcos.shp");
+    // --from as the layer declares it, by another name.
+    const RunResult run =
+        Run({"--from", "SAD69/UTM23S", "--to", "SIRGAS2000", "--layer", "marcos", input, output});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<ReadLayer> in = ReadDataset(input);
+    const std::vector<ReadLayer> out = ReadDataset(output);
+    ASSERT_EQ(out.size(), 1U);
+    EXPECT_EQ(out[0].Fields.size(), 3U);
+    ExpectConverted(in[1], out[0], "EPSG:29193", false);
+    EXPECT_TRUE(std::filesystem::exists(Path("marcos.dbf")));
+    EXPECT_TRUE(std::filesystem::exists(Path("marcos.prj")));
+}
+
+TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
+    const std::string input = MakeParcels();
+    std::filesystem::create_symlink(input, Path("same.gpkg"));
+    testing::WriteBytes(Path("text.gpkg"), "not a dataset\n");
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Output;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{"--to", "SIRGAS2000", input},
+         "out.kml",
+         "KML holds WGS 84 coordinates only (EPSG:4326): convert to WGS84 with --to, not to "
+         "SIRGAS2000"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", input},
+         "out.gpkg",
+         "layer 'parcels' declares EPSG:29193 (SAD69 / UTM zone 23S), not SAD69 (EPSG:4618) "
+         "given with --from"},
+        {{"--to", "SIRGAS2000", "--layer", "nada", input},
+         "out.gpkg",
+         "has no layer 'nada'; its layers: 'parcels', 'marcos'"},
+        {{"--to", "SIRGAS2000", input}, "same.gpkg", "is INPUT"},
+        {{"--to", "SIRGAS2000", Path("text.gpkg")}, "out.gpkg", "as a vector dataset"},
+        {{"--to", "SIRGAS2000", input}, "out.txt", "cannot tell the format of"},
+    };
+    const std::string bytes = ReadBytes(input);
+    const std::vector<std::string> namesBefore = FolderNames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        std::vector<std::string> arguments = c.Arguments;
+        arguments.push_back(Path(c.Output));
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(FolderNames(), namesBefore);
+    }
+    EXPECT_EQ(ReadBytes(input), bytes);
+}
+
+// Usage errors (status 2): the layer options without a GIS dataset, what layers do not take.
+TEST_F(LayerConvert, LayerOptionsNeedAVectorInput) {
+    testing::WriteBytes(Path("in.csv"), "lat,lon\n-23,-46\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--from", "SAD69", "--to", "SIRGAS2000", "--layer", "x", Path("in.csv"), Path("o.csv")},
+         "--layer needs --to and a vector dataset as INPUT"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", "--format", "GPKG", Path("in.csv"),
+          Path("o.gpkg")},
+         "--format needs --to and a vector dataset as INPUT"},
+        {{"--to", "SIRGAS2000", "--compare", Path("in.gpkg"), Path("o.gpkg")},
+         "--compare does not go with a vector dataset as INPUT"},
+        {{"--to", "SIRGAS2000", Path("in.csv"), Path("o.csv")}, "--to needs --from"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.Status, 2) << message;
+        EXPECT_EQ(run.Err.rfind("geodatum-convert: " + message, 0), 0U) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(arguments.back())) << message;
+    }
+}
+
+} // namespace
+} // namespace geodatum
