@@ -19,7 +19,8 @@ set(CPACK_PACKAGE_DESCRIPTION "geodatum converts latitudes, longitudes and heigh
 Corrego Alegre, WGS84 and SIRGAS 2000: one point typed in degrees, minutes and seconds in a small \
 window, or whole files of points with the batch command geodatum-convert. It reproduces the six \
 abridged Molodensky transformations of its table bit for bit, and gives the official answer \
-through PROJ with the national agency's grids, which it carries.")
+through PROJ with the national agency's grids, which it carries, on the command line and in a \
+second window, geodatum-official, for points and files between named systems.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -4,10 +4,10 @@
 GEODATUM_PACKAGES=(
     git cmake make g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libproj-dev proj-data libgdal-dev pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev libtiff-dev
     qt6-translations-l10n desktop-file-utils
     fontconfig fonts-dejavu-core fonts-liberation2
-    xvfb xauth locales
+    xvfb xauth xdotool locales
     scdoc dpkg-dev file
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks geodatum's Debian package into a throw-away root and uses it from there as an installed
 # program: the version, a conversion with the table, an official conversion with the bundled grids
-# found beside the installed program, the manual pages, the icons and the documents.
+# found beside the installed program, the manual pages, the icons and the documents, and the
+# official window with its desktop entry.
 # Usage: tests/package/check_package.sh PACKAGE.deb VERSION
 set -euo pipefail
 deb="$1"
@@ -24,6 +25,7 @@ done
 
 convert="$root/usr/bin/geodatum-convert"
 [ -x "$root/usr/bin/geodatum" ] || fail "no window program"
+[ -x "$root/usr/bin/geodatum-official" ] || fail "no official window program"
 [ "$("$convert" --version)" = "geodatum-convert $version" ] || fail "--version: $("$convert" --version)"
 
 # The table, bit for bit as ever: the worked example of the program's own format.
@@ -49,6 +51,9 @@ for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert
     usr/share/icons/hicolor/48x48/apps/geodatum.png \
     usr/share/icons/hicolor/scalable/apps/geodatum.svg \
     usr/share/applications/geodatum.desktop usr/share/doc/geodatum/copyright \
+    usr/share/man/man1/geodatum-official.1.gz usr/share/applications/geodatum-official.desktop \
+    usr/share/icons/hicolor/48x48/apps/geodatum-official.png \
+    usr/share/icons/hicolor/scalable/apps/geodatum-official.svg \
     usr/share/doc/geodatum/LICENSE usr/share/doc/geodatum/README.grids.md \
     usr/share/geodatum/grids/br_ibge_SAD69_003.tif usr/lib/geodatum/geodatum-official.so \
     usr/lib/geodatum/geodatum-layers.so; do
@@ -57,4 +62,11 @@ done
 zcat "$root/usr/share/man/man1/geodatum-convert.1.gz" | grep -q '^\.TH "geodatum-convert" "1"' ||
     fail "geodatum-convert.1 is not a section 1 manual page"
 grep -qx 'Icon=geodatum' "$root/usr/share/applications/geodatum.desktop" || fail "desktop icon"
+official_entry="$root/usr/share/applications/geodatum-official.desktop"
+grep -qx 'Icon=geodatum-official' "$official_entry" || fail "official desktop icon"
+grep -qx 'Exec=geodatum-official' "$official_entry" || fail "official desktop command"
+grep -qx 'Name\[pt_BR\]=Geodatum — conversão oficial' "$official_entry" || fail "official name"
+if command -v desktop-file-validate >/dev/null; then
+    [ -z "$(desktop-file-validate "$official_entry")" ] || fail "official desktop entry"
+fi
 echo "check_package: $(basename "$deb") installs and runs"

@@ -1,0 +1,192 @@
+// The command's column conversion between named systems into a file beside the output, renamed
+// into place on success.
+#include "fileconv/systems_file_conversion.h"
+
+#include "columns/line_warnings.h"
+#include "fileconv/convert_columns.h"
+#include "official/official_error.h"
+#include "platform/dialogs.h"
+#include "platform/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace geodatum {
+
+namespace {
+
+// "line 14, column 3: message", as the command prints a line's error.
+std::string LineErrorText(const TLineError& error) {
+    std::string text = "line " + std::to_string(error.Line);
+    if (error.Column > 0) {
+        text += ", column " + std::to_string(error.Column);
+    }
+    return text + ": " + error.Message;
+}
+
+std::string ErrorText(const std::exception& error) {
+    const auto* inOut = dynamic_cast<const EInOutError*>(&error);
+    if (inOut != nullptr && inOut->ErrorCode == IoSystemError) {
+        return std::string(error.what()) + " (" + std::strerror(inOut->SystemError) + ").";
+    }
+    return DefaultErrorText(error.what());
+}
+
+// A new empty file in the output's folder, named after it, created with the permissions a new
+// output would get; its name, or std::nullopt when none can be created.
+std::optional<std::string> CreateBeside(const std::string& output) {
+    const std::filesystem::path target(output);
+    const std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "." + target.filename().string() + ".geodatum-" +
+                                 std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const std::string path = (folder / name).string();
+        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0) {
+            ::close(handle);
+            return path;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
+    const auto start = std::chrono::steady_clock::now();
+    TSystemsFileSummary summary;
+    const auto finish = [&summary, start](TJobOutcome outcome) {
+        summary.Outcome = outcome;
+        summary.Elapsed = std::chrono::steady_clock::now() - start;
+        return summary;
+    };
+    if (IsSameFile(job.Input, job.Output)) {
+        summary.Problem = "the output is the input file";
+        return finish(TJobOutcome::Failed);
+    }
+    // As the command: every system checked and every PROJ object made before a file is opened.
+    std::optional<TSystemsRun> systems;
+    try {
+        TSystemsSettings settings = job.Systems;
+        settings.Workers = job.Threads > 0 ? job.Threads : ProcessorCount();
+        systems.emplace(settings, job.Columns, job.Paths);
+    } catch (const EOfficialError& error) {
+        summary.Problem = error.what();
+        return finish(TJobOutcome::Failed);
+    }
+    TTextFile input;
+    try {
+        input.AssignFile(job.Input);
+        input.Reset();
+    } catch (const std::exception& error) {
+        summary.Problem = job.Input + ": " + ErrorText(error);
+        return finish(TJobOutcome::Failed);
+    }
+    // An output that is a symbolic link is written where it points, as writing through it would:
+    // the link stays a link.
+    std::string finalName = job.Output;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(job.Output, linkError)) {
+        const std::filesystem::path target =
+            std::filesystem::weakly_canonical(job.Output, linkError);
+        if (!linkError) {
+            finalName = target.string();
+        }
+    }
+    const std::optional<std::string> temporary = CreateBeside(finalName);
+    if (!temporary) {
+        summary.Problem = job.Output + ": " + std::strerror(errno);
+        return finish(TJobOutcome::Failed);
+    }
+    const auto discard = [&temporary] { std::remove(temporary->c_str()); };
+    TTextFile output;
+    try {
+        output.AssignFile(*temporary);
+        output.Rewrite();
+    } catch (const std::exception& error) {
+        discard();
+        summary.Problem = job.Output + ": " + ErrorText(error);
+        return finish(TJobOutcome::Failed);
+    }
+
+    TConvertOptions options;
+    options.Stop = job.Stop;
+    options.Threads = job.Threads;
+    options.Progress = job.Progress;
+    TLineWarnings lineWarnings;
+    systems->WatchLines(&lineWarnings);
+    TColumnConversion conversion;
+    conversion.Options = systems->ColumnOptions();
+    conversion.MakeConverter = [&systems, &summary](int worker, const TColumnLayout& layout) {
+        if (worker == 0) {
+            summary.Warnings = layout.Warnings; // every worker gets the same layout
+        }
+        return systems->ChunkConverter(worker, layout);
+    };
+    conversion.Errors = [&summary](const TLineError& error) { summary.LeftOut.push_back(error); };
+    TConvertReport report;
+    TColumnRun run;
+    try {
+        run = ConvertColumnFile(input, output, conversion, options, report);
+    } catch (const std::exception& error) {
+        discard();
+        switch (report.FailingFile) {
+        case TFileSide::Input:
+            summary.Problem = job.Input + ": " + ErrorText(error);
+            break;
+        case TFileSide::Output:
+            summary.Problem = job.Output + ": " + ErrorText(error);
+            break;
+        case TFileSide::None:
+            summary.Problem =
+                (report.FailingLine > 0 ? "line " + std::to_string(report.FailingLine) + ": "
+                                        : std::string()) +
+                ErrorText(error);
+            break;
+        }
+        return finish(TJobOutcome::Failed);
+    }
+    summary.Records = run.Records;
+    summary.Converted = run.Records - run.LeftOut;
+    if (report.Interrupted || run.Interrupted) {
+        discard();
+        return finish(TJobOutcome::Stopped);
+    }
+    if (run.Stopped) {
+        discard();
+        summary.Problem = summary.LeftOut.empty() ? std::string("the conversion stopped")
+                                                  : LineErrorText(summary.LeftOut.back());
+        return finish(TJobOutcome::Failed);
+    }
+    std::error_code renameError;
+    std::filesystem::rename(*temporary, finalName, renameError);
+    if (renameError) {
+        discard();
+        summary.Problem = job.Output + ": " + renameError.message();
+        return finish(TJobOutcome::Failed);
+    }
+    const std::vector<TLineError> lines = lineWarnings.Collected();
+    summary.Warnings.insert(summary.Warnings.end(), lines.begin(), lines.end());
+    summary.Report = systems->Report();
+    return finish(TJobOutcome::Converted);
+}
+
+} // namespace geodatum

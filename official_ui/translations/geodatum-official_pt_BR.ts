@@ -1,0 +1,439 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>geodatum::TOfficialWindow</name>
+    <message>
+        <location filename="../official_window.cpp" line="125"/>
+        <source>Geodatum — official conversion</source>
+        <translation>Geodatum — conversão oficial</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="134"/>
+        <source>Systems</source>
+        <translation>Sistemas</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="136"/>
+        <source>&amp;From:</source>
+        <translation>&amp;De:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="138"/>
+        <source>&amp;To:</source>
+        <translation>&amp;Para:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="140"/>
+        <source>Deci&amp;mals:</source>
+        <translation>Deci&amp;mais:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="155"/>
+        <source>One point</source>
+        <translation>Um ponto</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="158"/>
+        <source>&amp;Point:</source>
+        <translation>P&amp;onto:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="168"/>
+        <source>Operation:</source>
+        <translation>Operação:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="172"/>
+        <source>Accuracy:</source>
+        <translation>Exatidão:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="177"/>
+        <source>Legacy table:</source>
+        <translation>Tabela antiga:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="189"/>
+        <source>A file</source>
+        <translation>Um arquivo</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="192"/>
+        <source>&amp;Input file:</source>
+        <translation>Arquivo de &amp;entrada:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="207"/>
+        <source>De&amp;limiter:</source>
+        <translation>De&amp;limitador:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="208"/>
+        <source>&amp;Header lines:</source>
+        <translation>Linhas de ca&amp;beçalho:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="211"/>
+        <source>L&amp;atitude column:</source>
+        <translation>L&amp;atitude na coluna:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="212"/>
+        <source>Lo&amp;ngitude column:</source>
+        <translation>Lo&amp;ngitude na coluna:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="213"/>
+        <source>H&amp;eight column:</source>
+        <translation>Altura na col&amp;una:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="219"/>
+        <source>&amp;Output file:</source>
+        <translation>Arquivo de &amp;saída:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="272"/>
+        <source>A system of the list, or EPSG: and its code</source>
+        <translation>Um sistema da lista, ou EPSG: e o seu código</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="287"/>
+        <source>⇄ S&amp;wap</source>
+        <translation>⇄ &amp;Trocar</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="288"/>
+        <source>Swap the two systems</source>
+        <translation>Troca os dois sistemas</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="296"/>
+        <source>Decimals of degrees; metres get 3</source>
+        <translation>Casas decimais dos graus; metros têm 3</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="303"/>
+        <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
+        <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="314"/>
+        <location filename="../official_window.cpp" line="499"/>
+        <source>Latitude:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="315"/>
+        <location filename="../official_window.cpp" line="500"/>
+        <source>Longitude:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="320"/>
+        <source>DMS:</source>
+        <translation>GMS:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="331"/>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;iar</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="333"/>
+        <source>Copy the converted point as a line of a file</source>
+        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="344"/>
+        <source>&amp;Browse…</source>
+        <translation>Pro&amp;curar…</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="350"/>
+        <location filename="../official_window.cpp" line="360"/>
+        <location filename="../official_window.cpp" line="369"/>
+        <location filename="../official_window.cpp" line="370"/>
+        <location filename="../official_window.cpp" line="768"/>
+        <source>automatic</source>
+        <translation>automático</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="351"/>
+        <location filename="../official_window.cpp" line="768"/>
+        <location filename="../official_window.cpp" line="775"/>
+        <source>comma</source>
+        <translation>vírgula</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="352"/>
+        <location filename="../official_window.cpp" line="768"/>
+        <source>semicolon</source>
+        <translation>ponto e vírgula</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="353"/>
+        <location filename="../official_window.cpp" line="769"/>
+        <source>tab</source>
+        <translation>tabulação</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="354"/>
+        <location filename="../official_window.cpp" line="769"/>
+        <source>blanks</source>
+        <translation>espaços</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="355"/>
+        <source>&amp;Decimal comma</source>
+        <translation>&amp;Vírgula decimal</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="371"/>
+        <source>none</source>
+        <translation>nenhuma</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="379"/>
+        <source>Leave bad lines out and &amp;go on</source>
+        <translation>Deixar de fora as linhas ruins e se&amp;guir</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="399"/>
+        <source>B&amp;rowse…</source>
+        <translation>Escol&amp;her…</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="402"/>
+        <source>Con&amp;vert</source>
+        <translation>Converte&amp;r</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="405"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="418"/>
+        <source>The summary of a conversion appears here.</source>
+        <translation>O resumo da conversão aparece aqui.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="444"/>
+        <source>Unknown system: choose one of the list or type EPSG: and a code.</source>
+        <translation>Sistema desconhecido: escolha um da lista ou digite EPSG: e um código.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="450"/>
+        <source>Preparing…</source>
+        <translation>Preparando…</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="471"/>
+        <location filename="../official_window.cpp" line="826"/>
+        <source>Choose two systems.</source>
+        <translation>Escolha dois sistemas.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="478"/>
+        <source>Preparing the operations between the two systems…</source>
+        <translation>Preparando as operações entre os dois sistemas…</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="499"/>
+        <source>Easting:</source>
+        <translation>E (leste):</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="500"/>
+        <source>Northing:</source>
+        <translation>N (norte):</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="579"/>
+        <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
+        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="583"/>
+        <source>the table cannot convert this point</source>
+        <translation>a tabela não converte este ponto</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="585"/>
+        <source>the table has no transformation between these systems</source>
+        <translation>a tabela não tem transformação entre estes sistemas</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="609"/>
+        <source>Operations tried:</source>
+        <translation>Operações tentadas:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="755"/>
+        <source>Cannot read %1: %2</source>
+        <translation>Não foi possível ler %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="772"/>
+        <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
+        <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="775"/>
+        <source>point</source>
+        <translation>ponto</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="780"/>
+        <source>, height in column %1</source>
+        <translation>, altura na coluna %1</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="791"/>
+        <source>No line of coordinates in the first lines.</source>
+        <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="794"/>
+        <source>Line %1: %2</source>
+        <translation>Linha %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="808"/>
+        <source>Choose the input file and the output file.</source>
+        <translation>Escolha o arquivo de entrada e o de saída.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="812"/>
+        <source>%1 does not exist.</source>
+        <translation>%1 não existe.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="819"/>
+        <source>The output cannot be the input file.</source>
+        <translation>A saída não pode ser o arquivo de entrada.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="851"/>
+        <source>Converting…</source>
+        <translation>Convertendo…</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="865"/>
+        <source>Converting… %1 points</source>
+        <translation>Convertendo… %1 pontos</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="884"/>
+        <source>%1 of %2 points converted into %3 in %4 s.</source>
+        <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="888"/>
+        <source>Operations used:</source>
+        <translation>Operações usadas:</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="893"/>
+        <source>Cancelled: %1 was left as it was.</source>
+        <translation>Cancelado: %1 ficou como estava.</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="897"/>
+        <source>The conversion failed: %1</source>
+        <translation>A conversão falhou: %1</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="898"/>
+        <source>%1 was left as it was.</source>
+        <translation>%1 ficou como estava.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../official_window.cpp" line="903"/>
+        <source>%n line(s) left out:</source>
+        <translation>
+            <numerusform>%n linha deixada de fora:</numerusform>
+            <numerusform>%n linhas deixadas de fora:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="906"/>
+        <source>line %1, column %2: %3</source>
+        <translation>linha %1, coluna %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="910"/>
+        <source>line %1: %2</source>
+        <translation>linha %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="916"/>
+        <source>warning: line %1: %2</source>
+        <translation>aviso: linha %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../official_window.cpp" line="599"/>
+        <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
+        <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TPreviewModel</name>
+    <message>
+        <location filename="../preview_model.cpp" line="71"/>
+        <source>Easting</source>
+        <translation>E (leste)</translation>
+    </message>
+    <message>
+        <location filename="../preview_model.cpp" line="71"/>
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <location filename="../preview_model.cpp" line="74"/>
+        <source>Northing</source>
+        <translation>N (norte)</translation>
+    </message>
+    <message>
+        <location filename="../preview_model.cpp" line="74"/>
+        <source>Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <location filename="../preview_model.cpp" line="77"/>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TQtFileChooser</name>
+    <message>
+        <location filename="../file_chooser.cpp" line="14"/>
+        <source>Choose the file to convert</source>
+        <translation>Escolha o arquivo a converter</translation>
+    </message>
+    <message>
+        <location filename="../file_chooser.cpp" line="16"/>
+        <location filename="../file_chooser.cpp" line="25"/>
+        <source>Coordinate files (*.csv *.txt *.tsv *.dat);;All files (*)</source>
+        <translation>Arquivos de coordenadas (*.csv *.txt *.tsv *.dat);;Todos os arquivos (*)</translation>
+    </message>
+    <message>
+        <location filename="../file_chooser.cpp" line="23"/>
+        <source>Choose the converted file</source>
+        <translation>Escolha o arquivo convertido</translation>
+    </message>
+    <message>
+        <location filename="../file_chooser.cpp" line="33"/>
+        <source>Replace the file?</source>
+        <translation>Substituir o arquivo?</translation>
+    </message>
+    <message>
+        <location filename="../file_chooser.cpp" line="34"/>
+        <source>%1 already exists. Replace it with the converted file?</source>
+        <translation>%1 já existe. Substituí-lo pelo arquivo convertido?</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,315 @@
+// The official window driven through its widgets, offscreen: points typed in every accepted
+// form give the command's digits, a point outside every operation is refused, the settings
+// survive a restart, the file preview follows the file and its settings, and a conversion gives
+// the command's bytes or leaves an older output as it was.
+#include "official_window/official_window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <string>
+
+namespace geodatum {
+namespace {
+
+using testing::CommandOutput;
+using testing::OfficialWindowTest;
+using testing::ReadFile;
+using testing::ScratchFolder;
+using testing::WriteFile;
+
+const std::filesystem::path DataDir(GEODATUM_TEST_DATA_DIR);
+
+// Types the text with key events; a tab, which the keyboard gives to focus, is pasted.
+void TypePoint(TOfficialWindow& window, const QString& text) {
+    auto* point = window.findChild<QLineEdit*>(QStringLiteral("point"));
+    point->clear();
+    if (text.contains(QLatin1Char('\t'))) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(point, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(point->text(), text);
+        return;
+    }
+    QTest::keyClicks(point, text);
+}
+
+QString Text(TOfficialWindow& window, const char* name) {
+    return window.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+}
+
+// The fields of the command's only output line, cut at its delimiter, with '.' for decimals.
+std::pair<QString, QString> CommandFields(const std::string& line, char delimiter) {
+    const QString text = QString::fromStdString(line).trimmed();
+    const QStringList fields = text.split(QLatin1Char(delimiter), Qt::SkipEmptyParts);
+    if (fields.size() != 2) {
+        ADD_FAILURE() << "not two fields: " << line;
+        return {};
+    }
+    return {QString(fields[0]).replace(QLatin1Char(','), QLatin1Char('.')),
+            QString(fields[1]).replace(QLatin1Char(','), QLatin1Char('.'))};
+}
+
+TEST_F(OfficialWindowTest, AFirstRunConvertsFromSad69ToSirgasWithThePointFieldFocused) {
+    const auto window = OpenWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(Child<QComboBox>(*window, "fromSystem")->currentText(), "SAD69");
+    EXPECT_EQ(Child<QComboBox>(*window, "toSystem")->currentText(), "SIRGAS2000");
+    EXPECT_EQ(Child<QSpinBox>(*window, "decimals")->value(), 8);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*window, "point"));
+    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(), "EPSG:4618 — SAD69");
+    EXPECT_EQ(Child<QLabel>(*window, "toStatus")->text(), "EPSG:4674 — SIRGAS 2000");
+}
+
+// Each form typed with real key events, against the command on a file holding the same pair.
+TEST_F(OfficialWindowTest, APointTypedInEachFormGivesTheCommandsDigits) {
+    const auto window = OpenWindow();
+    const struct {
+        const char* Typed;
+        const char* FileLine; // the same pair as a line of a file
+        const char* Arguments;
+        char Delimiter;
+        bool SameLine; // the copied line is the command's line
+    } cases[] = {
+        {"-23.55 -46.63", "-23.55 -46.63\n", "", ' ', true},
+        {"-23,55; -46,63", "-23,55;-46,63\n", "--decimal-comma --delimiter ';'", ';', true},
+        {"-23.55, -46.63", "-23.55,-46.63\n", "--delimiter ,", ',', true},
+        {"-23,55 -46,63", "-23,55 -46,63\n", "--decimal-comma", ' ', true},
+        {"23°33'S 46°38'W", "23°33'S 46°38'W\n", "", ' ', false},
+        {"S 23 33 1.8 W 46 38 1.5", "S 23 33 1.8\tW 46 38 1.5\n", "--delimiter tab", '\t', false},
+        {"-9.97\t-67.81", "-9.97\t-67.81\n", "", '\t', true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TypePoint(*window, QString::fromUtf8(c.Typed));
+        const std::string line =
+            CommandOutput("--from SAD69 --to SIRGAS2000 " + std::string(c.Arguments), c.FileLine);
+        const auto [latitude, longitude] = CommandFields(line, c.Delimiter);
+        EXPECT_EQ(Text(*window, "first"), latitude);
+        EXPECT_EQ(Text(*window, "second"), longitude);
+        EXPECT_TRUE(Text(*window, "operation").contains("SAD69 to SIRGAS 2000"));
+        EXPECT_FALSE(Text(*window, "accuracy").isEmpty());
+        EXPECT_TRUE(Text(*window, "table").contains(" m from the table's answer"));
+        ASSERT_TRUE(Child<QPushButton>(*window, "copyPoint")->isEnabled());
+        QTest::mouseClick(Child<QPushButton>(*window, "copyPoint"), Qt::LeftButton);
+        if (c.SameLine) {
+            EXPECT_EQ(QApplication::clipboard()->text() + "\n", QString::fromStdString(line));
+        }
+    }
+    // Fewer decimals, as --decimals: the digits follow at once; Enter converts again.
+    Child<QSpinBox>(*window, "decimals")->setValue(3);
+    TypePoint(*window, QStringLiteral("-23.55 -46.63"));
+    QTest::keyClick(Child<QLineEdit>(*window, "point"), Qt::Key_Return);
+    EXPECT_EQ(Text(*window, "first") + " " + Text(*window, "second") + "\n",
+              QString::fromStdString(
+                  CommandOutput("--from SAD69 --to SIRGAS2000 --decimals 3", "-23.55 -46.63\n")));
+    EXPECT_EQ(Text(*window, "dms"), QString::fromUtf8("23°33'01.6081\"S 46°37'49.6447\"W"));
+}
+
+TEST_F(OfficialWindowTest, EastingAndNorthingInAndOut) {
+    const auto window = OpenWindow();
+    Child<QComboBox>(*window, "fromSystem")->setEditText(QStringLiteral("SAD69/UTM23S"));
+    Child<QComboBox>(*window, "toSystem")->setEditText(QStringLiteral("SIRGAS2000/UTM23S"));
+    WaitForSystems(*window);
+    TypePoint(*window, QStringLiteral("333317,27 7394616,35"));
+    const std::string line = CommandOutput(
+        "--from SAD69/UTM23S --to SIRGAS2000/UTM23S --decimal-comma", "333317,27 7394616,35\n");
+    const auto [easting, northing] = CommandFields(line, ' ');
+    EXPECT_EQ(Text(*window, "first"), easting);
+    EXPECT_EQ(Text(*window, "second"), northing);
+    EXPECT_TRUE(Text(*window, "table").contains("no transformation"));
+}
+
+TEST_F(OfficialWindowTest, APointNoOperationCoversIsRefusedWithTheOperationsTried) {
+    const auto window = OpenWindow();
+    TypePoint(*window, QStringLiteral("-8.8 13.2")); // Luanda
+    const QString message = Child<QLabel>(*window, "pointMessage")->text();
+    EXPECT_TRUE(message.startsWith("no operation from SAD69 to SIRGAS2000 covers the point "
+                                   "latitude -8.8, longitude 13.2\nOperations tried:\n1. "))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("SAD69 to SIRGAS 2000 (1)"));
+    EXPECT_TRUE(Text(*window, "first").isEmpty());
+    EXPECT_TRUE(Text(*window, "second").isEmpty());
+    EXPECT_FALSE(Child<QPushButton>(*window, "copyPoint")->isEnabled());
+
+    TypePoint(*window, QStringLiteral("95 -46"));
+    EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(), "latitude out of range: 95");
+}
+
+TEST_F(OfficialWindowTest, SystemsTypedAsCodesAreCheckedAsTheyAreTyped) {
+    const auto window = OpenWindow();
+    auto* from = Child<QComboBox>(*window, "fromSystem");
+    from->setEditText(QStringLiteral("EPSG:4326"));
+    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(), "EPSG:4326 — WGS 84");
+    from->setEditText(QStringLiteral("EPSG:99999"));
+    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(),
+              "EPSG:99999 is not a coordinate reference system in PROJ's database");
+    EXPECT_FALSE(window->SystemsReady());
+    from->setEditText(QStringLiteral("Narnia"));
+    EXPECT_TRUE(Child<QLabel>(*window, "fromStatus")->text().startsWith("Unknown system"));
+
+    from->setEditText(QStringLiteral("WGS84"));
+    QTest::mouseClick(Child<QWidget>(*window, "swapSystems"), Qt::LeftButton);
+    WaitForSystems(*window);
+    EXPECT_EQ(from->currentText(), "SIRGAS2000");
+    EXPECT_EQ(Child<QComboBox>(*window, "toSystem")->currentText(), "WGS84");
+}
+
+TEST_F(OfficialWindowTest, ThePairAndTheDecimalsAreKeptBetweenRuns) {
+    {
+        const auto window = OpenWindow();
+        Child<QComboBox>(*window, "fromSystem")->setEditText(QStringLiteral("CA1970-72"));
+        WaitForSystems(*window);
+        Child<QSpinBox>(*window, "decimals")->setValue(5);
+    }
+    const auto window = OpenWindow();
+    EXPECT_EQ(Child<QComboBox>(*window, "fromSystem")->currentText(), "CA1970-72");
+    EXPECT_EQ(Child<QComboBox>(*window, "toSystem")->currentText(), "SIRGAS2000");
+    EXPECT_EQ(Child<QSpinBox>(*window, "decimals")->value(), 5);
+}
+
+QString HeaderText(TOfficialWindow& window, int section) {
+    return window.findChild<QTableView*>(QStringLiteral("preview"))
+        ->model()
+        ->headerData(section, Qt::Horizontal)
+        .toString();
+}
+
+TEST_F(OfficialWindowTest, ThePreviewFindsTheFilesSettingsAndFollowsAChange) {
+    const auto window = OpenWindow();
+    auto* browse = Child<QPushButton>(*window, "browseInput");
+    // A spreadsheet export: "id;latitude;longitude;altitude", then "1;-19;-40,40311;2623,1".
+    m_chooser.Expect("input", QString::fromStdString((DataDir / "columns_br_export.csv").string()));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_TRUE(Child<QCheckBox>(*window, "decimalComma")->isChecked());
+    EXPECT_EQ(Child<QLabel>(*window, "detected")->text(),
+              "Delimiter: semicolon; decimal mark: comma; data from line 2; coordinates in "
+              "columns 2 and 3, height in column 4.");
+    const QAbstractItemModel* model = Child<QTableView>(*window, "preview")->model();
+    EXPECT_EQ(model->columnCount(), 4);
+    EXPECT_EQ(HeaderText(*window, 0), "1");
+    EXPECT_EQ(HeaderText(*window, 1), "2 Latitude");
+    EXPECT_EQ(HeaderText(*window, 2), "3 Longitude");
+    EXPECT_EQ(HeaderText(*window, 3), "4 Height");
+    EXPECT_EQ(model->data(model->index(1, 2)).toString(), "-40,40311");
+    EXPECT_EQ(m_settings->value("folders/input").toString().toStdString(), DataDir.string());
+
+    // A changed column reads the preview again.
+    Child<QSpinBox>(*window, "latitudeColumn")->setValue(3);
+    Child<QSpinBox>(*window, "longitudeColumn")->setValue(2);
+    EXPECT_EQ(HeaderText(*window, 1), "2 Longitude");
+    EXPECT_EQ(HeaderText(*window, 2), "3 Latitude");
+    EXPECT_EQ(HeaderText(*window, 3), "4");
+    Child<QSpinBox>(*window, "heightColumn")->setValue(4);
+    EXPECT_EQ(HeaderText(*window, 3), "4 Height");
+
+    // A DMS list: tab-separated "ponto latitude longitude altitude", "P1 1°00'00"S ...".
+    m_chooser.Expect("input", QString::fromStdString((DataDir / "columns_dms.txt").string()));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_FALSE(Child<QCheckBox>(*window, "decimalComma")->isChecked());
+    EXPECT_EQ(Child<QSpinBox>(*window, "latitudeColumn")->value(), 0);
+    EXPECT_EQ(Child<QLabel>(*window, "detected")->text(),
+              "Delimiter: tab; decimal mark: point; data from line 2; coordinates in columns 2 "
+              "and 3, height in column 4.");
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), QString::fromUtf8("1°00'00\"S"));
+}
+
+// Converts through the widgets and waits for the end.
+void Convert(TOfficialWindow& window) {
+    QSignalSpy finished(&window, &TOfficialWindow::ConversionFinished);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("convert")), Qt::LeftButton);
+    if (window.Converting()) {
+        EXPECT_TRUE(finished.wait(120'000));
+    }
+}
+
+QString Summary(TOfficialWindow& window) {
+    return window.findChild<QPlainTextEdit*>(QStringLiteral("summary"))->toPlainText();
+}
+
+TEST_F(OfficialWindowTest, AConversionWritesTheCommandsBytes) {
+    const auto window = OpenWindow();
+    ScratchFolder folder;
+    const std::filesystem::path input = DataDir / "columns_br_export.csv";
+    m_chooser.Expect("input", QString::fromStdString(input.string()));
+    QTest::mouseClick(Child<QPushButton>(*window, "browseInput"), Qt::LeftButton);
+    const std::filesystem::path output = folder.Path() / "window.csv";
+    m_chooser.Expect("output", QString::fromStdString(output.string()));
+    QTest::mouseClick(Child<QPushButton>(*window, "browseOutput"), Qt::LeftButton);
+    Convert(*window);
+    const std::filesystem::path byCommand = folder.Path() / "command.csv";
+    testing::RunConvert("--from SAD69 --to SIRGAS2000 --decimal-comma --keep-going " +
+                        input.string() + " " + byCommand.string());
+    EXPECT_EQ(ReadFile(output), ReadFile(byCommand));
+    EXPECT_FALSE(ReadFile(output).empty());
+    const QString summary = Summary(*window);
+    EXPECT_TRUE(summary.contains(" points converted into window.csv in ")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Operations used:\n"));
+    EXPECT_TRUE(summary.contains("SAD69 to SIRGAS 2000"));
+}
+
+TEST_F(OfficialWindowTest, CancelAFailingLineOrARefusalLeaveTheOlderOutput) {
+    const auto window = OpenWindow();
+    ScratchFolder folder;
+    const std::filesystem::path input = folder.Path() / "in.txt";
+    const std::filesystem::path output = folder.Path() / "out.txt";
+    const std::string older = "older output\n";
+    WriteFile(output, older);
+    std::string many;
+    for (int i = 0; i < 300'000; ++i) {
+        many += "-23.55 -46.63\n";
+    }
+    WriteFile(input, many);
+    Child<QLineEdit>(*window, "inputFile")->setText(QString::fromStdString(input.string()));
+    Child<QLineEdit>(*window, "outputFile")->setText(QString::fromStdString(output.string()));
+
+    // Cancel at once: stopped at the next piece.
+    m_chooser.Expect("replace", QStringLiteral("yes"));
+    QSignalSpy finished(window.get(), &TOfficialWindow::ConversionFinished);
+    QTest::mouseClick(Child<QPushButton>(*window, "convert"), Qt::LeftButton);
+    ASSERT_TRUE(window->Converting());
+    QTest::mouseClick(Child<QPushButton>(*window, "cancel"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(120'000));
+    EXPECT_EQ(Summary(*window), "Cancelled: out.txt was left as it was.");
+    EXPECT_EQ(ReadFile(output), older);
+    EXPECT_EQ(m_chooser.ReplaceAsked().toStdString(), output.string());
+
+    // A failing line, without leaving bad lines out.
+    WriteFile(input, "-23.55 -46.63\n-23.55 -46.63\n95 -46\n");
+    Child<QCheckBox>(*window, "keepGoing")->setChecked(false);
+    m_chooser.Expect("replace", QStringLiteral("yes"));
+    Convert(*window);
+    EXPECT_EQ(Summary(*window), "The conversion failed: line 3, column 1: latitude out of range: "
+                                "95\nout.txt was left as it was.");
+    EXPECT_EQ(ReadFile(output), older);
+
+    // Replacing refused: nothing converted.
+    m_chooser.Expect("replace", QStringLiteral("no"));
+    Convert(*window);
+    EXPECT_FALSE(window->Converting());
+    EXPECT_EQ(ReadFile(output), older);
+
+    // The input as output, under another name.
+    Child<QLineEdit>(*window, "outputFile")
+        ->setText(QString::fromStdString((folder.Path() / "." / "in.txt").string()));
+    Convert(*window);
+    EXPECT_EQ(Summary(*window), "The output cannot be the input file.");
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+} // namespace
+} // namespace geodatum
