@@ -368,7 +368,7 @@ void TOfficialWindow::BuildFile() {
     };
     m_latitudeColumnSpin = columnSpin("latitudeColumn", tr("automatic"));
     m_longitudeColumnSpin = columnSpin("longitudeColumn", tr("automatic"));
-    m_heightColumnSpin = columnSpin("heightColumn", tr("none"));
+    m_heightColumnSpin = columnSpin("heightColumn", tr("automatic"));
     connect(m_delimiterPicker, &QComboBox::currentIndexChanged, this,
             &TOfficialWindow::OnFileSettingChanged);
     connect(m_decimalCommaCheck, &QCheckBox::toggled, this, &TOfficialWindow::OnFileSettingChanged);
@@ -714,11 +714,18 @@ void TOfficialWindow::OnInputChanged() {
                 file.atEnd(), options));
         }
     }
+    ShowHeightColumnZero();
     RefreshPreview();
 }
 
 void TOfficialWindow::OnFileSettingChanged() {
+    ShowHeightColumnZero();
     RefreshPreview();
+}
+
+void TOfficialWindow::ShowHeightColumnZero() {
+    const bool given = m_latitudeColumnSpin->value() > 0 && m_longitudeColumnSpin->value() > 0;
+    m_heightColumnSpin->setSpecialValueText(given ? tr("none") : tr("automatic"));
 }
 
 TColumnOptions TOfficialWindow::FileColumnOptions() const {

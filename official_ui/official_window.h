@@ -91,6 +91,9 @@ private:
     void OnBrowseOutput();
     void OnInputChanged();
     void OnFileSettingChanged();
+    // The height column's zero reads "automatic" while the coordinate columns are found from the
+    // file, and "none" once they are given.
+    void ShowHeightColumnZero();
     void RefreshPreview();
     TColumnOptions FileColumnOptions() const;
     void OnConvert();

@@ -199,6 +199,8 @@ TEST_F(OfficialWindowTest, ThePreviewFindsTheFilesSettingsAndFollowsAChange) {
     EXPECT_EQ(HeaderText(*window, 1), "2 Latitude");
     EXPECT_EQ(HeaderText(*window, 2), "3 Longitude");
     EXPECT_EQ(HeaderText(*window, 3), "4 Height");
+    // The height column found on its own reads as automatic, not as none.
+    EXPECT_EQ(Child<QSpinBox>(*window, "heightColumn")->text(), "automatic");
     EXPECT_EQ(model->data(model->index(1, 2)).toString(), "-40,40311");
     EXPECT_EQ(m_settings->value("folders/input").toString().toStdString(), DataDir.string());
 
@@ -208,6 +210,7 @@ TEST_F(OfficialWindowTest, ThePreviewFindsTheFilesSettingsAndFollowsAChange) {
     EXPECT_EQ(HeaderText(*window, 1), "2 Longitude");
     EXPECT_EQ(HeaderText(*window, 2), "3 Latitude");
     EXPECT_EQ(HeaderText(*window, 3), "4");
+    EXPECT_EQ(Child<QSpinBox>(*window, "heightColumn")->text(), "none");
     Child<QSpinBox>(*window, "heightColumn")->setValue(4);
     EXPECT_EQ(HeaderText(*window, 3), "4 Height");
 
