@@ -95,8 +95,13 @@ TPreviewLayout FindPreviewLayout(std::string_view start, bool atEnd,
     }
     result.Preamble = position;
     result.FirstLine = lineNumber;
-    if (result.Status == TPreviewStatus::NeedMore && atEnd) {
-        result.Status = TPreviewStatus::NoData;
+    if (result.Status == TPreviewStatus::NeedMore) {
+        if (atEnd) {
+            result.Status = TPreviewStatus::NoData;
+        } else if (start.size() - position > MaxLineLength) {
+            result.Status = TPreviewStatus::Failed;
+            result.Error = {lineNumber, 0, std::string(LineTooLongMessage)};
+        }
     }
     return result;
 }

@@ -39,7 +39,8 @@ struct TPreviewLayout {
 };
 
 // Runs a TLayoutFinder, as column mode does, over the whole lines of `start` (see NextLine;
-// atEnd when nothing follows it).
+// atEnd when nothing follows it). More than a line's limit held after the last whole line, with
+// no data line found, fails as a line too long.
 TPreviewLayout FindPreviewLayout(std::string_view start, bool atEnd, const TColumnOptions& options);
 
 enum class TPreviewLineKind {
