@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -196,17 +197,15 @@ TEST(OfficialConverter, BatchEqualsOnePointAtATime) {
     }
 }
 
-// One converter per thread, as the workers of the batch command have: nothing is shared, so
-// converting side by side gives exactly what one thread gives.
-TEST(OfficialConverter, ConvertersOnSeveralThreadsAgreeWithOne) {
-    std::vector<TOfficialPoint> points;
-    for (int i = 0; i < 20000; ++i) {
-        points.push_back({-33.0 + 0.0017 * i, -74.0 + 0.0025 * i, 0.5 * i});
-    }
-    std::vector<TOfficialPoint> expected = points;
-    std::vector<std::uint16_t> expectedUsed(points.size());
-    MakeConverter("SAD69", "WGS84").Convert(expected, expectedUsed);
-
+// Converts the points on four threads side by side, each with the converter `converterOf` gives
+// it (made in `own` when it is the thread's own), in batches of 500 so that the threads
+// interleave, and checks that every thread gets the expected results, bit for bit, and the same
+// operations.
+void ExpectThreadsAgree(
+    const std::vector<TOfficialPoint>& points, const std::vector<TOfficialPoint>& expected,
+    const std::vector<std::uint16_t>& expectedUsed,
+    const std::function<TOfficialConverter&(int, std::optional<TOfficialConverter>&)>&
+        converterOf) {
     constexpr int Threads = 4;
     std::vector<std::vector<TOfficialPoint>> results(Threads, points);
     std::vector<std::vector<std::uint16_t>> used(Threads,
@@ -214,8 +213,8 @@ TEST(OfficialConverter, ConvertersOnSeveralThreadsAgreeWithOne) {
     std::vector<std::thread> workers;
     for (int t = 0; t < Threads; ++t) {
         workers.emplace_back([&, t] {
-            TOfficialConverter converter = MakeConverter("SAD69", "WGS84");
-            // In small batches, so that the threads interleave.
+            std::optional<TOfficialConverter> own;
+            TOfficialConverter& converter = converterOf(t, own);
             for (std::size_t start = 0; start < points.size(); start += 500) {
                 const std::size_t count = std::min<std::size_t>(500, points.size() - start);
                 converter.Convert(std::span(results[t]).subspan(start, count),
@@ -234,6 +233,22 @@ TEST(OfficialConverter, ConvertersOnSeveralThreadsAgreeWithOne) {
                 << "thread " << t << ", point " << i;
         }
     }
+}
+
+// One converter per thread, as the workers of the batch command have: nothing is shared, so
+// converting side by side gives exactly what one thread gives.
+TEST(OfficialConverter, ConvertersOnSeveralThreadsAgreeWithOne) {
+    std::vector<TOfficialPoint> points;
+    for (int i = 0; i < 20000; ++i) {
+        points.push_back({-33.0 + 0.0017 * i, -74.0 + 0.0025 * i, 0.5 * i});
+    }
+    std::vector<TOfficialPoint> expected = points;
+    std::vector<std::uint16_t> expectedUsed(points.size());
+    MakeConverter("SAD69", "WGS84").Convert(expected, expectedUsed);
+    ExpectThreadsAgree(points, expected, expectedUsed,
+                       [](int, std::optional<TOfficialConverter>& own) -> TOfficialConverter& {
+                           return own.emplace(MakeConverter("SAD69", "WGS84"));
+                       });
 }
 
 // A clone has its model's operations without a new search: in a context of its own, on a thread
@@ -265,38 +280,17 @@ TEST(OfficialConverter, ClonesConvertAsTheirModel) {
         ASSERT_GT(std::count(expectedUsed.begin(), expectedUsed.end(), NoOperation), 0);
         ASSERT_LT(std::count(expectedUsed.begin(), expectedUsed.end(), NoOperation), 20000);
 
-        constexpr int Threads = 4; // the model on the first, a clone on each other
-        std::vector<std::vector<TOfficialPoint>> results(Threads, points);
-        std::vector<std::vector<std::uint16_t>> used(Threads,
-                                                     std::vector<std::uint16_t>(points.size()));
+        // The model on the first thread, a clone on each other.
         std::mutex cloning;
-        std::vector<std::thread> workers;
-        for (int t = 0; t < Threads; ++t) {
-            workers.emplace_back([&, t] {
-                std::optional<TOfficialConverter> clone;
-                if (t > 0) {
-                    const std::lock_guard<std::mutex> hold(cloning);
-                    clone.emplace(model.Clone(TProjContext(BuildTreePaths())));
+        ExpectThreadsAgree(
+            points, expected, expectedUsed,
+            [&](int t, std::optional<TOfficialConverter>& own) -> TOfficialConverter& {
+                if (t == 0) {
+                    return model;
                 }
-                TOfficialConverter& converter = t > 0 ? *clone : model;
-                for (std::size_t start = 0; start < points.size(); start += 500) {
-                    const std::size_t count = std::min<std::size_t>(500, points.size() - start);
-                    converter.Convert(std::span(results[t]).subspan(start, count),
-                                      std::span(used[t]).subspan(start, count));
-                }
+                const std::lock_guard<std::mutex> hold(cloning);
+                return own.emplace(model.Clone(TProjContext(BuildTreePaths())));
             });
-        }
-        for (std::thread& worker : workers) {
-            worker.join();
-        }
-        for (int t = 0; t < Threads; ++t) {
-            EXPECT_EQ(used[t], expectedUsed) << "thread " << t;
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                ASSERT_TRUE(SameBits(results[t][i].First, expected[i].First) &&
-                            SameBits(results[t][i].Second, expected[i].Second))
-                    << "thread " << t << ", point " << i;
-            }
-        }
     }
 }
 
