@@ -27,6 +27,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -294,18 +295,31 @@ TWorkerConverterFactory KeepingLayoutWarnings(TWorkerConverterFactory factory,
     };
 }
 
+// Runs a step that may refuse the named systems, the layers or their setup: true when it ran;
+// false, with the reason printed, on a refusal or an allocation failure.
+bool RunOrSayWhy(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const ELayerError& error) {
+        PrintMessage(error.what());
+    } catch (const EOfficialError& error) {
+        PrintMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        PrintMessage(OutOfMemoryMessage);
+    }
+    return false;
+}
+
 // The text of --systems or --operations A B, or the reason it cannot be made.
 int PrintSystemsListing(const TCommandLine& line) {
     std::string text;
-    try {
-        const TOfficialModule& module = OfficialModule();
-        text = line.Action == TCommandAction::Systems ? module.SystemsText()
-                                                      : module.OperationsText(*line.From, *line.To);
-    } catch (const EOfficialError& error) {
-        PrintMessage(error.what());
-        return ExitConversionFailed;
-    } catch (const std::bad_alloc&) {
-        PrintMessage(OutOfMemoryMessage);
+    if (!RunOrSayWhy([&] {
+            const TOfficialModule& module = OfficialModule();
+            text = line.Action == TCommandAction::Systems
+                       ? module.SystemsText()
+                       : module.OperationsText(*line.From, *line.To);
+        })) {
         return ExitConversionFailed;
     }
     Print(stdout, text);
@@ -326,16 +340,8 @@ int ConvertLayerDataset(const TCommandLine& line) {
     settings.Message = [](const std::string& text) { PrintMessage(text); };
     CatchStopSignals();
     TLayerRun run;
-    try {
-        run = LayersModule().ConvertLayers(line.Input, line.Output, settings);
-    } catch (const ELayerError& error) {
-        PrintMessage(error.what());
-        return ExitConversionFailed;
-    } catch (const EOfficialError& error) {
-        PrintMessage(error.what());
-        return ExitConversionFailed;
-    } catch (const std::bad_alloc&) {
-        PrintMessage(OutOfMemoryMessage);
+    if (!RunOrSayWhy(
+            [&] { run = LayersModule().ConvertLayers(line.Input, line.Output, settings); })) {
         return ExitConversionFailed;
     }
     if (run.Interrupted) {
@@ -364,18 +370,12 @@ int Convert(const TCommandLine& line) {
     // Between named systems every system is checked and the first worker's PROJ objects made
     // before a file is opened: a refusal leaves the output as it was.
     std::unique_ptr<TSystemsConversion> systems;
-    if (line.From) {
-        try {
+    if (line.From && !RunOrSayWhy([&] {
             systems = OfficialModule().StartConversion(
                 TSystemsSettings{*line.From, *line.To, line.Method, line.Compare, workers},
                 line.Columns);
-        } catch (const EOfficialError& error) {
-            PrintMessage(error.what());
-            return ExitConversionFailed;
-        } catch (const std::bad_alloc&) {
-            PrintMessage(OutOfMemoryMessage);
-            return ExitConversionFailed;
-        }
+        })) {
+        return ExitConversionFailed;
     }
     TTextFile input;
     TTextFile output;
