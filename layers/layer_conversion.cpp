@@ -585,6 +585,12 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     const bool curves = written->TestCapability(ODsCCurveGeometries) != 0;
     const bool transactions = written->TestCapability(ODsCTransactions) != 0;
 
+    std::int64_t total = 0;
+    for (const TLayerPlan& plan : plans) {
+        const GIntBig count = plan.Source->GetFeatureCount(FALSE);
+        total = count < 0 || total < 0 ? -1 : total + count;
+    }
+
     TLayerRun run;
     for (const TLayerPlan& plan : plans) {
         OGRLayer& layer = *plan.Source;
@@ -687,6 +693,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             batch.Add(std::move(copy), std::move(label));
             if (batch.Full()) {
                 batch.Flush(counts, write, refuse);
+                if (settings.Progress) {
+                    settings.Progress(run.Features, total);
+                }
             }
         }
         batch.Flush(counts, write, refuse);
@@ -694,6 +703,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
         run.Report += LayerReport(name, counts, *plan.Converter);
+        if (settings.Progress) {
+            settings.Progress(run.Features, total);
+        }
     }
     CPLErrorReset();
     written->FlushCache(true);

@@ -29,6 +29,9 @@ struct TLayerSettings {
     // Non-zero asks the conversion to stop before the next feature; nothing is written then.
     const std::atomic<int>* Stop = nullptr;
     std::function<void(const std::string&)> Message; // each feature left out, with KeepGoing
+    // Called now and then with the features read so far and the selected layers' feature count
+    // (-1 when a format cannot count them cheaply).
+    std::function<void(std::int64_t done, std::int64_t total)> Progress;
 };
 
 struct TLayerRun {
