@@ -2,6 +2,7 @@
 // vertices, and the output is written beside its final name and renamed into place at the end.
 #include "layers/layer_conversion.h"
 
+#include "layers/gpkg_spatial_index.h"
 #include "layers/vector_dataset.h"
 
 #include "official/number_text.h"
@@ -604,6 +605,8 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             if (std::string(layer.GetGeometryColumn()).size() > 0) {
                 options.push_back(std::string("GEOMETRY_NAME=") + layer.GetGeometryColumn());
             }
+            // Made once the features are written (TGeoPackageIndex).
+            options.push_back("SPATIAL_INDEX=NO");
         }
         std::vector<char*> optionPointers;
         for (std::string& option : options) {
@@ -644,6 +647,10 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                     ? i
                     : outDefinition->GetFieldIndex(definition->GetFieldDefn(i)->GetNameRef());
         }
+        std::optional<TGeoPackageIndex> index;
+        if (driverName == "GPKG" && outDefinition->GetGeomFieldCount() > 0) {
+            index.emplace(*written, *out);
+        }
         if (transactions && written->StartTransaction() != OGRERR_NONE) {
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
@@ -653,6 +660,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             if (out->CreateFeature(&feature) != OGRERR_NONE) {
                 throw ELayerError("cannot write layer " + Quoted(name) + ", " + label + " to " +
                                   Quoted(output) + GdalReason());
+            }
+            if (index) {
+                index->Add(feature.GetFID(), feature.GetGeometryRef());
             }
         };
         const auto refuse = [&](OGRFeature&, const std::string& label, const std::string& why) {
@@ -699,6 +709,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             }
         }
         batch.Flush(counts, write, refuse);
+        if (index) {
+            index->Finish();
+        }
         if (transactions && written->CommitTransaction() != OGRERR_NONE) {
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
