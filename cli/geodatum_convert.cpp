@@ -336,6 +336,7 @@ int ConvertLayerDataset(const TCommandLine& line) {
     settings.Layers = line.Layers;
     settings.Format = line.Format;
     settings.KeepGoing = line.Columns.KeepGoing;
+    settings.Threads = WorkerCount(line.Threads);
     settings.Stop = &StopSignal;
     settings.Message = [](const std::string& text) { PrintMessage(text); };
     CatchStopSignals();

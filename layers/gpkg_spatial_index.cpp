@@ -143,8 +143,9 @@ void SortTiles(std::vector<TIndexEntry>& level, std::size_t capacity) {
     const auto centreY = [](const TIndexEntry& e) {
         return static_cast<double>(e.MinY) + static_cast<double>(e.MaxY);
     };
-    std::stable_sort(level.begin(), level.end(), [&](const TIndexEntry& a, const TIndexEntry& b) {
-        return centreX(a) < centreX(b);
+    // Ties broken by the id: the same features always make the same tree.
+    std::sort(level.begin(), level.end(), [&](const TIndexEntry& a, const TIndexEntry& b) {
+        return centreX(a) < centreX(b) || (centreX(a) == centreX(b) && a.Id < b.Id);
     });
     const std::size_t nodes = (level.size() + capacity - 1) / capacity;
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
@@ -153,8 +154,8 @@ void SortTiles(std::vector<TIndexEntry>& level, std::size_t capacity) {
         const auto first = level.begin() + static_cast<std::ptrdiff_t>(begin);
         const auto last =
             level.begin() + static_cast<std::ptrdiff_t>(std::min(level.size(), begin + sliceSize));
-        std::stable_sort(first, last, [&](const TIndexEntry& a, const TIndexEntry& b) {
-            return centreY(a) < centreY(b);
+        std::sort(first, last, [&](const TIndexEntry& a, const TIndexEntry& b) {
+            return centreY(a) < centreY(b) || (centreY(a) == centreY(b) && a.Id < b.Id);
         });
     }
 }
@@ -300,12 +301,30 @@ void TGeoPackageIndex::Finish() {
         const auto fill = [&](const std::string& table,
                               std::vector<std::pair<std::int64_t, std::int64_t>>& rows) {
             std::sort(rows.begin(), rows.end()); // appended in key order
-            const TStatement insert =
+            // Many rows a statement: a million single-row steps cost more than the tree.
+            constexpr std::size_t RowsPerStatement = 500;
+            std::string values;
+            for (std::size_t i = 0; i < RowsPerStatement; ++i) {
+                values += i == 0 ? "(?, ?)" : ", (?, ?)";
+            }
+            const TStatement full =
+                db.Prepare("INSERT INTO " + Identifier(table) + " VALUES " + values);
+            std::size_t done = 0;
+            for (; rows.size() - done >= RowsPerStatement; done += RowsPerStatement) {
+                for (std::size_t i = 0; i < RowsPerStatement; ++i) {
+                    sqlite3_bind_int64(full.get(), static_cast<int>(2 * i + 1),
+                                       rows[done + i].first);
+                    sqlite3_bind_int64(full.get(), static_cast<int>(2 * i + 2),
+                                       rows[done + i].second);
+                }
+                db.Run(full.get());
+            }
+            const TStatement one =
                 db.Prepare("INSERT INTO " + Identifier(table) + " VALUES (?, ?)");
-            for (const auto& [key, value] : rows) {
-                sqlite3_bind_int64(insert.get(), 1, key);
-                sqlite3_bind_int64(insert.get(), 2, value);
-                db.Run(insert.get());
+            for (; done < rows.size(); ++done) {
+                sqlite3_bind_int64(one.get(), 1, rows[done].first);
+                sqlite3_bind_int64(one.get(), 2, rows[done].second);
+                db.Run(one.get());
             }
         };
         fill(m_rtree + "_rowid", tree.Leaves);

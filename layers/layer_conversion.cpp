@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +29,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -329,7 +333,7 @@ public:
     static constexpr std::size_t MaxVertices = 4096;
     static constexpr std::size_t MaxFeatures = 512;
 
-    explicit TFeatureBatch(TSourceConverter& converter) : m_converter(converter) {}
+    explicit TFeatureBatch(TSourceConverter& converter) : m_converter(&converter) {}
 
     // Takes a feature whose geometries are those of the output (linearised if need be), and
     // notes its vertices. The label names it in messages ("feature 7").
@@ -340,8 +344,8 @@ public:
                 const bool heights = geometry->Is3D() != 0;
                 auto collect = [&](double& x, double& y, double& z) {
                     const double height = heights ? z : 0.0;
-                    m_points.push_back(m_converter.Geographic ? TOfficialPoint{y, x, height}
-                                                              : TOfficialPoint{x, y, height});
+                    m_points.push_back(m_converter->Geographic ? TOfficialPoint{y, x, height}
+                                                               : TOfficialPoint{x, y, height});
                     m_heights.push_back(heights);
                 };
                 ForEachVertex(*geometry, collect);
@@ -351,14 +355,46 @@ public:
     }
 
     bool Full() const { return m_points.size() >= MaxVertices || m_features.size() >= MaxFeatures; }
+    bool Empty() const { return m_features.empty(); }
+    std::size_t Size() const { return m_features.size(); }
 
-    // Converts every vertex waiting, then hands each feature in order to write, its vertices
-    // stored back, or to refuse with the reason of its first vertex not converted (as
+    // Converts every vertex waiting. On the reading thread when there is one: the converter is
+    // used by one thread only.
+    void Convert() {
+        m_used.assign(m_points.size(), NoOperation);
+        if (m_converter->Official) {
+            // The reasons now: the converter's next batch forgets them.
+            m_converter->Official->Convert(m_points, m_used);
+            for (std::size_t i = 0; i < m_points.size(); ++i) {
+                if (m_used[i] == NoOperation) {
+                    m_failures[i] = m_converter->Official->FailureMessage(i, m_points[i]);
+                }
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            TOfficialPoint& point = m_points[i];
+            try {
+                const TGeoPoint result = TransformByTable(
+                    *m_converter->Route, TGeoPoint{point.First, point.Second, point.Height},
+                    m_heights[i]);
+                point = {static_cast<double>(result.Latitude),
+                         static_cast<double>(result.Longitude), static_cast<double>(result.Height)};
+                m_used[i] = 0;
+            } catch (const std::exception& failure) {
+                m_failures[i] = "the table's rows cannot convert the point latitude " +
+                                ShortestText(point.First) + ", longitude " +
+                                ShortestText(point.Second) + ": " + failure.what();
+            }
+        }
+    }
+
+    // Once converted, hands each feature in order to write, its vertices stored back, or to
+    // refuse with the reason of its first vertex not converted (as
     // TOfficialConverter::FailureMessage or the table's reason). counts receives the vertices of
     // the features written, by operation (0 for the table's rows).
     template <typename TWrite, typename TRefuse>
-    void Flush(TVertexCounts& counts, TWrite write, TRefuse refuse) {
-        ConvertPoints();
+    void Deliver(TVertexCounts& counts, TWrite write, TRefuse refuse) {
         for (TWaiting& waiting : m_features) {
             std::size_t failed = waiting.End;
             for (std::size_t i = waiting.Begin; i < waiting.End && failed == waiting.End; ++i) {
@@ -367,10 +403,7 @@ public:
                 }
             }
             if (failed != waiting.End) {
-                refuse(*waiting.Feature, waiting.Label,
-                       m_converter.Official
-                           ? m_converter.Official->FailureMessage(failed, m_points[failed])
-                           : m_tableFailures.at(failed));
+                refuse(*waiting.Feature, waiting.Label, m_failures.at(failed));
                 continue;
             }
             std::size_t next = waiting.Begin;
@@ -378,8 +411,8 @@ public:
                 const TOfficialPoint& point = m_points[next];
                 ++counts[m_used[next]];
                 ++next;
-                x = m_converter.TargetGeographic ? point.Second : point.First;
-                y = m_converter.TargetGeographic ? point.First : point.Second;
+                x = m_converter->TargetGeographic ? point.Second : point.First;
+                y = m_converter->TargetGeographic ? point.First : point.Second;
                 z = point.Height;
             };
             for (int i = 0; i < waiting.Feature->GetGeomFieldCount(); ++i) {
@@ -392,7 +425,7 @@ public:
         m_features.clear();
         m_points.clear();
         m_heights.clear();
-        m_tableFailures.clear();
+        m_failures.clear();
     }
 
 private:
@@ -403,35 +436,77 @@ private:
         std::size_t End;
     };
 
-    void ConvertPoints() {
-        m_used.assign(m_points.size(), NoOperation);
-        if (m_converter.Official) {
-            m_converter.Official->Convert(m_points, m_used);
-            return;
-        }
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            TOfficialPoint& point = m_points[i];
-            try {
-                const TGeoPoint result = TransformByTable(
-                    *m_converter.Route, TGeoPoint{point.First, point.Second, point.Height},
-                    m_heights[i]);
-                point = {static_cast<double>(result.Latitude),
-                         static_cast<double>(result.Longitude), static_cast<double>(result.Height)};
-                m_used[i] = 0;
-            } catch (const std::exception& failure) {
-                m_tableFailures[i] = "the table's rows cannot convert the point latitude " +
-                                     ShortestText(point.First) + ", longitude " +
-                                     ShortestText(point.Second) + ": " + failure.what();
-            }
-        }
-    }
-
-    TSourceConverter& m_converter;
+    TSourceConverter* m_converter;
     std::vector<TWaiting> m_features;
     std::vector<TOfficialPoint> m_points;
     std::vector<bool> m_heights; // the vertex's geometry has heights
     std::vector<std::uint16_t> m_used;
-    std::map<std::size_t, std::string> m_tableFailures;
+    std::map<std::size_t, std::string> m_failures; // why each vertex not converted failed
+};
+
+// Converted batches from the reading thread to the writing one: at most two waiting, so memory
+// stays bounded by the batches and not by the layer.
+class TBatchQueue {
+public:
+    // Waits for room; false when the writer abandoned the queue.
+    bool Push(TFeatureBatch batch) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_abandoned || m_batches.size() < Capacity; });
+        if (m_abandoned) {
+            return false;
+        }
+        m_batches.push_back(std::move(batch));
+        m_changed.notify_all();
+        return true;
+    }
+
+    // The reader's end: every batch was pushed.
+    void Close() {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+    // The reader's failure, thrown to the writer after the batches before it.
+    void Fail(std::exception_ptr failure) {
+        const std::lock_guard lock(m_mutex);
+        m_failure = std::move(failure);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+    // The writer's failure: the reader stops at its next push.
+    void Abandon() {
+        const std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+        m_batches.clear();
+        m_changed.notify_all();
+    }
+
+    // The next batch; std::nullopt at the end; rethrows the reader's failure.
+    std::optional<TFeatureBatch> Pop() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || !m_batches.empty(); });
+        if (m_batches.empty()) {
+            if (m_failure) {
+                std::rethrow_exception(m_failure);
+            }
+            return std::nullopt;
+        }
+        std::optional<TFeatureBatch> batch(std::move(m_batches.front()));
+        m_batches.pop_front();
+        m_changed.notify_all();
+        return batch;
+    }
+
+private:
+    static constexpr std::size_t Capacity = 2;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<TFeatureBatch> m_batches;
+    std::exception_ptr m_failure;
+    bool m_closed = false;
+    bool m_abandoned = false;
 };
 
 std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
@@ -655,7 +730,6 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
         TVertexCounts counts;
-        TFeatureBatch batch(*plan.Converter);
         const auto write = [&](OGRFeature& feature, const std::string& label) {
             if (out->CreateFeature(&feature) != OGRERR_NONE) {
                 throw ELayerError("cannot write layer " + Quoted(name) + ", " + label + " to " +
@@ -675,40 +749,90 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 settings.Message(message);
             }
         };
-        layer.ResetReading();
+        // Reads the next batch of features with their copies in the output's fields, and
+        // converts it; false when the layer ended or a stop came (then stopped is true).
         std::int64_t place = 0;
-        for (TFeature feature(layer.GetNextFeature()); feature;
-             feature.reset(layer.GetNextFeature())) {
-            if (settings.Stop != nullptr && settings.Stop->load() != 0) {
-                run.Interrupted = true;
-                return run;
-            }
-            ++place;
-            ++run.Features;
-            std::string label = FeatureLabel(*feature, place);
-            TFeature copy(OGRFeature::CreateFeature(outDefinition));
-            if (copy->SetFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
-                throw ELayerError("layer " + Quoted(name) + ", " + label +
-                                  ": cannot copy its fields" + GdalReason());
-            }
-            if (keepIds) {
-                copy->SetFID(feature->GetFID());
-            }
-            for (int i = 0; i < copy->GetGeomFieldCount(); ++i) {
-                OGRGeometry* geometry = copy->GetGeomFieldRef(i);
-                if (geometry != nullptr && !curves && geometry->hasCurveGeometry()) {
-                    copy->SetGeomFieldDirectly(i, geometry->getLinearGeometry());
+        const auto read = [&](TFeatureBatch& next, bool& stopped) {
+            while (!next.Full()) {
+                if (settings.Stop != nullptr && settings.Stop->load() != 0) {
+                    stopped = true;
+                    return false;
                 }
-            }
-            batch.Add(std::move(copy), std::move(label));
-            if (batch.Full()) {
-                batch.Flush(counts, write, refuse);
-                if (settings.Progress) {
-                    settings.Progress(run.Features, total);
+                TFeature feature(layer.GetNextFeature());
+                if (!feature) {
+                    return false;
                 }
+                ++place;
+                std::string label = FeatureLabel(*feature, place);
+                TFeature copy(OGRFeature::CreateFeature(outDefinition));
+                if (copy->SetFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
+                    throw ELayerError("layer " + Quoted(name) + ", " + label +
+                                      ": cannot copy its fields" + GdalReason());
+                }
+                if (keepIds) {
+                    copy->SetFID(feature->GetFID());
+                }
+                for (int i = 0; i < copy->GetGeomFieldCount(); ++i) {
+                    OGRGeometry* geometry = copy->GetGeomFieldRef(i);
+                    if (geometry != nullptr && !curves && geometry->hasCurveGeometry()) {
+                        copy->SetGeomFieldDirectly(i, geometry->getLinearGeometry());
+                    }
+                }
+                next.Add(std::move(copy), std::move(label));
             }
+            return true;
+        };
+        const auto deliver = [&](TFeatureBatch& converted) {
+            run.Features += static_cast<std::int64_t>(converted.Size());
+            converted.Deliver(counts, write, refuse);
+            if (settings.Progress) {
+                settings.Progress(run.Features, total);
+            }
+        };
+        layer.ResetReading();
+        bool stopped = false;
+        if (settings.Threads <= 1) {
+            for (bool more = true; more;) {
+                TFeatureBatch batch(*plan.Converter);
+                more = read(batch, stopped);
+                batch.Convert();
+                deliver(batch);
+            }
+        } else {
+            // Reading and converting on a thread of their own while this one writes: the input
+            // and the output are separate datasets, each used by one thread.
+            TBatchQueue queue;
+            std::thread reader([&] {
+                TQuietGdal readerQuiet;
+                try {
+                    for (bool more = true; more;) {
+                        TFeatureBatch batch(*plan.Converter);
+                        more = read(batch, stopped);
+                        batch.Convert();
+                        if (!queue.Push(std::move(batch))) {
+                            return; // the writer gave up
+                        }
+                    }
+                    queue.Close();
+                } catch (...) {
+                    queue.Fail(std::current_exception());
+                }
+            });
+            try {
+                while (std::optional<TFeatureBatch> batch = queue.Pop()) {
+                    deliver(*batch);
+                }
+            } catch (...) {
+                queue.Abandon();
+                reader.join();
+                throw;
+            }
+            reader.join();
         }
-        batch.Flush(counts, write, refuse);
+        if (stopped) {
+            run.Interrupted = true;
+            return run;
+        }
         if (index) {
             index->Finish();
         }

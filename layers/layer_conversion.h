@@ -26,6 +26,9 @@ struct TLayerSettings {
     // A feature with a vertex no operation converts is left out, named through Message and
     // counted, in place of stopping the conversion.
     bool KeepGoing = false;
+    // More than one: the features are read and converted on a thread of their own while the
+    // output is written.
+    int Threads = 1;
     // Non-zero asks the conversion to stop before the next feature; nothing is written then.
     const std::atomic<int>* Stop = nullptr;
     std::function<void(const std::string&)> Message; // each feature left out, with KeepGoing

@@ -429,6 +429,46 @@ TEST_F(LayerConvert, GeoPackageLayerToShapefile) {
     EXPECT_TRUE(std::filesystem::exists(Path("marcos.prj")));
 }
 
+// Thousands of features go through in many batches, read and converted on a thread of their own
+// with more than one thread: the same output, in the input's order, as on one thread; a refusal
+// deep in the layer stops the reading thread and writes nothing, however many batches wait.
+TEST_F(LayerConvert, ManyBatchesOnOneThreadOrSeveral) {
+    std::vector<FixtureFeature> marks;
+    for (std::int64_t i = 1; i <= 3000; ++i) {
+        const bool outside = i == 2500; // latitude -81: no operation from SAD69 reaches it
+        marks.push_back({i,
+                         outside ? "POINT (-46 -81)"
+                                 : "POINT (" + std::to_string(-60.0 + 0.01 * double(i % 1500)) +
+                                       " " + std::to_string(-20.0 + 0.001 * double(i)) + ")",
+                         "M" + std::to_string(i), i, 0});
+    }
+    const std::string input = Path("marks.gpkg");
+    MakeLayer(input, "GPKG", 4618, "marks", marks, wkbPoint);
+    ReadLayer expected = ReadDataset(input).at(0);
+    std::erase_if(expected.Features, [](const ReadFeature& f) { return f.Id == 2500; });
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(std::string("--threads ") + threads);
+        const std::string output = Path(std::string("out") + threads + ".gpkg");
+        RunResult run =
+            Run({"--threads", threads, "--to", "SIRGAS2000", "--keep-going", input, output});
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_NE(run.Err.find("geodatum-convert: 1 of 3,000 features left out.\n"),
+                  std::string::npos)
+            << run.Err;
+        const std::vector<ReadLayer> out = ReadDataset(output);
+        ASSERT_EQ(out.size(), 1U);
+        ExpectConverted(expected, out[0], "SAD69", true);
+
+        const std::string refused = Path(std::string("refused") + threads + ".gpkg");
+        run = Run({"--threads", threads, "--to", "SIRGAS2000", input, refused});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Err.find("layer 'marks', feature 2500: no operation"), std::string::npos)
+            << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(refused));
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"marks.gpkg", "out1.gpkg", "out3.gpkg"}));
+}
+
 TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     const std::string input = MakeParcels();
     std::filesystem::create_symlink(input, Path("same.gpkg"));
