@@ -333,6 +333,7 @@ int ConvertLayerDataset(const TCommandLine& line) {
     settings.From = line.From;
     settings.To = *line.To;
     settings.Method = line.Method;
+    settings.Compare = line.Compare;
     settings.Layers = line.Layers;
     settings.Format = line.Format;
     settings.KeepGoing = line.Columns.KeepGoing;

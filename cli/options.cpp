@@ -269,9 +269,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
              " needs --to and a vector dataset as INPUT (.gpkg, .shp, .geojson, .json, .kml, "
              ".gpx, .fgb or a folder)");
     }
-    if (line.LayerMode && (line.ColumnMode || line.Compare)) {
-        Fail(std::string(line.Compare ? "--compare does" : "column options do") +
-             " not go with a vector dataset as INPUT");
+    if (line.LayerMode && line.ColumnMode) {
+        Fail("column options do not go with a vector dataset as INPUT");
     }
     if (systems) {
         if ((!line.From && !line.LayerMode) || !line.To) {

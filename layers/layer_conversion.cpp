@@ -5,6 +5,7 @@
 #include "layers/gpkg_spatial_index.h"
 #include "layers/vector_dataset.h"
 
+#include "official/geodesic_distance.h"
 #include "official/number_text.h"
 #include "official/official_converter.h"
 #include "official/official_error.h"
@@ -166,8 +167,10 @@ struct TSourceConverter {
     // Geographic: latitude is y, longitude x; projected: easting x, northing y.
     bool Geographic = true;
     bool TargetGeographic = true;
-    std::optional<TOfficialConverter> Official;
-    std::optional<TTableRoute> Route; // --method table
+    bool ByTable = false;                       // the table's rows give the coordinates written
+    std::optional<TOfficialConverter> Official; // the official method, or Compare
+    std::optional<TTableRoute> Route;           // the table's method, or Compare
+    std::optional<TGeodesicDistance> Geodesic;  // Compare: on the target's ellipsoid
 };
 
 // A layer to convert.
@@ -333,7 +336,9 @@ public:
     static constexpr std::size_t MaxVertices = 4096;
     static constexpr std::size_t MaxFeatures = 512;
 
-    explicit TFeatureBatch(TSourceConverter& converter) : m_converter(&converter) {}
+    // distanceField is the output's field for Compare's distance, or -1.
+    TFeatureBatch(TSourceConverter& converter, int distanceField)
+        : m_converter(&converter), m_distanceField(distanceField) {}
 
     // Takes a feature whose geometries are those of the output (linearised if need be), and
     // notes its vertices. The label names it in messages ("feature 7").
@@ -361,30 +366,52 @@ public:
     // Converts every vertex waiting. On the reading thread when there is one: the converter is
     // used by one thread only.
     void Convert() {
-        m_used.assign(m_points.size(), NoOperation);
-        if (m_converter->Official) {
-            // The reasons now: the converter's next batch forgets them.
-            m_converter->Official->Convert(m_points, m_used);
-            for (std::size_t i = 0; i < m_points.size(); ++i) {
-                if (m_used[i] == NoOperation) {
-                    m_failures[i] = m_converter->Official->FailureMessage(i, m_points[i]);
+        const std::size_t count = m_points.size();
+        m_used.assign(count, NoOperation);
+        m_distances.assign(m_converter->Geodesic ? count : 0, 0.0);
+        std::vector<TOfficialPoint> table; // the table's answers
+        std::vector<bool> tableFailed;
+        if (m_converter->Route) {
+            table = m_points;
+            tableFailed.assign(count, false);
+            for (std::size_t i = 0; i < count; ++i) {
+                TOfficialPoint& point = table[i];
+                try {
+                    const TGeoPoint result = TransformByTable(
+                        *m_converter->Route, TGeoPoint{point.First, point.Second, point.Height},
+                        m_heights[i]);
+                    point = {static_cast<double>(result.Latitude),
+                             static_cast<double>(result.Longitude),
+                             static_cast<double>(result.Height)};
+                } catch (const std::exception& failure) {
+                    tableFailed[i] = true;
+                    m_failures[i] = "the table's rows cannot convert the point latitude " +
+                                    ShortestText(point.First) + ", longitude " +
+                                    ShortestText(point.Second) + ": " + failure.what();
                 }
             }
-            return;
         }
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            TOfficialPoint& point = m_points[i];
-            try {
-                const TGeoPoint result = TransformByTable(
-                    *m_converter->Route, TGeoPoint{point.First, point.Second, point.Height},
-                    m_heights[i]);
-                point = {static_cast<double>(result.Latitude),
-                         static_cast<double>(result.Longitude), static_cast<double>(result.Height)};
+        if (m_converter->Official) {
+            m_converter->Official->Convert(m_points, m_used);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (m_converter->Official && m_used[i] == NoOperation) {
+                // Named before the table's reason; taken now, as the converter's next batch
+                // forgets it.
+                m_failures[i] = m_converter->Official->FailureMessage(i, m_points[i]);
+                continue;
+            }
+            if (m_converter->Route && tableFailed[i]) {
+                m_used[i] = NoOperation;
+                continue;
+            }
+            if (m_converter->Geodesic) {
+                m_distances[i] = m_converter->Geodesic->Metres(
+                    table[i].First, table[i].Second, m_points[i].First, m_points[i].Second);
+            }
+            if (m_converter->ByTable) {
+                m_points[i] = table[i];
                 m_used[i] = 0;
-            } catch (const std::exception& failure) {
-                m_failures[i] = "the table's rows cannot convert the point latitude " +
-                                ShortestText(point.First) + ", longitude " +
-                                ShortestText(point.Second) + ": " + failure.what();
             }
         }
     }
@@ -420,9 +447,18 @@ public:
                     ForEachVertex(*geometry, store);
                 }
             }
+            if (m_distanceField >= 0 && waiting.End > waiting.Begin) {
+                // The largest distance between the two methods over the feature's vertices.
+                waiting.Feature->SetField(
+                    m_distanceField,
+                    *std::max_element(
+                        m_distances.begin() + static_cast<std::ptrdiff_t>(waiting.Begin),
+                        m_distances.begin() + static_cast<std::ptrdiff_t>(waiting.End)));
+            }
             write(*waiting.Feature, waiting.Label);
         }
         m_features.clear();
+        m_distances.clear();
         m_points.clear();
         m_heights.clear();
         m_failures.clear();
@@ -437,6 +473,8 @@ private:
     };
 
     TSourceConverter* m_converter;
+    int m_distanceField;
+    std::vector<double> m_distances; // Compare: metres between the two answers of each vertex
     std::vector<TWaiting> m_features;
     std::vector<TOfficialPoint> m_points;
     std::vector<bool> m_heights; // the vertex's geometry has heights
@@ -519,7 +557,7 @@ std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
                        (total == 1 ? " vertex" : " vertices") + "\n";
     for (const auto& [operation, count] : counts) {
         text += "  " + std::to_string(count) + " by ";
-        if (!converter.Official) {
+        if (converter.ByTable) {
             text += "the table's rows (abridged Molodensky)";
         } else {
             const TOperationInfo& info = converter.Official->Operations()[operation];
@@ -587,6 +625,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         if (layer->GetLayerDefn()->GetGeomFieldCount() == 0) {
             throw ELayerError("layer " + Quoted(name) + " has no geometry");
         }
+        if (settings.Compare &&
+            layer->GetLayerDefn()->GetFieldIndex(std::string(DistanceColumnName).c_str()) >= 0) {
+            throw ELayerError("layer " + Quoted(name) + " already has a field " +
+                              Quoted(DistanceColumnName) + ", which --compare adds");
+        }
         std::string declaredName;
         const int declared = DeclaredCode(*layer, declaredName);
         int code = 0;
@@ -617,11 +660,16 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             TProjContext context(paths);
             const TSystemInfo info = DescribeSystem(context, label);
             converter->Geographic = info.Kind == TSystemKind::Geographic;
-            if (settings.Method == TSystemsMethod::Table) {
+            converter->ByTable = settings.Method == TSystemsMethod::Table;
+            if (converter->ByTable || settings.Compare) {
                 converter->Route = FindTableRoute(label, settings.To);
                 const std::optional<int> to = EpsgCodeOf(settings.To);
                 targetCode = to ? *to : 0;
-            } else {
+            }
+            if (settings.Compare) {
+                converter->Geodesic.emplace(context, settings.To);
+            }
+            if (!converter->ByTable || settings.Compare) {
                 converter->Official.emplace(std::move(context), label, settings.To);
                 targetCode = converter->Official->Target().EpsgCode;
                 converter->TargetGeographic =
@@ -722,6 +770,15 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                     ? i
                     : outDefinition->GetFieldIndex(definition->GetFieldDefn(i)->GetNameRef());
         }
+        int distanceField = -1;
+        if (settings.Compare) {
+            OGRFieldDefn distance(std::string(DistanceColumnName).c_str(), OFTReal);
+            if (out->CreateField(&distance) != OGRERR_NONE) {
+                throw ELayerError("cannot create field " + Quoted(DistanceColumnName) +
+                                  " of layer " + Quoted(name) + GdalReason());
+            }
+            distanceField = outDefinition->GetFieldCount() - 1;
+        }
         std::optional<TGeoPackageIndex> index;
         if (driverName == "GPKG" && outDefinition->GetGeomFieldCount() > 0) {
             index.emplace(*written, *out);
@@ -793,7 +850,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         bool stopped = false;
         if (settings.Threads <= 1) {
             for (bool more = true; more;) {
-                TFeatureBatch batch(*plan.Converter);
+                TFeatureBatch batch(*plan.Converter, distanceField);
                 more = read(batch, stopped);
                 batch.Convert();
                 deliver(batch);
@@ -806,7 +863,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 TQuietGdal readerQuiet;
                 try {
                     for (bool more = true; more;) {
-                        TFeatureBatch batch(*plan.Converter);
+                        TFeatureBatch batch(*plan.Converter, distanceField);
                         more = read(batch, stopped);
                         batch.Convert();
                         if (!queue.Push(std::move(batch))) {

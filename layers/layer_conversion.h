@@ -21,6 +21,11 @@ struct TLayerSettings {
     std::optional<std::string> From;
     std::string To;
     TSystemsMethod Method = TSystemsMethod::Official;
+    // Each vertex converted both ways, Method's answer written, and a real field distance_m
+    // added to each layer: the largest distance in metres, on the target's ellipsoid, between
+    // the two answers of the feature's vertices. A vertex either method cannot convert fails its
+    // feature.
+    bool Compare = false;
     std::vector<std::string> Layers; // the layers to convert, in this order; empty for all
     std::string Format;              // GDAL's driver name; empty: from the output's extension
     // A feature with a vertex no operation converts is left out, named through Message and

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <gdal_priv.h>
+#include <geodesic.h>
 #include <ogrsf_frmts.h>
 
 #include <fcntl.h>
@@ -469,6 +470,65 @@ TEST_F(LayerConvert, ManyBatchesOnOneThreadOrSeveral) {
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"marks.gpkg", "out1.gpkg", "out3.gpkg"}));
 }
 
+// --compare: the official answer written, and distance_m the largest distance of the feature's
+// vertices between the table's answer and the official one, here measured with PROJ's geodesic
+// on GRS 80 (SIRGAS 2000's ellipsoid); a layer with such a field already is refused.
+TEST_F(LayerConvert, CompareAddsTheLargestDistanceOfAFeaturesVertices) {
+    const std::string input = Path("sad69.gpkg");
+    MakeLayer(input, "GPKG", 4618, "roads",
+              {{1, "POINT (-46.6 -23.5)", "a", 1, 0},
+               {2, "LINESTRING (-60 -3,-50 -15,-40 -20,-51.5 0.5)", "b", 2, 0}});
+    const std::string output = Path("out.gpkg");
+    const RunResult run = Run({"--to", "SIRGAS2000", "--compare", input, output});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const ReadLayer in = ReadDataset(input).at(0);
+    ExpectConverted(in, ReadDataset(output).at(0), "SAD69", true);
+
+    GDALDataset* dataset = GDALDataset::Open(output.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY);
+    ASSERT_NE(dataset, nullptr);
+    OGRLayer* layer = dataset->GetLayer(0);
+    ASSERT_EQ(layer->GetLayerDefn()->GetFieldIndex("distance_m"), 3);
+    EXPECT_EQ(layer->GetLayerDefn()->GetFieldDefn(3)->GetType(), OFTReal);
+    TOfficialConverter official(TProjContext(testing::BuildTreePaths()), "SAD69", "SIRGAS2000");
+    const TTableRoute route = FindTableRoute("SAD69", "SIRGAS2000");
+    geod_geodesic grs80{};
+    geod_init(&grs80, 6378137.0, 1.0 / 298.257222101);
+    std::size_t f = 0;
+    while (OGRFeature* feature = layer->GetNextFeature()) {
+        double largest = 0.0;
+        for (const Vertex& v : in.Features.at(f).Vertices) {
+            const TOfficialPoint byOperation = official.ConvertPoint({v.Y, v.X, 0.0});
+            const TGeoPoint byTable = TransformByTable(route, TGeoPoint{v.Y, v.X, 0.0L}, false);
+            double metres = 0.0;
+            geod_inverse(&grs80, static_cast<double>(byTable.Latitude),
+                         static_cast<double>(byTable.Longitude), byOperation.First,
+                         byOperation.Second, &metres, nullptr, nullptr);
+            largest = std::max(largest, metres);
+        }
+        EXPECT_GT(largest, 0.1);
+        EXPECT_NEAR(feature->GetFieldAsDouble("distance_m"), largest, 1e-6) << f;
+        OGRFeature::DestroyFeature(feature);
+        ++f;
+    }
+    EXPECT_EQ(f, 2U);
+    GDALClose(dataset);
+
+    MakeLayer(Path("twice.gpkg"), "GPKG", 4618, "distance_m", {}); // fields added below
+    GDALDataset* twice =
+        GDALDataset::Open(Path("twice.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+    OGRFieldDefn distance("distance_m", OFTReal);
+    ASSERT_EQ(twice->GetLayer(0)->CreateField(&distance), OGRERR_NONE);
+    GDALClose(twice);
+    const RunResult refused =
+        Run({"--to", "SIRGAS2000", "--compare", Path("twice.gpkg"), Path("again.gpkg")});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_NE(refused.Err.find("layer 'distance_m' already has a field 'distance_m', which "
+                               "--compare adds"),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_FALSE(std::filesystem::exists(Path("again.gpkg")));
+}
+
 TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     const std::string input = MakeParcels();
     std::filesystem::create_symlink(input, Path("same.gpkg"));
@@ -517,8 +577,6 @@ TEST_F(LayerConvert, LayerOptionsNeedAVectorInput) {
         {{"--from", "SAD69", "--to", "SIRGAS2000", "--format", "GPKG", Path("in.csv"),
           Path("o.gpkg")},
          "--format needs --to and a vector dataset as INPUT"},
-        {{"--to", "SIRGAS2000", "--compare", Path("in.gpkg"), Path("o.gpkg")},
-         "--compare does not go with a vector dataset as INPUT"},
         {{"--to", "SIRGAS2000", Path("in.csv"), Path("o.csv")}, "--to needs --from"},
     };
     for (const auto& [arguments, message] : cases) {
