@@ -3,7 +3,6 @@
 // column mode, one record a line with its fields converted in place; or a column file between
 // named systems by the official operations (or the table's rows by name), through the module
 // that holds them and PROJ, opened for those alone.
-#include "cli/load_layers.h"
 #include "cli/load_official.h"
 #include "cli/options.h"
 #include "cli/progress.h"
@@ -12,6 +11,7 @@
 #include "engine/transformation_table.h"
 #include "fileconv/convert_columns.h"
 #include "fileconv/convert_file.h"
+#include "layers/load_layers.h"
 #include "official/official_error.h"
 #include "official/official_module.h"
 #include "platform/cp1252.h"
@@ -342,8 +342,9 @@ int ConvertLayerDataset(const TCommandLine& line) {
     settings.Message = [](const std::string& text) { PrintMessage(text); };
     CatchStopSignals();
     TLayerRun run;
-    if (!RunOrSayWhy(
-            [&] { run = LayersModule().ConvertLayers(line.Input, line.Output, settings); })) {
+    if (!RunOrSayWhy([&] {
+            run = LayersModule().ConvertLayers(line.Input, line.Output, settings, nullptr);
+        })) {
         return ExitConversionFailed;
     }
     if (run.Interrupted) {

@@ -1,4 +1,5 @@
-// The entry of the GIS layers' module: the conversion with the running program's PROJ paths.
+// The entry of the GIS layers' module: the conversion with the PROJ paths it is given, else the
+// running program's.
 #include "layers/layers_module.h"
 
 namespace geodatum {
@@ -6,8 +7,9 @@ namespace geodatum {
 namespace {
 
 TLayerRun ModuleConvertLayers(const std::string& input, const std::string& output,
-                              const TLayerSettings& settings) {
-    return ConvertLayers(input, output, settings);
+                              const TLayerSettings& settings, const TProjPaths* paths) {
+    return paths != nullptr ? ConvertLayers(input, output, settings, *paths)
+                            : ConvertLayers(input, output, settings);
 }
 
 constexpr TLayersModule Module{LayersModuleVersion, ModuleConvertLayers};

@@ -11,12 +11,13 @@ namespace geodatum {
 struct TLayersModule {
     // The version of this structure; a module of another build is refused.
     int Version;
-    // ConvertLayers with the PROJ paths of the program that opened the module; throws as it.
+    // ConvertLayers with the given PROJ paths, or with those of the program that opened the
+    // module when paths is null (a window may be given others); throws as it.
     TLayerRun (*ConvertLayers)(const std::string& input, const std::string& output,
-                               const TLayerSettings& settings);
+                               const TLayerSettings& settings, const TProjPaths* paths);
 };
 
-inline constexpr int LayersModuleVersion = 1;
+inline constexpr int LayersModuleVersion = 2;
 
 // The module's file, in the folder of the official transformations' module.
 inline constexpr const char* LayersModuleFileName = "geodatum-layers.so";

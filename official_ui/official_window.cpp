@@ -5,6 +5,7 @@
 #include "columns/coordinate_text.h"
 #include "columns/file_preview.h"
 #include "columns/point_text.h"
+#include "layers/vector_dataset.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"
 #include "official/systems.h"
@@ -120,8 +121,9 @@ TAnswererResult MakeAnswerer(const TProjPaths& paths, const std::string& from,
 } // namespace
 
 TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TProjPaths paths,
-                                 QWidget* parent)
-    : QMainWindow(parent), m_settings(settings), m_chooser(chooser), m_paths(std::move(paths)) {
+                                 TLayersModuleSource layers, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings), m_chooser(chooser), m_paths(std::move(paths)),
+      m_layersSource(std::move(layers)) {
     setWindowTitle(tr("Geodatum — official conversion"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -238,6 +240,8 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
             &TOfficialWindow::OnAnswererMade);
     connect(&m_conversionWatcher, &QFutureWatcher<TSystemsFileSummary>::finished, this,
             &TOfficialWindow::OnConversionDone);
+    connect(&m_layerWatcher, &QFutureWatcher<TLayerJobSummary>::finished, this,
+            &TOfficialWindow::OnLayersDone);
 
     // The last pair, or SAD69 to SIRGAS 2000 on a first run.
     {
@@ -254,11 +258,12 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
 TOfficialWindow::~TOfficialWindow() {
     m_stop.store(1);
     m_conversionWatcher.waitForFinished();
+    m_layerWatcher.waitForFinished();
     m_answererWatcher.waitForFinished();
 }
 
 bool TOfficialWindow::Converting() const noexcept {
-    return m_conversionWatcher.isRunning();
+    return m_conversionWatcher.isRunning() || m_layerWatcher.isRunning();
 }
 
 void TOfficialWindow::BuildSystems() {
@@ -502,6 +507,7 @@ void TOfficialWindow::OnAnswererMade() {
     m_dmsEdit->setVisible(!projectedTarget);
     OnPointChanged();
     RefreshPreview();
+    ProposeLayerOutput();
     emit SystemsSettled();
 }
 
@@ -691,8 +697,14 @@ void TOfficialWindow::OnBrowseOutput() {
     m_outputEdit->setText(file);
 }
 
-// A new file: every setting back to automatic, the decimal mark judged on its data.
+// A new file: every setting back to automatic, the decimal mark judged on its data; a GIS
+// dataset has no column settings, and an output with its extension is proposed.
 void TOfficialWindow::OnInputChanged() {
+    SetLayerMode(IsVectorDatasetName(QFile::encodeName(m_inputEdit->text()).toStdString()));
+    if (m_layerMode) {
+        ProposeLayerOutput();
+        return;
+    }
     {
         const QSignalBlocker delimiterBlocker(m_delimiterPicker);
         const QSignalBlocker commaBlocker(m_decimalCommaCheck);
@@ -750,6 +762,9 @@ TColumnOptions TOfficialWindow::FileColumnOptions() const {
 }
 
 void TOfficialWindow::RefreshPreview() {
+    if (m_layerMode) {
+        return;
+    }
     const QString name = m_inputEdit->text();
     if (name.isEmpty()) {
         m_previewModel->SetPreview({}, TCoordinateUnit::Degrees);
@@ -831,6 +846,10 @@ void TOfficialWindow::OnConvert() {
     }
     if (!m_answerer) {
         m_summaryView->setPlainText(tr("Choose two systems."));
+        return;
+    }
+    if (m_layerMode) {
+        StartLayers(input, output);
         return;
     }
     TSystemsFileJob job;
@@ -923,6 +942,114 @@ void TOfficialWindow::OnConversionDone() {
         text += QLatin1Char('\n') + tr("warning: line %1: %2")
                                         .arg(warning.Line)
                                         .arg(QString::fromStdString(warning.Message));
+    }
+    m_summaryView->setPlainText(text);
+    emit ConversionFinished();
+}
+
+// --- A GIS dataset --------------------------------------------------------------------------
+
+void TOfficialWindow::SetLayerMode(bool layers) {
+    m_layerMode = layers;
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             m_delimiterPicker, m_decimalCommaCheck, m_headerSpin, m_latitudeColumnSpin,
+             m_longitudeColumnSpin, m_heightColumnSpin, m_previewView}) {
+        widget->setEnabled(!layers);
+    }
+    m_keepGoingCheck->setText(layers ? tr("Leave features no operation converts out and &go on")
+                                     : tr("Leave bad lines out and &go on"));
+    if (layers) {
+        m_previewModel->SetPreview({}, TCoordinateUnit::Degrees);
+        m_detectedLabel->setText(tr("A GIS dataset: every vertex of its layers is converted, "
+                                    "fields and layers kept; the output's extension picks the "
+                                    "format (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb)."));
+    }
+}
+
+// Proposed while the output is empty or still the window's last proposal: a name the user typed
+// stays.
+void TOfficialWindow::ProposeLayerOutput() {
+    if (!m_layerMode || m_inputEdit->text().isEmpty()) {
+        return;
+    }
+    const QString current = m_outputEdit->text();
+    if (!current.isEmpty() && current != m_proposedOutput) {
+        return;
+    }
+    m_proposedOutput = QFile::decodeName(QByteArray::fromStdString(
+        ProposedLayerOutput(QFile::encodeName(m_inputEdit->text()).toStdString(),
+                            ToUtf8(m_toPicker->currentText().trimmed()))));
+    m_outputEdit->setText(m_proposedOutput);
+}
+
+void TOfficialWindow::StartLayers(const QString& input, const QString& output) {
+    TLayerJob job;
+    job.Input = QFile::encodeName(input).toStdString();
+    job.Output = QFile::encodeName(output).toStdString();
+    job.From = ToUtf8(m_fromPicker->currentText().trimmed());
+    job.To = ToUtf8(m_toPicker->currentText().trimmed());
+    job.KeepGoing = m_keepGoingCheck->isChecked();
+    job.Paths = m_paths;
+    m_stop.store(0);
+    job.Stop = &m_stop;
+    job.Progress = [this](std::int64_t done, std::int64_t total) {
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { OnLayerProgress(done, total); }, Qt::QueuedConnection);
+    };
+    m_conversionOutput = output;
+    m_progressBar->setValue(0);
+    m_summaryView->setPlainText(tr("Converting…"));
+    m_convertButton->setEnabled(false);
+    m_cancelButton->setEnabled(true);
+    m_layerWatcher.setFuture(QtConcurrent::run(ConvertLayerJob, job, m_layersSource));
+}
+
+void TOfficialWindow::OnLayerProgress(qint64 done, qint64 total) {
+    if (!Converting()) {
+        return;
+    }
+    if (total > 0) {
+        m_progressBar->setValue(static_cast<int>(std::min<qint64>(1000, done * 1000 / total)));
+    }
+    m_summaryView->setPlainText(tr("Converting… %1 features").arg(QLocale().toString(done)));
+}
+
+void TOfficialWindow::OnLayersDone() {
+    const TLayerJobSummary summary = m_layerWatcher.result();
+    m_convertButton->setEnabled(true);
+    m_cancelButton->setEnabled(false);
+    const QString name = QFileInfo(m_conversionOutput).fileName();
+    const QLocale locale;
+    QString text;
+    switch (summary.Outcome) {
+    case TLayerOutcome::Converted: {
+        m_progressBar->setValue(1000);
+        const auto leftOut = static_cast<qint64>(summary.LeftOut.size());
+        text = tr("%1 of %2 features converted into %3 in %4 s.")
+                   .arg(locale.toString(static_cast<qint64>(summary.Features) - leftOut),
+                        locale.toString(static_cast<qint64>(summary.Features)), name,
+                        locale.toString(std::chrono::duration<double>(summary.Elapsed).count(), 'f',
+                                        2));
+        text += QLatin1Char('\n') + tr("Vertices by layer and operation:") + QLatin1Char('\n') +
+                QString::fromStdString(summary.Report).trimmed();
+        if (leftOut > 0) {
+            text += QLatin1Char('\n') +
+                    tr("%n feature(s) left out:", nullptr, static_cast<int>(leftOut));
+            for (const std::string& reason : summary.LeftOut) {
+                text += QLatin1Char('\n') + QString::fromStdString(reason);
+            }
+        }
+        break;
+    }
+    case TLayerOutcome::Stopped:
+        m_progressBar->setValue(0);
+        text = tr("Cancelled: %1 was left as it was.").arg(name);
+        break;
+    case TLayerOutcome::Failed:
+        m_progressBar->setValue(0);
+        text = tr("The conversion failed: %1").arg(QString::fromStdString(summary.Problem)) +
+               QLatin1Char('\n') + tr("%1 was left as it was.").arg(name);
+        break;
     }
     m_summaryView->setPlainText(text);
     emit ConversionFinished();

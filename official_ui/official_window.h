@@ -1,9 +1,12 @@
 // geodatum-official's window: the official answer for a typed point and for a file between two
-// named systems. It holds no conversion logic: points go to official/'s point answer, files to
-// fileconv/'s conversion between systems, the same code the batch command runs.
+// named systems. It holds no conversion logic: points go to official/'s point answer, column
+// files to fileconv/'s conversion between systems and GIS datasets to the layers' module, the
+// same code the batch command runs.
 #pragma once
 
 #include "fileconv/systems_file_conversion.h"
+#include "layers/layer_job.h"
+#include "layers/load_layers.h"
 #include "official/grid_coverage.h"
 #include "official/point_answer.h"
 #include "official/proj_context.h"
@@ -46,9 +49,10 @@ class TOfficialWindow final : public QMainWindow {
 
 public:
     // settings keeps the last pair of systems, the decimals and the last folders; chooser asks
-    // the dialogs' questions; paths are where PROJ finds its database and the grids.
+    // the dialogs' questions; paths are where PROJ finds its database and the grids; layers gives
+    // the module of GIS layers, loaded the first time a GIS dataset is converted.
     TOfficialWindow(QSettings& settings, TFileChooser& chooser, TProjPaths paths,
-                    QWidget* parent = nullptr);
+                    TLayersModuleSource layers = LayersModule, QWidget* parent = nullptr);
     // Stops a conversion in progress and waits for it: its output is left as it was.
     ~TOfficialWindow() override;
 
@@ -100,10 +104,17 @@ private:
     void OnCancel();
     void OnConversionDone();
     void OnProgress(quint64 bytesRead, quint64 inputSize, quint64 points);
+    // A GIS dataset as input: the column settings and the preview do not apply.
+    void SetLayerMode(bool layers);
+    void ProposeLayerOutput();
+    void StartLayers(const QString& input, const QString& output);
+    void OnLayerProgress(qint64 done, qint64 total);
+    void OnLayersDone();
 
     QSettings& m_settings;
     TFileChooser& m_chooser;
     TProjPaths m_paths;
+    TLayersModuleSource m_layersSource;
 
     QComboBox* m_fromPicker = nullptr;
     QComboBox* m_toPicker = nullptr;
@@ -154,6 +165,10 @@ private:
     QFutureWatcher<TSystemsFileSummary> m_conversionWatcher;
     std::atomic<int> m_stop{0};
     QString m_conversionOutput;
+
+    bool m_layerMode = false;
+    QString m_proposedOutput; // the output the window proposed, until the user changes it
+    QFutureWatcher<TLayerJobSummary> m_layerWatcher;
 };
 
 } // namespace geodatum

@@ -60,9 +60,11 @@ protected:
                                                  QSettings::IniFormat);
     }
 
-    // A window as the program makes it, once its operations are ready.
-    std::unique_ptr<TOfficialWindow> OpenWindow() {
-        auto window = std::make_unique<TOfficialWindow>(*m_settings, m_chooser, BuildTreePaths());
+    // A window as the program makes it, once its operations are ready; layers gives the module of
+    // GIS layers (the program's loader finds none beside a test).
+    std::unique_ptr<TOfficialWindow> OpenWindow(TLayersModuleSource layers = LayersModule) {
+        auto window = std::make_unique<TOfficialWindow>(*m_settings, m_chooser, BuildTreePaths(),
+                                                        std::move(layers));
         WaitForSystems(*window);
         return window;
     }

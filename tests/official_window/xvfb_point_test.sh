@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # geodatum-official installed into a throw-away prefix and started under a real X server (run by
 # xvfb-run): the point is typed with real key events, Enter converts it, Alt+C copies the line,
-# and the line must be what the installed geodatum-convert writes for the same point.
+# and the line must be what the installed geodatum-convert writes for the same point, with GDAL
+# never loaded.
 # Usage: xvfb_point_test.sh CMAKE BUILD_DIR CLIPBOARD_TEXT
 set -euo pipefail
 cmake_command="$1"
@@ -46,6 +47,8 @@ for _ in $(seq 1 50); do
     line="$("$clipboard_text" 2>/dev/null)" && break
 done
 [ -n "$line" ] || fail "nothing was copied"
+# GDAL is the layers' module's alone, opened for a GIS dataset: a point never maps it.
+if grep -q libgdal "/proc/$pid/maps"; then fail "GDAL is loaded without a GIS dataset"; fi
 
 printf -- '-23.55 -46.63\n' >"$root/in.txt"
 "$root/usr/bin/geodatum-convert" -q --from SAD69 --to SIRGAS2000 "$root/in.txt" "$root/out.txt"

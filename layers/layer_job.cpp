@@ -1,0 +1,82 @@
+// A conversion of GIS layers for a window, through the layers' module, summed up.
+#include "layers/layer_job.h"
+
+#include "layers/vector_dataset.h"
+#include "official/official_error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <new>
+
+namespace geodatum {
+
+TLayerSettings LayerJobSettings(const TLayerJob& job) {
+    TLayerSettings settings;
+    settings.From = job.From;
+    settings.To = job.To;
+    settings.Method = TSystemsMethod::Official;
+    settings.KeepGoing = job.KeepGoing;
+    settings.Stop = job.Stop;
+    settings.Progress = job.Progress;
+    return settings;
+}
+
+TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource& source) {
+    const auto start = std::chrono::steady_clock::now();
+    TLayerJobSummary summary;
+    const auto finish = [&summary, start](TLayerOutcome outcome) {
+        summary.Outcome = outcome;
+        summary.Elapsed = std::chrono::steady_clock::now() - start;
+        return summary;
+    };
+    // The window has no format to choose: the output's extension must name one, and saying so
+    // here keeps the command's "--format" advice out of the window.
+    const std::string extension = LowerExtension(job.Output);
+    if (std::none_of(VectorDrivers.begin(), VectorDrivers.end(),
+                     [&](const auto& known) { return known.first == extension; })) {
+        summary.Problem = "cannot tell the format of '" + job.Output +
+                          "' from its extension: use .gpkg, .shp, .geojson, .json, .kml, .gpx "
+                          "or .fgb";
+        return finish(TLayerOutcome::Failed);
+    }
+    try {
+        TLayerSettings settings = LayerJobSettings(job);
+        settings.Message = [&summary](const std::string& text) { summary.LeftOut.push_back(text); };
+        const TLayerRun run = source().ConvertLayers(job.Input, job.Output, settings,
+                                                     job.Paths ? &*job.Paths : nullptr);
+        summary.Features = run.Features;
+        if (run.Interrupted) {
+            return finish(TLayerOutcome::Stopped);
+        }
+        summary.Report = run.Report;
+        return finish(TLayerOutcome::Converted);
+    } catch (const std::bad_alloc&) {
+        summary.Problem = OutOfMemoryMessage;
+    } catch (const std::exception& error) {
+        // ELayerError and EOfficialError say what the command says; anything else is still a
+        // failure to show, never a crash of the window.
+        summary.Problem = error.what();
+    }
+    return finish(TLayerOutcome::Failed);
+}
+
+std::string ProposedLayerOutput(const std::string& input, const std::string& to) {
+    std::filesystem::path path(input);
+    // "folder/" names the folder, not an empty file name inside it.
+    if (!path.has_filename()) {
+        path = path.parent_path();
+    }
+    std::string system = to;
+    std::replace_if(
+        system.begin(), system.end(),
+        [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '_' && c != '.'; }, '_');
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(path, error);
+    const std::string extension = folder ? std::string(".gpkg") : path.extension().string();
+    const std::string stem = folder ? path.filename().string() : path.stem().string();
+    return (path.parent_path() / (stem + "-" + system + extension)).string();
+}
+
+} // namespace geodatum

@@ -1,0 +1,240 @@
+// The official window given a GIS dataset, offscreen: the column settings step aside, an output
+// with the input's extension is proposed, and a GeoPackage made here with GDAL's API converts to
+// the vertices geodatum-convert gives for it; a refusal and a cancel leave an older output.
+#include "official_window/official_window_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace geodatum {
+namespace {
+
+using testing::OfficialWindowTest;
+using testing::ReadFile;
+using testing::ScratchFolder;
+using testing::WriteFile;
+
+// The build tree's module: the program's loader looks beside the program, not beside a test.
+const TLayersModule& BuildTreeLayers() {
+    return OpenLayersModule(GEODATUM_LAYERS_MODULE_PATH);
+}
+
+// A layer of features in system epsg, each given as WKT, with a text field.
+void MakeGeoPackage(const std::string& path, int epsg, const std::string& layerName,
+                    const std::vector<std::string>& wkts) {
+    GDALAllRegister();
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
+    ASSERT_NE(driver, nullptr);
+    GDALDataset* dataset = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_NE(dataset, nullptr) << path;
+    OGRSpatialReference system;
+    ASSERT_EQ(system.importFromEPSG(epsg), OGRERR_NONE);
+    system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRLayer* layer = dataset->CreateLayer(layerName.c_str(), &system, wkbUnknown, nullptr);
+    ASSERT_NE(layer, nullptr);
+    OGRFieldDefn nameField("name", OFTString);
+    ASSERT_EQ(layer->CreateField(&nameField), OGRERR_NONE);
+    int number = 0;
+    for (const std::string& wkt : wkts) {
+        OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+        feature->SetField("name", ("f" + std::to_string(++number)).c_str());
+        OGRGeometry* geometry = nullptr;
+        ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt.c_str(), nullptr, &geometry), OGRERR_NONE)
+            << wkt;
+        feature->SetGeometryDirectly(geometry);
+        ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+        OGRFeature::DestroyFeature(feature);
+    }
+    GDALClose(dataset);
+}
+
+void CollectVertices(const OGRGeometry* geometry, std::vector<std::array<double, 3>>& out) {
+    if (const auto* collection = dynamic_cast<const OGRGeometryCollection*>(geometry)) {
+        for (const OGRGeometry* part : collection) {
+            CollectVertices(part, out);
+        }
+    } else if (const auto* polygon = dynamic_cast<const OGRCurvePolygon*>(geometry)) {
+        for (const OGRCurve* ring : polygon) {
+            CollectVertices(ring, out);
+        }
+    } else if (const auto* line = dynamic_cast<const OGRSimpleCurve*>(geometry)) {
+        for (int i = 0; i < line->getNumPoints(); ++i) {
+            out.push_back({line->getX(i), line->getY(i), line->getZ(i)});
+        }
+    } else if (const auto* point = dynamic_cast<const OGRPoint*>(geometry)) {
+        out.push_back({point->getX(), point->getY(), point->getZ()});
+    }
+}
+
+// Every vertex of every feature of every layer, in order, read with GDAL's API.
+std::vector<std::array<double, 3>> Vertices(const std::string& path) {
+    std::vector<std::array<double, 3>> vertices;
+    GDALDataset* dataset =
+        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr);
+    EXPECT_NE(dataset, nullptr) << path;
+    if (dataset == nullptr) {
+        return vertices;
+    }
+    for (OGRLayer* layer : dataset->GetLayers()) {
+        for (const auto& feature : *layer) {
+            CollectVertices(feature->GetGeometryRef(), vertices);
+        }
+    }
+    GDALClose(dataset);
+    return vertices;
+}
+
+QString Summary(TOfficialWindow& window) {
+    return window.findChild<QPlainTextEdit*>(QStringLiteral("summary"))->toPlainText();
+}
+
+void Convert(TOfficialWindow& window) {
+    QSignalSpy finished(&window, &TOfficialWindow::ConversionFinished);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("convert")), Qt::LeftButton);
+    if (window.Converting()) {
+        EXPECT_TRUE(finished.wait(120'000));
+    }
+}
+
+// Three features in SAD69 around São Paulo: a point, a line with heights, a polygon with a hole.
+const std::vector<std::string> Parcels = {
+    "POINT (-46.63 -23.55)",
+    "LINESTRING Z (-46.7 -23.6 700,-46.65 -23.5 760.25,-46.6 -23.45 812.5)",
+    "POLYGON ((-46.8 -23.7,-46.5 -23.7,-46.5 -23.4,-46.8 -23.4,-46.8 -23.7),"
+    "(-46.7 -23.6,-46.6 -23.6,-46.6 -23.5,-46.7 -23.6))",
+};
+
+TEST_F(OfficialWindowTest, AGeoPackageConvertsToTheCommandsVertices) {
+    const auto window = OpenWindow(BuildTreeLayers);
+    ScratchFolder folder;
+    const std::string input = (folder.Path() / "parcels.gpkg").string();
+    MakeGeoPackage(input, 4618, "parcels", Parcels);
+    m_chooser.Expect("input", QString::fromStdString(input));
+    QTest::mouseClick(Child<QPushButton>(*window, "browseInput"), Qt::LeftButton);
+
+    // The column settings and the preview do not apply to layers.
+    for (const char* name : {"delimiter", "decimalComma", "headerLines", "latitudeColumn",
+                             "longitudeColumn", "heightColumn", "preview"}) {
+        EXPECT_FALSE(Child<QWidget>(*window, name)->isEnabled()) << name;
+    }
+    const std::string output = (folder.Path() / "parcels-SIRGAS2000.gpkg").string();
+    EXPECT_EQ(Child<QLineEdit>(*window, "outputFile")->text().toStdString(), output);
+
+    Convert(*window);
+    const QString summary = Summary(*window);
+    EXPECT_TRUE(summary.startsWith("3 of 3 features converted into parcels-SIRGAS2000.gpkg in "))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("\nVertices by layer and operation:\nlayer 'parcels': "))
+        << summary.toStdString();
+    EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 1000);
+
+    // geodatum-convert --from SAD69 --to SIRGAS2000 parcels.gpkg command.gpkg
+    const std::string byCommand = (folder.Path() / "command.gpkg").string();
+    ASSERT_EQ(testing::RunConvert("--from SAD69 --to SIRGAS2000 " + input + " " + byCommand), 0);
+    const auto converted = Vertices(output);
+    EXPECT_EQ(converted.size(), 1u + 3u + 5u + 4u);
+    EXPECT_EQ(converted, Vertices(byCommand));
+    EXPECT_NE(converted, Vertices(input));
+
+    // Back to a column file: its settings and preview apply again.
+    const std::string columns = (folder.Path() / "points.txt").string();
+    WriteFile(columns, "-23.55 -46.63\n");
+    m_chooser.Expect("input", QString::fromStdString(columns));
+    QTest::mouseClick(Child<QPushButton>(*window, "browseInput"), Qt::LeftButton);
+    for (const char* name : {"delimiter", "latitudeColumn", "preview"}) {
+        EXPECT_TRUE(Child<QWidget>(*window, name)->isEnabled()) << name;
+    }
+}
+
+// A layer declaring another system than From fails in the summary, a feature no operation
+// converts is left out and named when bad features may be left out, and an older output stays
+// untouched by the failure.
+TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
+    const auto window = OpenWindow(BuildTreeLayers);
+    ScratchFolder folder;
+    const std::string wgs84 = (folder.Path() / "wgs84.gpkg").string();
+    MakeGeoPackage(wgs84, 4326, "roads", {"POINT (-46.63 -23.55)"});
+    const std::string south = (folder.Path() / "south.gpkg").string();
+    MakeGeoPackage(south, 4618, "marks", {"POINT (-46.63 -23.55)", "POINT (-46.63 -81)"});
+    const std::string output = (folder.Path() / "out.gpkg").string();
+    const std::string older = "older output";
+    WriteFile(output, older);
+
+    auto* input = Child<QLineEdit>(*window, "inputFile");
+    input->setText(QString::fromStdString(wgs84));
+    emit input->editingFinished();
+    Child<QLineEdit>(*window, "outputFile")->setText(QString::fromStdString(output));
+    m_chooser.Expect("replace", QStringLiteral("yes"));
+    Convert(*window);
+    EXPECT_EQ(Summary(*window).toStdString(),
+              "The conversion failed: layer 'roads' declares EPSG:4326 (WGS 84), not SAD69 "
+              "(EPSG:4618) given with --from\nout.gpkg was left as it was.");
+    EXPECT_EQ(ReadFile(output), older);
+
+    input->setText(QString::fromStdString(south));
+    emit input->editingFinished();
+    ASSERT_TRUE(Child<QCheckBox>(*window, "keepGoing")->isChecked());
+    m_chooser.Expect("replace", QStringLiteral("yes"));
+    Convert(*window);
+    const QString summary = Summary(*window);
+    EXPECT_TRUE(summary.startsWith("1 of 2 features converted into out.gpkg in "))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("\n1 feature(s) left out:\nlayer 'marks', feature 2: "))
+        << summary.toStdString();
+    EXPECT_EQ(Vertices(output).size(), 1u);
+}
+
+// A stand-in module that reports a quarter done, then waits for the stop the window's Cancel
+// sets: the progress bar follows, and the summary says nothing was written.
+const TLayersModule& WaitingForStop() {
+    static constexpr TLayersModule module{
+        LayersModuleVersion, [](const std::string&, const std::string&,
+                                const TLayerSettings& settings, const TProjPaths*) {
+            settings.Progress(1, 4);
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (settings.Stop->load() == 0 && std::chrono::steady_clock::now() < give_up) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            TLayerRun run;
+            run.Features = 1;
+            run.Interrupted = settings.Stop->load() != 0;
+            return run;
+        }};
+    return module;
+}
+
+TEST_F(OfficialWindowTest, CancelStopsALayerConversion) {
+    const auto window = OpenWindow(WaitingForStop);
+    ScratchFolder folder;
+    const std::string input = (folder.Path() / "parcels.gpkg").string();
+    MakeGeoPackage(input, 4618, "parcels", Parcels);
+    auto* inputEdit = Child<QLineEdit>(*window, "inputFile");
+    inputEdit->setText(QString::fromStdString(input));
+    emit inputEdit->editingFinished();
+    QSignalSpy finished(window.get(), &TOfficialWindow::ConversionFinished);
+    QTest::mouseClick(Child<QPushButton>(*window, "convert"), Qt::LeftButton);
+    ASSERT_TRUE(window->Converting());
+    auto* progress = Child<QProgressBar>(*window, "progress");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() == 250; }, 30'000));
+    QTest::mouseClick(Child<QPushButton>(*window, "cancel"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(30'000));
+    EXPECT_EQ(Summary(*window), "Cancelled: parcels-SIRGAS2000.gpkg was left as it was.");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "parcels-SIRGAS2000.gpkg"));
+}
+
+} // namespace
+} // namespace geodatum
