@@ -176,7 +176,7 @@ struct TSourceConverter {
 // A layer to convert.
 struct TLayerPlan {
     OGRLayer* Source = nullptr;
-    TSourceConverter* Converter = nullptr;
+    TSourceConverter* Converter = nullptr; // null for a table without geometry, copied as it is
 };
 
 // The output under its temporary name beside the final one, removed unless committed. A
@@ -337,8 +337,9 @@ public:
     static constexpr std::size_t MaxFeatures = 512;
 
     // distanceField is the output's field for Compare's distance, or -1.
-    TFeatureBatch(TSourceConverter& converter, int distanceField)
-        : m_converter(&converter), m_distanceField(distanceField) {}
+    // converter is null for a table without geometry.
+    TFeatureBatch(TSourceConverter* converter, int distanceField)
+        : m_converter(converter), m_distanceField(distanceField) {}
 
     // Takes a feature whose geometries are those of the output (linearised if need be), and
     // notes its vertices. The label names it in messages ("feature 7").
@@ -367,6 +368,9 @@ public:
     // used by one thread only.
     void Convert() {
         const std::size_t count = m_points.size();
+        if (count == 0) {
+            return; // nothing to convert, perhaps nothing to convert with
+        }
         m_used.assign(count, NoOperation);
         m_distances.assign(m_converter->Geodesic ? count : 0, 0.0);
         std::vector<TOfficialPoint> table; // the table's answers
@@ -623,7 +627,13 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     for (OGRLayer* layer : selected) {
         const std::string name = layer->GetName();
         if (layer->GetLayerDefn()->GetGeomFieldCount() == 0) {
-            throw ELayerError("layer " + Quoted(name) + " has no geometry");
+            // Named, it is a mistake; among all the layers, a table such as the styles a GIS
+            // keeps beside its layers, copied as it is where the output holds tables.
+            if (!settings.Layers.empty()) {
+                throw ELayerError("layer " + Quoted(name) + " has no geometry");
+            }
+            plans.push_back({layer, nullptr});
+            continue;
         }
         if (settings.Compare &&
             layer->GetLayerDefn()->GetFieldIndex(std::string(DistanceColumnName).c_str()) >= 0) {
@@ -679,8 +689,22 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         plans.push_back({layer, converter.get()});
     }
 
+    const auto isTable = [](const TLayerPlan& plan) { return plan.Converter == nullptr; };
+    if (std::all_of(plans.begin(), plans.end(), isTable)) {
+        throw ELayerError(Quoted(input) + " holds no layer with geometry");
+    }
     GDALDriver* driver = OutputDriver(output, settings.Format);
     const std::string driverName = driver->GetDescription();
+    if (driverName != "GPKG") {
+        for (const TLayerPlan& plan : plans) {
+            if (isTable(plan) && settings.Message) {
+                settings.Message("table " + Quoted(plan.Source->GetName()) +
+                                 " has no geometry: not copied, " + driverName +
+                                 " holds no tables");
+            }
+        }
+        std::erase_if(plans, isTable);
+    }
     if ((driverName == "KML" || driverName == "LIBKML" || driverName == "GPX") &&
         targetCode != Wgs84Code) {
         throw ELayerError(driverName +
@@ -706,6 +730,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         throw ELayerError("cannot create " + Quoted(output) + GdalReason());
     }
     const bool keepIds = driverName == "GPKG" && std::string(source->GetDriverName()) == "GPKG";
+    // Styles, where both formats carry them (a KML's or a MapInfo file's); features' own style
+    // strings come with their fields.
+    if (source->GetStyleTable() != nullptr) {
+        written->SetStyleTable(source->GetStyleTable());
+    }
     const bool curves = written->TestCapability(ODsCCurveGeometries) != 0;
     const bool transactions = written->TestCapability(ODsCTransactions) != 0;
 
@@ -740,8 +769,12 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         if (!curves) {
             geometryType = OGR_GT_GetLinear(geometryType);
         }
-        OGRLayer* out =
-            written->CreateLayer(name.c_str(), &target, geometryType, optionPointers.data());
+        const bool table = plan.Converter == nullptr;
+        OGRLayer* out = written->CreateLayer(name.c_str(), table ? nullptr : &target,
+                                             table ? wkbNone : geometryType, optionPointers.data());
+        if (out != nullptr && layer.GetStyleTable() != nullptr) {
+            out->SetStyleTable(layer.GetStyleTable());
+        }
         if (out == nullptr) {
             throw ELayerError("cannot create layer " + Quoted(name) + " in " + Quoted(output) +
                               GdalReason());
@@ -771,7 +804,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                     : outDefinition->GetFieldIndex(definition->GetFieldDefn(i)->GetNameRef());
         }
         int distanceField = -1;
-        if (settings.Compare) {
+        if (settings.Compare && !table) {
             OGRFieldDefn distance(std::string(DistanceColumnName).c_str(), OFTReal);
             if (out->CreateField(&distance) != OGRERR_NONE) {
                 throw ELayerError("cannot create field " + Quoted(DistanceColumnName) +
@@ -839,8 +872,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             }
             return true;
         };
+        std::int64_t rows = 0;
         const auto deliver = [&](TFeatureBatch& converted) {
-            run.Features += static_cast<std::int64_t>(converted.Size());
+            (table ? rows : run.Features) += static_cast<std::int64_t>(converted.Size());
             converted.Deliver(counts, write, refuse);
             if (settings.Progress) {
                 settings.Progress(run.Features, total);
@@ -850,7 +884,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         bool stopped = false;
         if (settings.Threads <= 1) {
             for (bool more = true; more;) {
-                TFeatureBatch batch(*plan.Converter, distanceField);
+                TFeatureBatch batch(plan.Converter, distanceField);
                 more = read(batch, stopped);
                 batch.Convert();
                 deliver(batch);
@@ -863,7 +897,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 TQuietGdal readerQuiet;
                 try {
                     for (bool more = true; more;) {
-                        TFeatureBatch batch(*plan.Converter, distanceField);
+                        TFeatureBatch batch(plan.Converter, distanceField);
                         more = read(batch, stopped);
                         batch.Convert();
                         if (!queue.Push(std::move(batch))) {
@@ -896,7 +930,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         if (transactions && written->CommitTransaction() != OGRERR_NONE) {
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
-        run.Report += LayerReport(name, counts, *plan.Converter);
+        run.Report += table ? "table " + Quoted(name) + ": " + std::to_string(rows) +
+                                  (rows == 1 ? " row" : " rows") + " copied\n"
+                            : LayerReport(name, counts, *plan.Converter);
         if (settings.Progress) {
             settings.Progress(run.Features, total);
         }

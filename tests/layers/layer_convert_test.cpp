@@ -529,6 +529,73 @@ TEST_F(LayerConvert, CompareAddsTheLargestDistanceOfAFeaturesVertices) {
     EXPECT_FALSE(std::filesystem::exists(Path("again.gpkg")));
 }
 
+// A table without geometry among the layers (the styles a GIS keeps in a GeoPackage) is copied
+// as it is into a GeoPackage and named as not copied into a format without tables; named with
+// --layer, or alone, it is refused.
+TEST_F(LayerConvert, TablesWithoutGeometryAreCopiedWhereTheOutputHoldsThem) {
+    const std::string input = Path("styled.gpkg");
+    MakeLayer(input, "GPKG", 4618, "marks", {{1, "POINT (-46.6 -23.5)", "a", 1, 0}}, wkbPoint);
+    const auto addTable = [&](const std::string& path) {
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        ASSERT_NE(dataset, nullptr);
+        OGRLayer* table = dataset->CreateLayer("layer_styles", nullptr, wkbNone, nullptr);
+        ASSERT_NE(table, nullptr);
+        OGRFieldDefn style("styleQML", OFTString);
+        ASSERT_EQ(table->CreateField(&style), OGRERR_NONE);
+        for (const char* text : {"<qgis a/>", "<qgis b/>"}) {
+            OGRFeature* row = OGRFeature::CreateFeature(table->GetLayerDefn());
+            row->SetField("styleQML", text);
+            ASSERT_EQ(table->CreateFeature(row), OGRERR_NONE);
+            OGRFeature::DestroyFeature(row);
+        }
+        GDALClose(dataset);
+    };
+    addTable(input);
+    const auto rows = [](const std::string& path) {
+        std::vector<std::string> texts;
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY);
+        if (dataset == nullptr) {
+            return texts;
+        }
+        if (OGRLayer* table = dataset->GetLayerByName("layer_styles")) {
+            while (OGRFeature* row = table->GetNextFeature()) {
+                texts.emplace_back(row->GetFieldAsString("styleQML"));
+                OGRFeature::DestroyFeature(row);
+            }
+        }
+        GDALClose(dataset);
+        return texts;
+    };
+
+    RunResult run = Run({"--to", "SIRGAS2000", "--report", input, Path("out.gpkg")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(rows(Path("out.gpkg")), (std::vector<std::string>{"<qgis a/>", "<qgis b/>"}));
+    EXPECT_NE(run.Err.find("table 'layer_styles': 2 rows copied\n"), std::string::npos) << run.Err;
+    ExpectConverted(ReadDataset(input).at(0), ReadDataset(Path("out.gpkg")).at(0), "SAD69", true);
+
+    run = Run({"--to", "SIRGAS2000", input, Path("out.geojson")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("table 'layer_styles' has no geometry: not copied, GeoJSON holds no "
+                           "tables"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(ReadDataset(Path("out.geojson")).size(), 1U);
+
+    run = Run({"--to", "SIRGAS2000", "--layer", "layer_styles", input, Path("named.gpkg")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("layer 'layer_styles' has no geometry"), std::string::npos) << run.Err;
+    const std::string tablesOnly = Path("tables.gpkg");
+    GDALDataset* empty = GetGDALDriverManager()->GetDriverByName("GPKG")->Create(
+        tablesOnly.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    GDALClose(empty);
+    addTable(tablesOnly);
+    run = Run({"--from", "SAD69", "--to", "SIRGAS2000", tablesOnly, Path("none.gpkg")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("holds no layer with geometry"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(Path("named.gpkg")));
+    EXPECT_FALSE(std::filesystem::exists(Path("none.gpkg")));
+}
+
 TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     const std::string input = MakeParcels();
     std::filesystem::create_symlink(input, Path("same.gpkg"));
