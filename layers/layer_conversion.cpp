@@ -729,7 +729,10 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (!written) {
         throw ELayerError("cannot create " + Quoted(output) + GdalReason());
     }
-    const bool keepIds = driverName == "GPKG" && std::string(source->GetDriverName()) == "GPKG";
+    // Ids are kept where the input layer has them of its own (an id column, as a GeoPackage's)
+    // and the output writes them (a GeoPackage's fid, a GeoJSON feature's id); a Shapefile's
+    // are only record numbers.
+    const bool idsWritten = driverName == "GPKG" || driverName == "GeoJSON";
     // Styles, where both formats carry them (a KML's or a MapInfo file's); features' own style
     // strings come with their fields.
     if (source->GetStyleTable() != nullptr) {
@@ -841,6 +844,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         };
         // Reads the next batch of features with their copies in the output's fields, and
         // converts it; false when the layer ended or a stop came (then stopped is true).
+        const bool keepIds = idsWritten && std::string(layer.GetFIDColumn()).size() > 0;
         std::int64_t place = 0;
         const auto read = [&](TFeatureBatch& next, bool& stopped) {
             while (!next.Full()) {

@@ -428,6 +428,13 @@ TEST_F(LayerConvert, GeoPackageLayerToShapefile) {
     ExpectConverted(in[1], out[0], "EPSG:29193", false);
     EXPECT_TRUE(std::filesystem::exists(Path("marcos.dbf")));
     EXPECT_TRUE(std::filesystem::exists(Path("marcos.prj")));
+
+    // GeoJSON writes each feature's id: the GeoPackage's are kept (10 and 11).
+    const RunResult json =
+        Run({"--to", "SIRGAS2000", "--layer", "marcos", input, Path("marcos.geojson")});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    ExpectConverted(in[1], ReadDataset(Path("marcos.geojson")).at(0), "EPSG:29193", true);
+    EXPECT_NE(ReadBytes(Path("marcos.geojson")).find("\"id\": 11"), std::string::npos);
 }
 
 // Thousands of features go through in many batches, read and converted on a thread of their own
