@@ -339,12 +339,33 @@ int ConvertLayerDataset(const TCommandLine& line) {
     settings.KeepGoing = line.Columns.KeepGoing;
     settings.Threads = WorkerCount(line.Threads);
     settings.Stop = &StopSignal;
-    settings.Message = [](const std::string& text) { PrintMessage(text); };
+    // The progress line goes to a terminal only, and is gone before any message.
+    std::optional<TProgressLine> progress;
+    if (!line.Quiet && isatty(STDERR_FILENO) == 1) {
+        progress.emplace([](std::string_view text) { Print(stderr, text); },
+                         TProgressLine::TClock::now(), "features");
+        settings.Progress = [&progress](std::int64_t done, std::int64_t total) {
+            const auto features = static_cast<std::uint64_t>(done);
+            progress->Update(
+                {features, total > 0 ? static_cast<std::uint64_t>(total) : 0, features},
+                TProgressLine::TClock::now());
+        };
+    }
+    const auto erase = [&progress] {
+        if (progress) {
+            progress->Erase();
+        }
+    };
+    settings.Message = [&erase](const std::string& text) {
+        erase();
+        PrintMessage(text);
+    };
     CatchStopSignals();
     TLayerRun run;
-    if (!RunOrSayWhy([&] {
-            run = LayersModule().ConvertLayers(line.Input, line.Output, settings, nullptr);
-        })) {
+    const bool ran = RunOrSayWhy(
+        [&] { run = LayersModule().ConvertLayers(line.Input, line.Output, settings, nullptr); });
+    erase();
+    if (!ran) {
         return ExitConversionFailed;
     }
     if (run.Interrupted) {

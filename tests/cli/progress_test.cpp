@@ -19,6 +19,9 @@ TEST(ProgressTextTest, ShareOfTheInputPointsAndRate) {
     // An input of unknown size has no share.
     EXPECT_EQ(ProgressText({123456, 0, 2500000}, 2s),
               "geodatum-convert: 2500000 points, 1250000 points/s");
+    // Layers count features.
+    EXPECT_EQ(ProgressText({3, 4, 3}, 1s, "features"),
+              "geodatum-convert: 75%, 3 features, 3 features/s");
 }
 
 TEST(ProgressLineTest, DrawnAfterASecondAtMostFourTimesASecondThenErased) {
