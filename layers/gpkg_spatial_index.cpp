@@ -249,7 +249,15 @@ TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::s
 }
 
 void TGeoPackageIndex::Add(std::int64_t id, const OGRGeometry* geometry) {
-    if (m_trigger.empty() || m_overflow || geometry == nullptr || geometry->IsEmpty()) {
+    if (geometry != nullptr && !geometry->IsEmpty()) {
+        OGREnvelope envelope;
+        geometry->getEnvelope(&envelope);
+        Add(id, envelope);
+    }
+}
+
+void TGeoPackageIndex::Add(std::int64_t id, const OGREnvelope& envelope) {
+    if (m_trigger.empty() || m_overflow) {
         return;
     }
     if (m_entries.size() == m_maxEntries) {
@@ -257,8 +265,6 @@ void TGeoPackageIndex::Add(std::int64_t id, const OGRGeometry* geometry) {
         std::vector<TIndexEntry>().swap(m_entries);
         return;
     }
-    OGREnvelope envelope;
-    geometry->getEnvelope(&envelope);
     m_entries.push_back(IndexEntry(id, envelope));
 }
 

@@ -43,6 +43,8 @@ public:
 
     // A feature written: its id and its geometry (null or empty geometries are not indexed).
     void Add(std::int64_t id, const OGRGeometry* geometry);
+    // A feature written whose geometry, neither missing nor empty, has this envelope.
+    void Add(std::int64_t id, const OGREnvelope& envelope);
 
     // Writes the index; throws ELayerError when SQLite refuses.
     void Finish();

@@ -337,9 +337,10 @@ public:
     static constexpr std::size_t MaxFeatures = 512;
 
     // distanceField is the output's field for Compare's distance, or -1.
-    // converter is null for a table without geometry.
-    TFeatureBatch(TSourceConverter* converter, int distanceField)
-        : m_converter(converter), m_distanceField(distanceField) {}
+    // converter is null for a table without geometry; envelopes asks for the envelope of each
+    // feature converted (for a spatial index).
+    TFeatureBatch(TSourceConverter* converter, int distanceField, bool envelopes)
+        : m_converter(converter), m_distanceField(distanceField), m_envelopes(envelopes) {}
 
     // Takes a feature whose geometries are those of the output (linearised if need be), and
     // notes its vertices. The label names it in messages ("feature 7").
@@ -357,7 +358,13 @@ public:
                 ForEachVertex(*geometry, collect);
             }
         }
-        m_features.push_back({std::move(feature), std::move(label), begin, m_points.size()});
+        m_features.push_back({std::move(feature),
+                              std::move(label),
+                              begin,
+                              m_points.size(),
+                              std::nullopt,
+                              false,
+                              {}});
     }
 
     bool Full() const { return m_points.size() >= MaxVertices || m_features.size() >= MaxFeatures; }
@@ -367,11 +374,37 @@ public:
     // Converts every vertex waiting. On the reading thread when there is one: the converter is
     // used by one thread only.
     void Convert() {
+        ConvertPoints();
+        Settle();
+    }
+
+    // Once converted, hands each feature in order to write (with its envelope, or nullptr for
+    // an empty or missing geometry), or to refuse with the reason of its first vertex not
+    // converted (as TOfficialConverter::FailureMessage or the table's reason). counts receives
+    // the vertices of the features written, by operation (0 for the table's rows).
+    template <typename TWrite, typename TRefuse>
+    void Deliver(TVertexCounts& counts, TWrite write, TRefuse refuse) {
+        for (const auto& [operation, count] : m_counts) {
+            counts[operation] += count;
+        }
+        for (TWaiting& waiting : m_features) {
+            if (waiting.Failure) {
+                refuse(*waiting.Feature, waiting.Label, *waiting.Failure);
+            } else {
+                write(*waiting.Feature, waiting.Label,
+                      waiting.Indexed ? &waiting.Envelope : nullptr);
+            }
+        }
+        m_features.clear();
+    }
+
+private:
+    void ConvertPoints() {
         const std::size_t count = m_points.size();
+        m_used.assign(count, NoOperation);
         if (count == 0) {
             return; // nothing to convert, perhaps nothing to convert with
         }
-        m_used.assign(count, NoOperation);
         m_distances.assign(m_converter->Geodesic ? count : 0, 0.0);
         std::vector<TOfficialPoint> table; // the table's answers
         std::vector<bool> tableFailed;
@@ -420,27 +453,34 @@ public:
         }
     }
 
-    // Once converted, hands each feature in order to write, its vertices stored back, or to
-    // refuse with the reason of its first vertex not converted (as
-    // TOfficialConverter::FailureMessage or the table's reason). counts receives the vertices of
-    // the features written, by operation (0 for the table's rows).
-    template <typename TWrite, typename TRefuse>
-    void Deliver(TVertexCounts& counts, TWrite write, TRefuse refuse) {
+    struct TWaiting {
+        TFeature Feature;
+        std::string Label;
+        std::size_t Begin; // its vertices in m_points
+        std::size_t End;
+        std::optional<std::string> Failure; // why it is not written
+        bool Indexed = false;               // its geometry is neither missing nor empty
+        OGREnvelope Envelope;               // the geometry's, converted, when Indexed
+    };
+
+    // Stores the converted vertices back into each feature that converted whole, with the
+    // distance of Compare and the envelope; notes why each other one failed. On the converting
+    // thread, so that the writing one only writes.
+    void Settle() {
         for (TWaiting& waiting : m_features) {
-            std::size_t failed = waiting.End;
-            for (std::size_t i = waiting.Begin; i < waiting.End && failed == waiting.End; ++i) {
+            for (std::size_t i = waiting.Begin; i < waiting.End; ++i) {
                 if (m_used[i] == NoOperation) {
-                    failed = i;
+                    waiting.Failure = m_failures.at(i);
+                    break;
                 }
             }
-            if (failed != waiting.End) {
-                refuse(*waiting.Feature, waiting.Label, m_failures.at(failed));
+            if (waiting.Failure) {
                 continue;
             }
             std::size_t next = waiting.Begin;
             auto store = [&](double& x, double& y, double& z) {
                 const TOfficialPoint& point = m_points[next];
-                ++counts[m_used[next]];
+                ++m_counts[m_used[next]];
                 ++next;
                 x = m_converter->TargetGeographic ? point.Second : point.First;
                 y = m_converter->TargetGeographic ? point.First : point.Second;
@@ -459,25 +499,23 @@ public:
                         m_distances.begin() + static_cast<std::ptrdiff_t>(waiting.Begin),
                         m_distances.begin() + static_cast<std::ptrdiff_t>(waiting.End)));
             }
-            write(*waiting.Feature, waiting.Label);
+            const OGRGeometry* geometry = waiting.Feature->GetGeometryRef();
+            if (m_envelopes && geometry != nullptr && !geometry->IsEmpty()) {
+                waiting.Indexed = true;
+                geometry->getEnvelope(&waiting.Envelope);
+            }
         }
-        m_features.clear();
-        m_distances.clear();
-        m_points.clear();
-        m_heights.clear();
+        m_points = {};
+        m_heights = {};
+        m_used = {};
+        m_distances = {};
         m_failures.clear();
     }
 
-private:
-    struct TWaiting {
-        TFeature Feature;
-        std::string Label;
-        std::size_t Begin; // its vertices in m_points
-        std::size_t End;
-    };
-
     TSourceConverter* m_converter;
     int m_distanceField;
+    bool m_envelopes;
+    TVertexCounts m_counts;          // the vertices of the features converted whole, by operation
     std::vector<double> m_distances; // Compare: metres between the two answers of each vertex
     std::vector<TWaiting> m_features;
     std::vector<TOfficialPoint> m_points;
@@ -823,13 +861,14 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
         TVertexCounts counts;
-        const auto write = [&](OGRFeature& feature, const std::string& label) {
+        const auto write = [&](OGRFeature& feature, const std::string& label,
+                               const OGREnvelope* envelope) {
             if (out->CreateFeature(&feature) != OGRERR_NONE) {
                 throw ELayerError("cannot write layer " + Quoted(name) + ", " + label + " to " +
                                   Quoted(output) + GdalReason());
             }
-            if (index) {
-                index->Add(feature.GetFID(), feature.GetGeometryRef());
+            if (index && envelope != nullptr) {
+                index->Add(feature.GetFID(), *envelope);
             }
         };
         const auto refuse = [&](OGRFeature&, const std::string& label, const std::string& why) {
@@ -888,7 +927,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         bool stopped = false;
         if (settings.Threads <= 1) {
             for (bool more = true; more;) {
-                TFeatureBatch batch(plan.Converter, distanceField);
+                TFeatureBatch batch(plan.Converter, distanceField, index.has_value());
                 more = read(batch, stopped);
                 batch.Convert();
                 deliver(batch);
@@ -901,7 +940,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 TQuietGdal readerQuiet;
                 try {
                     for (bool more = true; more;) {
-                        TFeatureBatch batch(plan.Converter, distanceField);
+                        TFeatureBatch batch(plan.Converter, distanceField, index.has_value());
                         more = read(batch, stopped);
                         batch.Convert();
                         if (!queue.Push(std::move(batch))) {
