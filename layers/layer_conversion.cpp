@@ -750,6 +750,15 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                           "WGS84 with --to, not to " +
                           settings.To);
     }
+    // A GPX's route_points and track_points repeat its routes' and tracks' vertices: written to a
+    // GPX they would make every route and track again, after the tracks, where GPX allows none.
+    if (driverName == "GPX" && settings.Layers.empty() &&
+        std::string_view(source->GetDriverName()) == "GPX") {
+        std::erase_if(plans, [](const TLayerPlan& plan) {
+            const std::string_view name = plan.Source->GetName();
+            return name == "route_points" || name == "track_points";
+        });
+    }
     const bool singleLayer = driverName == "GeoJSON" || driverName == "FlatGeobuf" ||
                              (driverName == "ESRI Shapefile" && LowerExtension(output) == ".shp");
     if (singleLayer && plans.size() > 1) {
@@ -985,6 +994,12 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     written.reset();
     if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
         throw ELayerError("cannot write " + Quoted(output) + GdalReason());
+    }
+    // A stop that came while the layers were closed (GeoPackage builds its spatial index then)
+    // still leaves the older output in place.
+    if (settings.Stop != nullptr && settings.Stop->load() != 0) {
+        run.Interrupted = true;
+        return run;
     }
     try {
         pending.Commit();

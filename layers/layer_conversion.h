@@ -34,7 +34,8 @@ struct TLayerSettings {
     // More than one: the features are read and converted on a thread of their own while the
     // output is written.
     int Threads = 1;
-    // Non-zero asks the conversion to stop before the next feature; nothing is written then.
+    // Non-zero asks the conversion to stop before the next feature, or, once every feature is
+    // written, before the output is moved into place; nothing is written then.
     const std::atomic<int>* Stop = nullptr;
     std::function<void(const std::string&)> Message; // each feature left out, with KeepGoing
     // Called now and then with the features read so far and the selected layers' feature count
@@ -61,7 +62,8 @@ public:
 // KML, .gpx GPX, .fgb FlatGeobuf). Fields with their types, layer names, geometry types and,
 // GeoPackage to GeoPackage, feature ids are kept; the output layers declare the target system.
 // Coordinates: longitude is x and latitude y in a geographic system; easting x and northing y in
-// a projected one; z is the ellipsoidal height.
+// a projected one; z is the ellipsoidal height. A GPX into a GPX, with no Layers given, leaves
+// out the input's route_points and track_points: they repeat its routes' and tracks' vertices.
 //
 // Everything is checked before anything is written; ELayerError for: an input GDAL cannot read
 // as a vector dataset, an unknown layer, a layer without geometry, a layer without a declared
