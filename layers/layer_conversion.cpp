@@ -63,7 +63,11 @@ public:
 
 // GDAL's last message as the end of one of ours: ": reason", or nothing when it gave none.
 std::string GdalReason() {
-    const std::string reason = CPLGetLastErrorMsg();
+    std::string reason = CPLGetLastErrorMsg();
+    // Some drivers end theirs with a line break; ours end the line themselves.
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())) != 0) {
+        reason.pop_back();
+    }
     return reason.empty() ? std::string() : ": " + reason;
 }
 
@@ -772,7 +776,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     target.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
     TPendingOutput pending(output);
-    TDataset written(driver->Create(pending.TempPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    // A GPX keeps fields of its own as extensions: without them only GPX's own fields fit.
+    const char* gpxOptions[] = {"GPX_USE_EXTENSIONS=YES", nullptr};
+    TDataset written(
+        driver->Create(pending.TempPath().c_str(), 0, 0, 0, GDT_Unknown,
+                       driverName == "GPX" ? const_cast<char**>(gpxOptions) : nullptr));
     if (!written) {
         throw ELayerError("cannot create " + Quoted(output) + GdalReason());
     }

@@ -603,6 +603,18 @@ TEST_F(LayerConvert, TablesWithoutGeometryAreCopiedWhereTheOutputHoldsThem) {
     EXPECT_FALSE(std::filesystem::exists(Path("none.gpkg")));
 }
 
+// A GPX holds only its own fields, but for extensions: a layer's fields go there, not refused.
+TEST_F(LayerConvert, FieldsOfItsOwnGoIntoAGpxAsExtensions) {
+    const std::string input = Path("marks.gpkg");
+    MakeLayer(input, "GPKG", 4618, "marks", {{1, "POINT (-46.6 -23.5)", "M-1", 17, 0.5}}, wkbPoint);
+    const RunResult run = Run({"--to", "WGS84", input, Path("marks.gpx")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string gpx = ReadBytes(Path("marks.gpx"));
+    EXPECT_NE(gpx.find("<ogr:code>17</ogr:code>"), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("M-1"), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("<ogr:area>0.5"), std::string::npos) << gpx;
+}
+
 TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     const std::string input = MakeParcels();
     std::filesystem::create_symlink(input, Path("same.gpkg"));
