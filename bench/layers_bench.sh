@@ -7,9 +7,10 @@
 # points per second, the ratios to geodatum on one thread, the median processor time (user and
 # system) and the peak resident memory of each.
 #
-# geodatum-convert has no switch to leave out the spatial index, so both it and ogr2ogr write
-# one: GDAL 3.6 builds a GeoPackage's R-tree in SQLite when the layer is closed, and that step
-# dominates the time of both.
+# Both write the GeoPackage's spatial index: geodatum-convert packs its R-tree in one pass once
+# the features are written, where GDAL 3.6 inserts them into SQLite's R-tree one by one when the
+# layer is closed, which dominates ogr2ogr's time. ogr2ogr without the index (-lco
+# SPATIAL_INDEX=NO) is timed too, as the speed of GDAL's reading and writing alone.
 #
 # Usage: bench/layers_bench.sh [BUILD_DIR] [RUNS] [POINTS]
 # The environment variables RUNS and POINTS stand in for the arguments left out (5, 1000000).
@@ -55,6 +56,8 @@ contenders = [
     ("column mode, 1 thread", [command, "--threads", "1"] + systems + [table, out("csv", ".csv")],
      {}, out("csv", ".csv")),
     ("ogr2ogr", ["ogr2ogr", "-t_srs", "EPSG:4674", out("ogr2ogr"), layers], grids, out("ogr2ogr")),
+    ("ogr2ogr, no index", ["ogr2ogr", "-t_srs", "EPSG:4674", "-lco", "SPATIAL_INDEX=NO",
+                           out("noindex"), layers], grids, out("noindex")),
 ]
 
 wall = {name: [] for name, _, _, _ in contenders}
@@ -80,7 +83,7 @@ for run in range(runs):
         memory[name] = max(memory[name], int(kib))
 
 # Every GeoPackage written holds every point.
-for name in ["one", "default", "ogr2ogr"]:
+for name in ["one", "default", "ogr2ogr", "noindex"]:
     info = subprocess.run(["ogrinfo", "-so", "-al", out(name)], capture_output=True, text=True,
                           check=True).stdout
     count = re.search(r"Feature Count: (\d+)", info)

@@ -160,9 +160,10 @@ void SortTiles(std::vector<TIndexEntry>& level, std::size_t capacity) {
     }
 }
 
-std::vector<unsigned char> Node(const TIndexEntry* cells, std::size_t count, std::size_t nodeSize,
-                                unsigned depth) {
-    std::vector<unsigned char> node(nodeSize, 0);
+// Lays out a node of count cells in node, of the tree's node size; depth only for the root.
+void Node(const TIndexEntry* cells, std::size_t count, unsigned depth,
+          std::vector<unsigned char>& node) {
+    std::fill(node.begin(), node.end(), 0);
     PutInt16(node.data(), depth);
     PutInt16(node.data() + 2, static_cast<unsigned>(count));
     for (std::size_t i = 0; i < count; ++i) {
@@ -173,20 +174,24 @@ std::vector<unsigned char> Node(const TIndexEntry* cells, std::size_t count, std
         PutFloat(cell + 16, cells[i].MinY);
         PutFloat(cell + 20, cells[i].MaxY);
     }
-    return node;
 }
 
-} // namespace
+// The links of a packed tree: each feature id with its leaf, each node below the root with its
+// parent.
+struct TTreeLinks {
+    std::vector<std::pair<std::int64_t, std::int64_t>> Leaves;
+    std::vector<std::pair<std::int64_t, std::int64_t>> Parents;
+};
 
-TIndexEntry IndexEntry(std::int64_t id, const OGREnvelope& envelope) {
-    return {id, ValueDown(envelope.MinX), ValueUp(envelope.MaxX), ValueDown(envelope.MinY),
-            ValueUp(envelope.MaxY)};
-}
-
-TPackedTree PackTree(std::vector<TIndexEntry> entries, std::size_t nodeSize) {
+// Packs entries into the nodes of an SQLite R-tree of nodeSize-byte nodes with the
+// sort-tile-recursive order (leaves hold features close together), handing each node to
+// write(number, bytes) as it is made; node 1, the root, comes last.
+template <typename TWrite>
+TTreeLinks PackTree(std::vector<TIndexEntry> entries, std::size_t nodeSize, TWrite write) {
     const std::size_t capacity = (nodeSize - 4) / CellSize;
-    TPackedTree tree;
-    tree.Nodes.emplace_back(); // the root, node 1, made last
+    TTreeLinks links;
+    std::vector<unsigned char> bytes(nodeSize);
+    std::int64_t made = 1; // the root's number, made last
     std::vector<TIndexEntry> level = std::move(entries);
     unsigned depth = 0;
     while (level.size() > capacity) {
@@ -195,11 +200,12 @@ TPackedTree PackTree(std::vector<TIndexEntry> entries, std::size_t nodeSize) {
         parents.reserve(level.size() / capacity + 1);
         for (std::size_t begin = 0; begin < level.size(); begin += capacity) {
             const std::size_t count = std::min(capacity, level.size() - begin);
-            const auto node = static_cast<std::int64_t>(tree.Nodes.size() + 1);
-            tree.Nodes.push_back(Node(level.data() + begin, count, nodeSize, 0));
+            const std::int64_t node = ++made;
+            Node(level.data() + begin, count, 0, bytes);
+            write(node, bytes);
             TIndexEntry bounds = level[begin];
             for (std::size_t i = begin; i < begin + count; ++i) {
-                (depth == 0 ? tree.Leaves : tree.Parents).emplace_back(level[i].Id, node);
+                (depth == 0 ? links.Leaves : links.Parents).emplace_back(level[i].Id, node);
                 bounds.MinX = std::min(bounds.MinX, level[i].MinX);
                 bounds.MaxX = std::max(bounds.MaxX, level[i].MaxX);
                 bounds.MinY = std::min(bounds.MinY, level[i].MinY);
@@ -212,10 +218,18 @@ TPackedTree PackTree(std::vector<TIndexEntry> entries, std::size_t nodeSize) {
         ++depth;
     }
     for (const TIndexEntry& child : level) {
-        (depth == 0 ? tree.Leaves : tree.Parents).emplace_back(child.Id, 1);
+        (depth == 0 ? links.Leaves : links.Parents).emplace_back(child.Id, 1);
     }
-    tree.Nodes.front() = Node(level.data(), level.size(), nodeSize, depth);
-    return tree;
+    Node(level.data(), level.size(), depth, bytes);
+    write(1, bytes);
+    return links;
+}
+
+} // namespace
+
+TIndexEntry IndexEntry(std::int64_t id, const OGREnvelope& envelope) {
+    return {id, ValueDown(envelope.MinX), ValueUp(envelope.MaxX), ValueDown(envelope.MinY),
+            ValueUp(envelope.MaxY)};
 }
 
 TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::size_t maxEntries)
@@ -294,16 +308,17 @@ void TGeoPackageIndex::Finish() {
             throw ELayerError("the spatial index " + m_rtree + " has nodes of " +
                               std::to_string(nodeSize) + " bytes");
         }
-        TPackedTree tree = PackTree(std::move(m_entries), nodeSize);
-        m_entries = {};
         const TStatement node = db.Prepare("INSERT OR REPLACE INTO " +
                                            Identifier(m_rtree + "_node") + " VALUES (?, ?)");
-        for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
-            sqlite3_bind_int64(node.get(), 1, static_cast<sqlite3_int64>(i + 1));
-            sqlite3_bind_blob(node.get(), 2, tree.Nodes[i].data(),
-                              static_cast<int>(tree.Nodes[i].size()), SQLITE_STATIC);
-            db.Run(node.get());
-        }
+        TTreeLinks links =
+            PackTree(std::move(m_entries), nodeSize,
+                     [&](std::int64_t number, const std::vector<unsigned char>& bytes) {
+                         sqlite3_bind_int64(node.get(), 1, number);
+                         sqlite3_bind_blob(node.get(), 2, bytes.data(),
+                                           static_cast<int>(bytes.size()), SQLITE_STATIC);
+                         db.Run(node.get());
+                     });
+        m_entries = {};
         const auto fill = [&](const std::string& table,
                               std::vector<std::pair<std::int64_t, std::int64_t>>& rows) {
             std::sort(rows.begin(), rows.end()); // appended in key order
@@ -333,8 +348,8 @@ void TGeoPackageIndex::Finish() {
                 db.Run(one.get());
             }
         };
-        fill(m_rtree + "_rowid", tree.Leaves);
-        fill(m_rtree + "_parent", tree.Parents);
+        fill(m_rtree + "_rowid", links.Leaves);
+        fill(m_rtree + "_parent", links.Parents);
     }
     db.Execute(m_trigger);
     m_trigger.clear();

@@ -36,7 +36,7 @@ TIndexEntry IndexEntry(std::int64_t id, const OGREnvelope& envelope);
 // the tree holds the same entries as SQLite's own insertions would, in other nodes.
 class TGeoPackageIndex {
 public:
-    static constexpr std::size_t MaxEntries = std::size_t{4} << 20; // 96 MiB of entries
+    static constexpr std::size_t MaxEntries = std::size_t{2} << 20; // 48 MiB of entries
 
     // Throws ELayerError when GDAL cannot make the index. maxEntries is MaxEntries but in tests.
     TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::size_t maxEntries = MaxEntries);
@@ -59,15 +59,5 @@ private:
     std::size_t m_maxEntries;
     bool m_overflow = false; // more than MaxEntries features
 };
-
-// Packs entries into the nodes of an SQLite R-tree of nodeSize-byte nodes (the length of the
-// empty tree's root) with the sort-tile-recursive order: leaves hold features close together.
-// Node 1 is the root. Exposed for the tests, which check the tree with SQLite's rtreecheck.
-struct TPackedTree {
-    std::vector<std::vector<unsigned char>> Nodes;              // node n + 1 at Nodes[n]
-    std::vector<std::pair<std::int64_t, std::int64_t>> Leaves;  // feature id, its node
-    std::vector<std::pair<std::int64_t, std::int64_t>> Parents; // node, its parent
-};
-TPackedTree PackTree(std::vector<TIndexEntry> entries, std::size_t nodeSize);
 
 } // namespace geodatum
