@@ -915,10 +915,19 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 ++place;
                 std::string label = FeatureLabel(*feature, place);
                 TFeature copy(OGRFeature::CreateFeature(outDefinition));
-                if (copy->SetFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
+                if (copy->SetFieldsFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
                     throw ELayerError("layer " + Quoted(name) + ", " + label +
                                       ": cannot copy its fields" + GdalReason());
                 }
+                // The geometries move over, field by field in the same order, uncopied.
+                const int geometries =
+                    std::min(copy->GetGeomFieldCount(), feature->GetGeomFieldCount());
+                for (int i = 0; i < geometries; ++i) {
+                    copy->SetGeomFieldDirectly(i, feature->StealGeometry(i));
+                }
+                copy->SetStyleString(feature->GetStyleString());
+                copy->SetNativeData(feature->GetNativeData());
+                copy->SetNativeMediaType(feature->GetNativeMediaType());
                 if (keepIds) {
                     copy->SetFID(feature->GetFID());
                 }
