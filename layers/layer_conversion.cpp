@@ -183,6 +183,19 @@ struct TLayerPlan {
     TSourceConverter* Converter = nullptr; // null for a table without geometry, copied as it is
 };
 
+// Whether a file's suffix (".dbf") is one a Shapefile owns.
+bool IsShapefilePart(std::string suffix) {
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string_view part :
+         {".shp", ".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn", ".sbx"}) {
+        if (suffix == part) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The output under its temporary name beside the final one, removed unless committed. A
 // Shapefile's side files share the temporary stem and are renamed with it.
 class TPendingOutput {
@@ -272,18 +285,6 @@ private:
         return suffixes;
     }
 
-    static bool IsShapefilePart(std::string suffix) {
-        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const std::string_view part :
-             {".shp", ".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn", ".sbx"}) {
-            if (suffix == part) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     fs::path m_final;
     fs::path m_folder;
     fs::path m_temp;
@@ -291,9 +292,16 @@ private:
     bool m_committed = false;
 };
 
-// The driver named by Format, or by the output's extension (a folder: Shapefiles).
-GDALDriver* OutputDriver(const std::string& output, const std::string& format) {
+// The driver named by Format, or by the output's extension; a name without one is a folder of
+// Shapefiles when the input is a folder or the name one already.
+GDALDriver* OutputDriver(const std::string& input, const std::string& output,
+                         const std::string& format) {
     std::string name = format;
+    std::error_code error;
+    if (name.empty() && fs::path(output).extension().empty() &&
+        (fs::is_directory(input, error) || fs::is_directory(output, error))) {
+        name = "ESRI Shapefile";
+    }
     if (name.empty()) {
         const std::string extension = LowerExtension(output);
         for (const auto& [known, driver] : VectorDrivers) {
@@ -626,6 +634,17 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         throw ELayerError("OUTPUT " + Quoted(output) + " is INPUT " + Quoted(input) +
                           ": the input is never written");
     }
+    // An existing folder as OUTPUT is replaced whole: only when it holds Shapefiles alone.
+    std::error_code folderError;
+    if (fs::is_directory(output, folderError)) {
+        for (const auto& entry : fs::directory_iterator(output, folderError)) {
+            if (!entry.is_regular_file() || !IsShapefilePart(entry.path().extension().string())) {
+                throw ELayerError("OUTPUT " + Quoted(output) + " is a folder that holds " +
+                                  Quoted(entry.path().filename().string()) +
+                                  ", which is no Shapefile's: it is not replaced");
+            }
+        }
+    }
     TDataset source(GDALDataset::FromHandle(
         GDALOpenEx(input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
     if (!source) {
@@ -735,7 +754,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (std::all_of(plans.begin(), plans.end(), isTable)) {
         throw ELayerError(Quoted(input) + " holds no layer with geometry");
     }
-    GDALDriver* driver = OutputDriver(output, settings.Format);
+    GDALDriver* driver = OutputDriver(input, output, settings.Format);
     const std::string driverName = driver->GetDescription();
     if (driverName != "GPKG") {
         for (const TLayerPlan& plan : plans) {

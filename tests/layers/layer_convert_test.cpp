@@ -615,6 +615,40 @@ TEST_F(LayerConvert, FieldsOfItsOwnGoIntoAGpxAsExtensions) {
     EXPECT_NE(gpx.find("<ogr:area>0.5"), std::string::npos) << gpx;
 }
 
+// A folder of Shapefiles converts into a folder of Shapefiles named without an extension; an
+// older such folder is replaced whole, but never a folder that holds anything else.
+TEST_F(LayerConvert, AFolderOfShapefilesIntoAFolder) {
+    std::filesystem::create_directory(Path("in"));
+    MakeLayer(Path("in/a.shp"), "ESRI Shapefile", 4618, "a",
+              {{0, "POINT (-46.6 -23.5)", "a", 1, 0}}, wkbPoint);
+    MakeLayer(Path("in/b.shp"), "ESRI Shapefile", 4618, "b",
+              {{0, "POINT (-43.2 -22.9)", "b", 2, 0}}, wkbPoint);
+    for (int run = 0; run < 2; ++run) { // the second replaces the first
+        const RunResult result = Run({"--to", "SIRGAS2000", Path("in"), Path("out")});
+        ASSERT_EQ(result.Status, 0) << result.Err;
+    }
+    const std::vector<ReadLayer> in = ReadDataset(Path("in"));
+    const std::vector<ReadLayer> out = ReadDataset(Path("out"));
+    ASSERT_EQ(out.size(), 2U);
+    for (std::size_t l = 0; l < 2; ++l) {
+        const auto same = std::find_if(out.begin(), out.end(), [&](const ReadLayer& layer) {
+            return layer.Name == in[l].Name;
+        });
+        ASSERT_NE(same, out.end()) << in[l].Name;
+        ExpectConverted(in[l], *same, "SAD69", false);
+    }
+
+    testing::WriteBytes(Path("out/notes.txt"), "mine\n");
+    const RunResult refused = Run({"--to", "SIRGAS2000", Path("in"), Path("out")});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_NE(refused.Err.find("is a folder that holds 'notes.txt', which is no Shapefile's: it "
+                               "is not replaced"),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_EQ(ReadBytes(Path("out/notes.txt")), "mine\n");
+    EXPECT_EQ(ReadDataset(Path("out")).size(), 2U);
+}
+
 TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     const std::string input = MakeParcels();
     std::filesystem::create_symlink(input, Path("same.gpkg"));
