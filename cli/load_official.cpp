@@ -3,6 +3,8 @@
 
 #include "official/official_error.h"
 
+#include "platform/module_file.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,11 +19,6 @@ namespace {
 // build tree (whose programs sit one folder below its top).
 constexpr std::string_view ModuleFromProgramDirectory = GEODATUM_MODULE_FROM_BINDIR;
 constexpr std::string_view BuildTreeModuleFromProgramDirectory = GEODATUM_BUILD_MODULE_FROM_BINDIR;
-
-bool IsFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
 
 // Whether the loader's reason is memory, or address space, running out: it maps every library
 // the module needs, and says so in its own words.
@@ -62,15 +59,8 @@ const TOfficialModule& Open() {
 } // namespace
 
 std::filesystem::path OfficialModuleNextTo(const std::filesystem::path& program) {
-    const std::filesystem::path directory = program.parent_path();
-    const std::filesystem::path installed =
-        (directory / ModuleFromProgramDirectory).lexically_normal();
-    if (IsFile(installed)) {
-        return installed;
-    }
-    const std::filesystem::path buildTree =
-        (directory / BuildTreeModuleFromProgramDirectory).lexically_normal();
-    return IsFile(buildTree) ? buildTree : installed;
+    return ModuleFileNextTo(program, ModuleFromProgramDirectory,
+                            BuildTreeModuleFromProgramDirectory);
 }
 
 const TOfficialModule& OfficialModule() {

@@ -1,6 +1,8 @@
 // Finding and opening the module of GIS layers with the dynamic loader.
 #include "layers/load_layers.h"
 
+#include "platform/module_file.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,11 +19,6 @@ constexpr std::string_view ModuleFromProgramDirectory = GEODATUM_LAYERS_MODULE_F
 constexpr std::string_view BuildTreeModuleFromProgramDirectory =
     GEODATUM_BUILD_LAYERS_MODULE_FROM_BINDIR;
 
-bool IsFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 const TLayersModule& OpenBesideProgram() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -31,15 +28,8 @@ const TLayersModule& OpenBesideProgram() {
 } // namespace
 
 std::filesystem::path LayersModuleNextTo(const std::filesystem::path& program) {
-    const std::filesystem::path directory = program.parent_path();
-    const std::filesystem::path installed =
-        (directory / ModuleFromProgramDirectory).lexically_normal();
-    if (IsFile(installed)) {
-        return installed;
-    }
-    const std::filesystem::path buildTree =
-        (directory / BuildTreeModuleFromProgramDirectory).lexically_normal();
-    return IsFile(buildTree) ? buildTree : installed;
+    return ModuleFileNextTo(program, ModuleFromProgramDirectory,
+                            BuildTreeModuleFromProgramDirectory);
 }
 
 const TLayersModule& OpenLayersModule(const std::filesystem::path& file) {

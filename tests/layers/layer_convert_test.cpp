@@ -2,6 +2,7 @@
 // against the official converter's answer for the same coordinates, fields, ids and names kept,
 // refusals that write nothing, and an older output left untouched by a failure.
 #include "fileconv/test_files.h"
+#include "layers/layer_reading.h"
 #include "official/geodesic_distance.h"
 #include "official/official_converter.h"
 #include "official/official_test_support.h"
@@ -42,29 +43,6 @@ struct FixtureFeature {
     std::int64_t Code;
     double Area;
 };
-
-struct Vertex {
-    double X;
-    double Y;
-    double Z;
-};
-
-// The vertices of a geometry through GDAL's C API, in the order OGR stores them: points of a
-// curve, else the sub-geometries (rings of a polygon, members of a collection) in turn.
-void CollectVertices(OGRGeometryH geometry, std::vector<Vertex>& out) {
-    const int parts = OGR_G_GetGeometryCount(geometry);
-    if (parts > 0) {
-        for (int i = 0; i < parts; ++i) {
-            CollectVertices(OGR_G_GetGeometryRef(geometry, i), out);
-        }
-        return;
-    }
-    for (int i = 0; i < OGR_G_GetPointCount(geometry); ++i) {
-        Vertex v{};
-        OGR_G_GetPoint(geometry, i, &v.X, &v.Y, &v.Z);
-        out.push_back(v);
-    }
-}
 
 // A feature as read back: id, fields as text, vertices.
 struct ReadFeature {
@@ -162,18 +140,8 @@ protected:
             OGRLayer* layer = dataset->GetLayer(l);
             ReadLayer read;
             read.Name = layer->GetName();
-            if (const OGRSpatialReference* system = layer->GetSpatialRef()) {
-                OGRSpatialReference copy(*system);
-                copy.AutoIdentifyEPSG();
-                if (const char* code = copy.GetAuthorityCode(nullptr)) {
-                    read.Epsg = std::atoi(code);
-                }
-            }
-            OGRFeatureDefn* definition = layer->GetLayerDefn();
-            for (int i = 0; i < definition->GetFieldCount(); ++i) {
-                read.Fields.emplace_back(definition->GetFieldDefn(i)->GetNameRef(),
-                                         definition->GetFieldDefn(i)->GetType());
-            }
+            read.Epsg = DeclaredEpsg(*layer);
+            read.Fields = FieldTypes(*layer);
             while (OGRFeature* feature = layer->GetNextFeature()) {
                 ReadFeature f{feature->GetFID(),
                               feature->GetFieldAsString("name"),

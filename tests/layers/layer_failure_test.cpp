@@ -2,6 +2,7 @@
 // and its folder as they were; and GPS exchange files, read into a GeoPackage and refused as an
 // output in any system but WGS 84.
 #include "fileconv/test_files.h"
+#include "layers/layer_reading.h"
 #include "official/official_converter.h"
 #include "official/official_test_support.h"
 
@@ -39,12 +40,6 @@ using testing::ReadBytes;
 // How long the command may take before the test gives up on it: far beyond any normal run.
 constexpr auto Bound = std::chrono::seconds(40);
 
-struct Vertex {
-    double X;
-    double Y;
-    double Z;
-};
-
 struct ReadFeature {
     std::vector<std::string> Fields; // every field as text
     std::vector<Vertex> Vertices;
@@ -58,38 +53,14 @@ struct ReadLayer {
     std::vector<ReadFeature> Features;
 };
 
-// The vertices of a geometry in the order OGR stores them.
-void CollectVertices(OGRGeometryH geometry, std::vector<Vertex>& out) {
-    const int parts = OGR_G_GetGeometryCount(geometry);
-    for (int i = 0; i < parts; ++i) {
-        CollectVertices(OGR_G_GetGeometryRef(geometry, i), out);
-    }
-    for (int i = 0; parts == 0 && i < OGR_G_GetPointCount(geometry); ++i) {
-        Vertex v{};
-        OGR_G_GetPoint(geometry, i, &v.X, &v.Y, &v.Z);
-        out.push_back(v);
-    }
-}
-
 std::vector<ReadLayer> ReadDataset(const std::string& path) {
     std::vector<ReadLayer> layers;
     GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY);
     EXPECT_NE(dataset, nullptr) << path;
     for (int l = 0; dataset != nullptr && l < dataset->GetLayerCount(); ++l) {
         OGRLayer* layer = dataset->GetLayer(l);
-        ReadLayer read{layer->GetName(), 0, {}, {}};
-        if (const OGRSpatialReference* system = layer->GetSpatialRef()) {
-            OGRSpatialReference copy(*system);
-            copy.AutoIdentifyEPSG();
-            if (const char* code = copy.GetAuthorityCode(nullptr)) {
-                read.Epsg = std::atoi(code);
-            }
-        }
+        ReadLayer read{layer->GetName(), DeclaredEpsg(*layer), FieldTypes(*layer), {}};
         OGRFeatureDefn* definition = layer->GetLayerDefn();
-        for (int i = 0; i < definition->GetFieldCount(); ++i) {
-            read.Fields.emplace_back(definition->GetFieldDefn(i)->GetNameRef(),
-                                     definition->GetFieldDefn(i)->GetType());
-        }
         while (OGRFeature* feature = layer->GetNextFeature()) {
             ReadFeature f;
             for (int i = 0; i < definition->GetFieldCount(); ++i) {
