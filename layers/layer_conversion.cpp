@@ -380,7 +380,6 @@ public:
     }
 
     bool Full() const { return m_points.size() >= MaxVertices || m_features.size() >= MaxFeatures; }
-    bool Empty() const { return m_features.empty(); }
     std::size_t Size() const { return m_features.size(); }
 
     // Converts every vertex waiting. On the reading thread when there is one: the converter is
