@@ -360,6 +360,7 @@ int ConvertLayerDataset(const TCommandLine& line) {
         erase();
         PrintMessage(text);
     };
+    settings.Note = settings.Message;
     CatchStopSignals();
     TLayerRun run;
     const bool ran = RunOrSayWhy(

@@ -757,10 +757,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     const std::string driverName = driver->GetDescription();
     if (driverName != "GPKG") {
         for (const TLayerPlan& plan : plans) {
-            if (isTable(plan) && settings.Message) {
-                settings.Message("table " + Quoted(plan.Source->GetName()) +
-                                 " has no geometry: not copied, " + driverName +
-                                 " holds no tables");
+            if (isTable(plan) && settings.Note) {
+                settings.Note("table " + Quoted(plan.Source->GetName()) +
+                              " has no geometry: not copied, " + driverName + " holds no tables");
             }
         }
         std::erase_if(plans, isTable);

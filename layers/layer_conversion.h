@@ -38,6 +38,9 @@ struct TLayerSettings {
     // written, before the output is moved into place; nothing is written then.
     const std::atomic<int>* Stop = nullptr;
     std::function<void(const std::string&)> Message; // each feature left out, with KeepGoing
+    // Each remark that changes nothing of the result: a table without geometry not copied into
+    // a format that holds no tables.
+    std::function<void(const std::string&)> Note;
     // Called now and then with the features read so far and the selected layers' feature count
     // (-1 when a format cannot count them cheaply).
     std::function<void(std::int64_t done, std::int64_t total)> Progress;

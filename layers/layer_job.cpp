@@ -9,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <thread>
+#include <thread>
 
 namespace geodatum {
 
@@ -20,6 +22,8 @@ TLayerSettings LayerJobSettings(const TLayerJob& job) {
     settings.KeepGoing = job.KeepGoing;
     settings.Stop = job.Stop;
     settings.Progress = job.Progress;
+    // Read and converted on a thread of their own while the output is written, where it pays.
+    settings.Threads = std::thread::hardware_concurrency() > 1 ? 2 : 1;
     return settings;
 }
 
@@ -44,13 +48,15 @@ TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource
     try {
         TLayerSettings settings = LayerJobSettings(job);
         settings.Message = [&summary](const std::string& text) { summary.LeftOut.push_back(text); };
+        std::string notes;
+        settings.Note = [&notes](const std::string& text) { notes += text + "\n"; };
         const TLayerRun run = source().ConvertLayers(job.Input, job.Output, settings,
                                                      job.Paths ? &*job.Paths : nullptr);
         summary.Features = run.Features;
         if (run.Interrupted) {
             return finish(TLayerOutcome::Stopped);
         }
-        summary.Report = run.Report;
+        summary.Report = notes + run.Report;
         return finish(TLayerOutcome::Converted);
     } catch (const std::bad_alloc&) {
         summary.Problem = OutOfMemoryMessage;

@@ -41,7 +41,8 @@ struct TLayerJobSummary {
     std::int64_t Features = 0; // read from the layers
     // Each feature left out, with its layer, id and reason, in the order met.
     std::vector<std::string> LeftOut;
-    // For each layer, the vertices each operation converted (TLayerRun::Report).
+    // Each table not copied (TLayerSettings::Note), then for each layer the vertices each
+    // operation converted (TLayerRun::Report).
     std::string Report;
     std::string Problem; // when Failed: the reason in one line, as the command prints it
     std::chrono::steady_clock::duration Elapsed{};
