@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <new>
 #include <thread>
-#include <thread>
 
 namespace geodatum {
 
