@@ -262,14 +262,6 @@ TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::s
     }
 }
 
-void TGeoPackageIndex::Add(std::int64_t id, const OGRGeometry* geometry) {
-    if (geometry != nullptr && !geometry->IsEmpty()) {
-        OGREnvelope envelope;
-        geometry->getEnvelope(&envelope);
-        Add(id, envelope);
-    }
-}
-
 void TGeoPackageIndex::Add(std::int64_t id, const OGREnvelope& envelope) {
     if (m_trigger.empty() || m_overflow) {
         return;

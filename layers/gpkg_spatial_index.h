@@ -41,9 +41,8 @@ public:
     // Throws ELayerError when GDAL cannot make the index. maxEntries is MaxEntries but in tests.
     TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::size_t maxEntries = MaxEntries);
 
-    // A feature written: its id and its geometry (null or empty geometries are not indexed).
-    void Add(std::int64_t id, const OGRGeometry* geometry);
-    // A feature written whose geometry, neither missing nor empty, has this envelope.
+    // A feature written whose geometry, neither missing nor empty, has this envelope (a missing
+    // or empty one is not indexed).
     void Add(std::int64_t id, const OGREnvelope& envelope);
 
     // Writes the index; throws ELayerError when SQLite refuses.

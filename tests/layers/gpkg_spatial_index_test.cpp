@@ -125,10 +125,10 @@ TEST_P(GeoPackageIndex, HoldsWhatSqliteWouldAndAnswersQueries) {
             feature->SetGeometryDirectly(RandomGeometry(random, i));
             ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
             const OGRGeometry* geometry = feature->GetGeometryRef();
-            index.Add(feature->GetFID(), geometry);
             if (geometry != nullptr && !geometry->IsEmpty()) {
                 OGREnvelope envelope;
                 geometry->getEnvelope(&envelope);
+                index.Add(feature->GetFID(), envelope);
                 expected.emplace_back(feature->GetFID(), envelope.MinX, envelope.MaxX,
                                       envelope.MinY, envelope.MaxY);
             }
