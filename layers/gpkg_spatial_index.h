@@ -41,8 +41,8 @@ public:
     // Throws ELayerError when GDAL cannot make the index. maxEntries is MaxEntries but in tests.
     TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::size_t maxEntries = MaxEntries);
 
-    // A feature written whose geometry, neither missing nor empty, has this envelope (a missing
-    // or empty one is not indexed).
+    // A feature written whose geometry, neither missing nor empty, has this envelope; a feature
+    // without one is not added, as SQLite's trigger leaves it out.
     void Add(std::int64_t id, const OGREnvelope& envelope);
 
     // Writes the index; throws ELayerError when SQLite refuses.
