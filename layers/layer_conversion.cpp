@@ -915,10 +915,10 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 settings.Message(message);
             }
         };
-        // Reads the next batch of features with their copies in the output's fields, and
-        // converts it; false when the layer ended or a stop came (then stopped is true).
         const bool keepIds = idsWritten && std::string(layer.GetFIDColumn()).size() > 0;
         std::int64_t place = 0;
+        // Fills next with the features read, each moved into the output's fields, until it is
+        // full; false when the layer ended or a stop came (then stopped is true).
         const auto read = [&](TFeatureBatch& next, bool& stopped) {
             while (!next.Full()) {
                 if (settings.Stop != nullptr && settings.Stop->load() != 0) {
