@@ -7,6 +7,8 @@
 #include "official_ui/official_window.h"
 #include "official_window/window_test_files.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,6 +88,23 @@ protected:
     std::unique_ptr<QSettings> m_settings;
     ScriptedChooser m_chooser;
 };
+
+// Clicks Convert and waits for the end of the conversion it started. One that started keeps the
+// button disabled until its end is handled; one refused at once may be over already with its end
+// still to be delivered, so the wait is on the end's signal, never on the conversion running.
+inline void Convert(TOfficialWindow& window) {
+    QSignalSpy finished(&window, &TOfficialWindow::ConversionFinished);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("convert"));
+    const bool couldStart = button->isEnabled();
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (couldStart && !button->isEnabled() && finished.isEmpty()) {
+        EXPECT_TRUE(finished.wait(120'000)) << "the conversion never ended";
+    }
+}
+
+inline QString Summary(TOfficialWindow& window) {
+    return window.findChild<QPlainTextEdit*>(QStringLiteral("summary"))->toPlainText();
+}
 
 // geodatum-convert ARGUMENTS on a file holding `input`; what it wrote.
 inline std::string CommandOutput(const std::string& arguments, const std::string& input) {

@@ -23,9 +23,11 @@
 namespace geodatum {
 namespace {
 
+using testing::Convert;
 using testing::OfficialWindowTest;
 using testing::ReadFile;
 using testing::ScratchFolder;
+using testing::Summary;
 using testing::WriteFile;
 
 // The build tree's module: the program's loader looks beside the program, not beside a test.
@@ -96,18 +98,6 @@ std::vector<std::array<double, 3>> Vertices(const std::string& path) {
     }
     GDALClose(dataset);
     return vertices;
-}
-
-QString Summary(TOfficialWindow& window) {
-    return window.findChild<QPlainTextEdit*>(QStringLiteral("summary"))->toPlainText();
-}
-
-void Convert(TOfficialWindow& window) {
-    QSignalSpy finished(&window, &TOfficialWindow::ConversionFinished);
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("convert")), Qt::LeftButton);
-    if (window.Converting()) {
-        EXPECT_TRUE(finished.wait(120'000));
-    }
 }
 
 // Three features in SAD69 around São Paulo: a point, a line with heights, a polygon with a hole.

@@ -21,9 +21,11 @@ namespace geodatum {
 namespace {
 
 using testing::CommandOutput;
+using testing::Convert;
 using testing::OfficialWindowTest;
 using testing::ReadFile;
 using testing::ScratchFolder;
+using testing::Summary;
 using testing::WriteFile;
 
 const std::filesystem::path DataDir(GEODATUM_TEST_DATA_DIR);
@@ -223,19 +225,6 @@ TEST_F(OfficialWindowTest, ThePreviewFindsTheFilesSettingsAndFollowsAChange) {
               "Delimiter: tab; decimal mark: point; data from line 2; coordinates in columns 2 "
               "and 3, height in column 4.");
     EXPECT_EQ(model->data(model->index(1, 1)).toString(), QString::fromUtf8("1°00'00\"S"));
-}
-
-// Converts through the widgets and waits for the end.
-void Convert(TOfficialWindow& window) {
-    QSignalSpy finished(&window, &TOfficialWindow::ConversionFinished);
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("convert")), Qt::LeftButton);
-    if (window.Converting()) {
-        EXPECT_TRUE(finished.wait(120'000));
-    }
-}
-
-QString Summary(TOfficialWindow& window) {
-    return window.findChild<QPlainTextEdit*>(QStringLiteral("summary"))->toPlainText();
 }
 
 TEST_F(OfficialWindowTest, AConversionWritesTheCommandsBytes) {
