@@ -936,23 +936,24 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                     throw ELayerError("layer " + Quoted(name) + ", " + label +
                                       ": cannot copy its fields" + GdalReason());
                 }
-                // The geometries move over, field by field in the same order, uncopied.
+                // The geometries move over, field by field in the same order, uncopied, and
+                // linearised for a format without curves.
                 const int geometries =
                     std::min(copy->GetGeomFieldCount(), feature->GetGeomFieldCount());
                 for (int i = 0; i < geometries; ++i) {
-                    copy->SetGeomFieldDirectly(i, feature->StealGeometry(i));
+                    OGRGeometry* geometry = feature->StealGeometry(i);
+                    if (geometry != nullptr && !curves && geometry->hasCurveGeometry()) {
+                        OGRGeometry* linear = geometry->getLinearGeometry();
+                        OGRGeometryFactory::destroyGeometry(geometry);
+                        geometry = linear;
+                    }
+                    copy->SetGeomFieldDirectly(i, geometry);
                 }
                 copy->SetStyleString(feature->GetStyleString());
                 copy->SetNativeData(feature->GetNativeData());
                 copy->SetNativeMediaType(feature->GetNativeMediaType());
                 if (keepIds) {
                     copy->SetFID(feature->GetFID());
-                }
-                for (int i = 0; i < copy->GetGeomFieldCount(); ++i) {
-                    OGRGeometry* geometry = copy->GetGeomFieldRef(i);
-                    if (geometry != nullptr && !curves && geometry->hasCurveGeometry()) {
-                        copy->SetGeomFieldDirectly(i, geometry->getLinearGeometry());
-                    }
                 }
                 next.Add(std::move(copy), std::move(label));
             }
