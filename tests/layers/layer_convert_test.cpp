@@ -617,6 +617,30 @@ TEST_F(LayerConvert, AFolderOfShapefilesIntoAFolder) {
     EXPECT_EQ(ReadDataset(Path("out")).size(), 2U);
 }
 
+// A curve keeps its control points, converted, where the format holds curves; a Shapefile gets
+// the vertices of GDAL's linearisation of the curve as read, each converted.
+TEST_F(LayerConvert, CurvesKeptOrLinearisedAsTheFormatNeeds) {
+    const std::string input = Path("curves.gpkg");
+    const std::string arc = "CIRCULARSTRING (-46.6 -23.5,-46.5 -23.4,-46.4 -23.5)";
+    MakeLayer(input, "GPKG", 4618, "arcs", {{1, arc, "arc", 1, 0}}, wkbCircularString);
+    ASSERT_EQ(Run({"--to", "SIRGAS2000", input, Path("out.gpkg")}).Status, 0);
+    const ReadLayer in = ReadDataset(input).at(0);
+    ASSERT_EQ(in.Features.at(0).Vertices.size(), 3U);
+    ExpectConverted(in, ReadDataset(Path("out.gpkg")).at(0), "SAD69", true);
+
+    ASSERT_EQ(Run({"--to", "SIRGAS2000", input, Path("out.shp")}).Status, 0);
+    OGRGeometry* curve = nullptr;
+    ASSERT_EQ(OGRGeometryFactory::createFromWkt(arc.c_str(), nullptr, &curve), OGRERR_NONE);
+    OGRGeometry* linear = curve->getLinearGeometry();
+    ReadLayer linearised = in;
+    linearised.Features[0].Vertices.clear();
+    CollectVertices(OGRGeometry::ToHandle(linear), linearised.Features[0].Vertices);
+    OGRGeometryFactory::destroyGeometry(linear);
+    OGRGeometryFactory::destroyGeometry(curve);
+    EXPECT_GT(linearised.Features[0].Vertices.size(), 3U);
+    ExpectConverted(linearised, ReadDataset(Path("out.shp")).at(0), "SAD69", false);
+}
+
 TEST_F(LayerConvert, RefusedAtStartWithNothingWritten) {
     const std::string input = MakeParcels();
     std::filesystem::create_symlink(input, Path("same.gpkg"));
