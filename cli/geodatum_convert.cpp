@@ -336,6 +336,7 @@ int ConvertLayerDataset(const TCommandLine& line) {
     settings.Compare = line.Compare;
     settings.Layers = line.Layers;
     settings.Format = line.Format;
+    settings.InputEncoding = line.InputEncoding;
     settings.KeepGoing = line.Columns.KeepGoing;
     settings.Threads = WorkerCount(line.Threads);
     settings.Stop = &StopSignal;
@@ -553,6 +554,9 @@ int main(int argc, char** argv) {
     // more: under an address-space limit (ulimit -v) PROJ's own allocations then fail on a few
     // threads. The workers allocate little once they run, so two arenas cost no speed.
     mallopt(M_ARENA_MAX, 2);
+    // Past a file size limit (ulimit -f) a write then fails with EFBIG, which the conversion
+    // reports and cleans up after, instead of the signal ending the program midway.
+    std::signal(SIGXFSZ, SIG_IGN);
     int status = ExitSuccess;
     try {
         status = Run(std::vector<std::string>(argv + 1, argv + argc));

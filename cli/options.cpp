@@ -156,6 +156,11 @@ constexpr std::array Options = {
     TOption{"--format", "", TValue::Needed, "DRIVER", false,
             "GIS output: GDAL's DRIVER (default: by extension)",
             [](TCommandLine& line, std::string_view value) { line.Format = std::string(value); }},
+    TOption{"--input-encoding", "", TValue::Needed, "NAME", false,
+            "GIS input: its text is in NAME (CP1252, ISO-8859-1)",
+            [](TCommandLine& line, std::string_view value) {
+                line.InputEncoding = std::string(value);
+            }},
     TOption{"--threads", "", TValue::Needed, "N", false,
             "convert on N threads (default: one a processor)", SetThreads},
     TOption{"--quiet", "-q", TValue::None, "", false, "show no progress line",
@@ -264,8 +269,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const bool systems = line.From || line.To;
     // A vector dataset as INPUT: the layers take their own systems when --from is left out.
     line.LayerMode = line.To && operands.size() == 2 && IsVectorDatasetName(operands[0]);
-    if (!line.LayerMode && (!line.Layers.empty() || !line.Format.empty())) {
-        Fail(std::string(line.Layers.empty() ? "--format" : "--layer") +
+    if (!line.LayerMode &&
+        (!line.Layers.empty() || !line.Format.empty() || !line.InputEncoding.empty())) {
+        Fail(std::string(!line.Layers.empty()   ? "--layer"
+                         : !line.Format.empty() ? "--format"
+                                                : "--input-encoding") +
              " needs --to and a vector dataset as INPUT (.gpkg, .shp, .geojson, .json, .kml, "
              ".gpx, .fgb or a folder)");
     }

@@ -43,6 +43,7 @@ struct TCommandLine {
     bool LayerMode = false;
     std::vector<std::string> Layers; // --layer, repeatable: the layers to convert
     std::string Format;              // --format: GDAL's driver of OUTPUT
+    std::string InputEncoding;       // --input-encoding: the GIS input's text encoding
 };
 
 // A command line that cannot be followed; what() says why, in one line.

@@ -2,24 +2,33 @@
 // vertices, and the output is written beside its final name and renamed into place at the end.
 #include "layers/layer_conversion.h"
 
+#include "layers/dataset_files.h"
+#include "layers/gdal_messages.h"
 #include "layers/gpkg_spatial_index.h"
+#include "layers/layer_error.h"
+#include "layers/value_checks.h"
 #include "layers/vector_dataset.h"
 
 #include "official/geodesic_distance.h"
 #include "official/number_text.h"
 #include "official/official_converter.h"
 #include "official/official_error.h"
+#include "official/official_listing.h"
 #include "official/systems.h"
 #include "official/table_method.h"
 
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <gdal_priv.h>
 #include <ogr_geometry.h>
+#include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -33,6 +42,8 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,15 +63,6 @@ struct TFeatureDeleter {
 };
 using TFeature = std::unique_ptr<OGRFeature, TFeatureDeleter>;
 
-// GDAL's messages go into our errors, never to standard error on their own.
-class TQuietGdal {
-public:
-    TQuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~TQuietGdal() { CPLPopErrorHandler(); }
-    TQuietGdal(const TQuietGdal&) = delete;
-    TQuietGdal& operator=(const TQuietGdal&) = delete;
-};
-
 // GDAL's last message as the end of one of ours: ": reason", or nothing when it gave none.
 std::string GdalReason() {
     std::string reason = CPLGetLastErrorMsg();
@@ -73,6 +75,10 @@ std::string GdalReason() {
 
 // The WGS 84 that KML and GPX hold by definition.
 constexpr int Wgs84Code = 4326;
+
+// Above this many features a FlatGeobuf layer is written without its spatial index, which GDAL
+// holds in memory (about 150 bytes a feature) until the layer is closed.
+constexpr GIntBig FlatGeobufIndexedFeatures = 1000000;
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -323,13 +329,6 @@ GDALDriver* OutputDriver(const std::string& input, const std::string& output,
     return driver;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // "feature 7": the feature's id, or its place in the layer when it has none.
 std::string FeatureLabel(const OGRFeature& feature, std::int64_t place) {
     const GIntBig id = feature.GetFID();
@@ -355,10 +354,11 @@ public:
         : m_converter(converter), m_distanceField(distanceField), m_envelopes(envelopes) {}
 
     // Takes a feature whose geometries are those of the output (linearised if need be), and
-    // notes its vertices. The label names it in messages ("feature 7").
-    void Add(TFeature feature, std::string label) {
+    // notes its vertices. The label names it in messages ("feature 7"). A feature refused
+    // already (a value the output cannot hold) is handed on as refused, its vertices unread.
+    void Add(TFeature feature, std::string label, std::optional<std::string> refused = {}) {
         const std::size_t begin = m_points.size();
-        for (int i = 0; i < feature->GetGeomFieldCount(); ++i) {
+        for (int i = 0; !refused && i < feature->GetGeomFieldCount(); ++i) {
             if (OGRGeometry* geometry = feature->GetGeomFieldRef(i)) {
                 const bool heights = geometry->Is3D() != 0;
                 auto collect = [&](double& x, double& y, double& z) {
@@ -374,7 +374,7 @@ public:
                               std::move(label),
                               begin,
                               m_points.size(),
-                              std::nullopt,
+                              std::move(refused),
                               false,
                               {}});
     }
@@ -392,11 +392,15 @@ public:
     // Once converted, hands each feature in order to write (with its envelope, or nullptr for
     // an empty or missing geometry), or to refuse with the reason of its first vertex not
     // converted (as TOfficialConverter::FailureMessage or the table's reason). counts receives
-    // the vertices of the features written, by operation (0 for the table's rows).
+    // the vertices of the features written, by operation (0 for the table's rows), outside
+    // those of them outside the area their operation describes.
     template <typename TWrite, typename TRefuse>
-    void Deliver(TVertexCounts& counts, TWrite write, TRefuse refuse) {
+    void Deliver(TVertexCounts& counts, TVertexCounts& outside, TWrite write, TRefuse refuse) {
         for (const auto& [operation, count] : m_counts) {
             counts[operation] += count;
+        }
+        for (const auto& [operation, count] : m_outside) {
+            outside[operation] += count;
         }
         for (TWaiting& waiting : m_features) {
             if (waiting.Failure) {
@@ -440,6 +444,9 @@ private:
             }
         }
         if (m_converter->Official) {
+            if (!m_converter->ByTable) {
+                m_source = m_points; // where each lies, for the report
+            }
             m_converter->Official->Convert(m_points, m_used);
         }
         for (std::size_t i = 0; i < count; ++i) {
@@ -492,6 +499,10 @@ private:
             auto store = [&](double& x, double& y, double& z) {
                 const TOfficialPoint& point = m_points[next];
                 ++m_counts[m_used[next]];
+                if (!m_source.empty() &&
+                    m_converter->Official->OutsideDescribedArea(m_used[next], m_source[next])) {
+                    ++m_outside[m_used[next]];
+                }
                 ++next;
                 x = m_converter->TargetGeographic ? point.Second : point.First;
                 y = m_converter->TargetGeographic ? point.First : point.Second;
@@ -517,6 +528,7 @@ private:
             }
         }
         m_points = {};
+        m_source = {};
         m_heights = {};
         m_used = {};
         m_distances = {};
@@ -527,9 +539,11 @@ private:
     int m_distanceField;
     bool m_envelopes;
     TVertexCounts m_counts;          // the vertices of the features converted whole, by operation
+    TVertexCounts m_outside;         // of them, outside the area their operation describes
     std::vector<double> m_distances; // Compare: metres between the two answers of each vertex
     std::vector<TWaiting> m_features;
     std::vector<TOfficialPoint> m_points;
+    std::vector<TOfficialPoint> m_source; // the official method's points as read, for the report
     std::vector<bool> m_heights; // the vertex's geometry has heights
     std::vector<std::uint16_t> m_used;
     std::map<std::size_t, std::string> m_failures; // why each vertex not converted failed
@@ -600,69 +614,96 @@ private:
     bool m_abandoned = false;
 };
 
+// "layer 'roads': 12 vertices" and, indented, the lines column mode's report gives for them: the
+// points of each operation, those outside the area it describes, and its accuracy.
 std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
-                        const TSourceConverter& converter) {
-    std::int64_t total = 0;
+                        const TVertexCounts& outside, const TSourceConverter& converter) {
+    std::uint64_t total = 0;
     for (const auto& [operation, count] : counts) {
-        total += count;
+        total += static_cast<std::uint64_t>(count);
+    }
+    std::string lines;
+    if (converter.ByTable) {
+        lines = FormatTableReport(*converter.Route, total);
+    } else {
+        const std::vector<TOperationInfo>& operations = converter.Official->Operations();
+        std::vector<std::uint64_t> byOperation(operations.size(), 0);
+        std::vector<std::uint64_t> outsideBy(operations.size(), 0);
+        for (const auto& [operation, count] : counts) {
+            if (operation < operations.size()) {
+                byOperation[operation] = static_cast<std::uint64_t>(count);
+            }
+        }
+        for (const auto& [operation, count] : outside) {
+            if (operation < operations.size()) {
+                outsideBy[operation] = static_cast<std::uint64_t>(count);
+            }
+        }
+        lines = FormatReport(operations, byOperation, outsideBy);
     }
     std::string text = "layer " + Quoted(layer) + ": " + std::to_string(total) +
                        (total == 1 ? " vertex" : " vertices") + "\n";
-    for (const auto& [operation, count] : counts) {
-        text += "  " + std::to_string(count) + " by ";
-        if (converter.ByTable) {
-            text += "the table's rows (abridged Molodensky)";
-        } else {
-            const TOperationInfo& info = converter.Official->Operations()[operation];
-            text += info.Code + " (" + info.Name + ")";
-        }
-        text += "\n";
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        text += "  " + lines.substr(start, end - start) + "\n";
+        start = end == std::string::npos ? lines.size() : end + 1;
     }
     return text;
 }
 
-} // namespace
-
-TLayerRun ConvertLayers(const std::string& input, const std::string& output,
-                        const TLayerSettings& settings, const TProjPaths& paths) {
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
-    TQuietGdal quiet;
-
-    if (SameFile(input, output)) {
-        throw ELayerError("OUTPUT " + Quoted(output) + " is INPUT " + Quoted(input) +
-                          ": the input is never written");
+// Opens the input read-only; a Shapefile read in the encoding given, whatever its .cpg says. A
+// folder must open whole: a member GDAL could not read is never left out in silence.
+TDataset OpenInput(const std::string& input, const TLayerSettings& settings,
+                   TGdalMessages& messages) {
+    messages.Reset();
+    const auto open = [&](const char* const* options) {
+        return TDataset(GDALDataset::FromHandle(GDALOpenEx(
+            input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, options, nullptr)));
+    };
+    TDataset source = open(nullptr);
+    if (source && !settings.InputEncoding.empty() &&
+        std::string_view(source->GetDriverName()) == "ESRI Shapefile") {
+        const std::string encoding = "ENCODING=" + settings.InputEncoding;
+        const char* const options[] = {encoding.c_str(), nullptr};
+        source = open(options);
     }
-    // An existing folder as OUTPUT is replaced whole: only when it holds Shapefiles alone.
-    std::error_code folderError;
-    if (fs::is_directory(output, folderError)) {
-        for (const auto& entry : fs::directory_iterator(output, folderError)) {
-            if (!entry.is_regular_file() || !IsShapefilePart(entry.path().extension().string())) {
-                throw ELayerError("OUTPUT " + Quoted(output) + " is a folder that holds " +
-                                  Quoted(entry.path().filename().string()) +
-                                  ", which is no Shapefile's: it is not replaced");
-            }
+    const std::optional<std::string> failure = messages.TakeFailure();
+    if (!source) {
+        throw ELayerError("cannot read " + Quoted(input) + " as a vector dataset" +
+                          (failure ? ": " + *failure : GdalReason()));
+    }
+    std::error_code error;
+    if (fs::is_directory(input, error)) {
+        std::vector<std::string> names;
+        for (int i = 0; i < source->GetLayerCount(); ++i) {
+            names.emplace_back(source->GetLayer(i)->GetName());
+        }
+        const std::vector<std::string> unread = UnopenedShapefiles(input, names);
+        if (!unread.empty()) {
+            throw ELayerError("cannot read " + Quoted((fs::path(input) / unread.front()).string()) +
+                              " of the folder INPUT " + Quoted(input) +
+                              (failure ? ": " + *failure : std::string()) +
+                              "; a folder is converted whole or not at all");
         }
     }
-    TDataset source(GDALDataset::FromHandle(
-        GDALOpenEx(input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
-    if (!source) {
-        throw ELayerError("cannot read " + Quoted(input) + " as a vector dataset" + GdalReason());
-    }
+    return source;
+}
 
-    // The layers, each with the converter of its system.
+// The layers asked for, or every layer.
+std::vector<OGRLayer*> SelectLayers(GDALDataset& source, const std::string& input,
+                                    const TLayerSettings& settings) {
     std::vector<OGRLayer*> selected;
     if (settings.Layers.empty()) {
-        for (int i = 0; i < source->GetLayerCount(); ++i) {
-            selected.push_back(source->GetLayer(i));
+        for (int i = 0; i < source.GetLayerCount(); ++i) {
+            selected.push_back(source.GetLayer(i));
         }
     } else {
         for (const std::string& name : settings.Layers) {
-            OGRLayer* layer = source->GetLayerByName(name.c_str());
+            OGRLayer* layer = source.GetLayerByName(name.c_str());
             if (layer == nullptr) {
                 std::string known;
-                for (int i = 0; i < source->GetLayerCount(); ++i) {
-                    known += (i == 0 ? "" : ", ") + Quoted(source->GetLayer(i)->GetName());
+                for (int i = 0; i < source.GetLayerCount(); ++i) {
+                    known += (i == 0 ? "" : ", ") + Quoted(source.GetLayer(i)->GetName());
                 }
                 throw ELayerError(Quoted(input) + " has no layer " + Quoted(name) +
                                   (known.empty() ? "" : "; its layers: " + known));
@@ -673,7 +714,103 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (selected.empty()) {
         throw ELayerError(Quoted(input) + " holds no layer");
     }
+    return selected;
+}
 
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+std::string NumberText(double value) {
+    return ShortestText(value);
+}
+
+// Where a declared system and the one --from names disagree in what --from cannot change: the
+// kind, the units, the prime meridian, the axes, the projection and its parameters (the datum
+// and its shift are what --from is for). std::nullopt when they agree.
+std::optional<std::string> Disagreement(const OGRSpatialReference& declared,
+                                        const OGRSpatialReference& given, bool projection = true) {
+    if ((declared.IsProjected() != 0) != (given.IsProjected() != 0)) {
+        return declared.IsProjected() != 0 ? "it is projected, and --from names a geographic one"
+                                           : "it is geographic, and --from names a projected one";
+    }
+    const char* declaredUnit = nullptr;
+    const char* givenUnit = nullptr;
+    const double declaredAngle = declared.GetAngularUnits(&declaredUnit);
+    const double givenAngle = given.GetAngularUnits(&givenUnit);
+    if (!Near(declaredAngle, givenAngle)) {
+        return std::string("its angles are in ") + (declaredUnit ? declaredUnit : "?") +
+               ", not in " + (givenUnit ? givenUnit : "?");
+    }
+    const char* meridian = nullptr;
+    const double declaredMeridian = declared.GetPrimeMeridian(&meridian);
+    if (!Near(declaredMeridian, given.GetPrimeMeridian())) {
+        return std::string("its prime meridian is ") + (meridian ? meridian : "?") + ", " +
+               NumberText(declaredMeridian) + "° from Greenwich";
+    }
+    if (declared.IsProjected() != 0) {
+        const double declaredLinear = declared.GetLinearUnits(&declaredUnit);
+        const double givenLinear = given.GetLinearUnits(&givenUnit);
+        if (!Near(declaredLinear, givenLinear)) {
+            return std::string("its lengths are in ") + (declaredUnit ? declaredUnit : "?") +
+                   ", not in " + (givenUnit ? givenUnit : "?");
+        }
+        const char* declaredMethod = declared.GetAttrValue("PROJECTION");
+        if (!projection) {
+            return std::nullopt;
+        }
+        const char* givenMethod = given.GetAttrValue("PROJECTION");
+        if (declaredMethod == nullptr || givenMethod == nullptr ||
+            !EQUAL(declaredMethod, givenMethod)) {
+            return std::string("its projection is ") + (declaredMethod ? declaredMethod : "?") +
+                   ", not " + (givenMethod ? givenMethod : "?");
+        }
+        for (const char* parameter :
+             {SRS_PP_CENTRAL_MERIDIAN, SRS_PP_LATITUDE_OF_ORIGIN, SRS_PP_SCALE_FACTOR,
+              SRS_PP_FALSE_EASTING, SRS_PP_FALSE_NORTHING, SRS_PP_STANDARD_PARALLEL_1,
+              SRS_PP_STANDARD_PARALLEL_2}) {
+            const double mine = declared.GetNormProjParm(parameter, 0.0);
+            const double theirs = given.GetNormProjParm(parameter, 0.0);
+            if (!Near(mine, theirs)) {
+                return std::string("its ") + parameter + " is " + NumberText(mine) + ", not " +
+                       NumberText(theirs);
+            }
+        }
+    }
+    // The layer's x must be the easting or the longitude, as read with GIS order.
+    const std::vector<int> mapping = declared.GetDataAxisToSRSAxisMapping();
+    if (!mapping.empty()) {
+        OGRAxisOrientation orientation = OAO_Other;
+        declared.GetAxis(declared.IsProjected() != 0 ? "PROJCS" : "GEOGCS",
+                         std::abs(mapping[0]) - 1, &orientation);
+        if (orientation != OAO_Other && (orientation != OAO_East || mapping[0] < 0)) {
+            return std::string("its x axis points ") + OSRAxisEnumToName(orientation) +
+                   (mapping[0] < 0 ? ", reversed" : "") + ", not east";
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether some system geodatum converts could be the declared one: Greenwich, degrees, and
+// metres when projected. Where none could, --from is never advised.
+std::optional<std::string> NoneOfOurs(const OGRSpatialReference& declared) {
+    OGRSpatialReference degrees;
+    degrees.importFromEPSG(4674);
+    OGRSpatialReference metres;
+    metres.importFromEPSG(31983);
+    // Only what no system of ours has: a projection or its parameters may be any UTM zone's.
+    return Disagreement(declared, declared.IsProjected() != 0 ? metres : degrees, false);
+}
+
+// The converter of each source system, and the layers to convert with theirs.
+struct TConversionPlan {
+    std::map<int, std::unique_ptr<TSourceConverter>> Converters;
+    std::vector<TLayerPlan> Layers;
+    int TargetCode = 0;
+};
+
+TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerSettings& settings,
+                           const TProjPaths& paths) {
     const std::optional<TSystemName> from =
         settings.From ? FindSystemName(*settings.From) : std::nullopt;
     if (settings.From && !from) {
@@ -681,9 +818,13 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         DescribeSystem(context, *settings.From); // throws the unknown system's message
         throw ELayerError("unknown system " + Quoted(*settings.From));
     }
-    std::map<int, std::unique_ptr<TSourceConverter>> converters;
-    std::vector<TLayerPlan> plans;
-    int targetCode = 0;
+    std::optional<OGRSpatialReference> given;
+    if (from) {
+        given.emplace();
+        given->importFromEPSG(from->EpsgCode);
+        given->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    }
+    TConversionPlan plan;
     for (OGRLayer* layer : selected) {
         const std::string name = layer->GetName();
         if (layer->GetLayerDefn()->GetGeomFieldCount() == 0) {
@@ -692,7 +833,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             if (!settings.Layers.empty()) {
                 throw ELayerError("layer " + Quoted(name) + " has no geometry");
             }
-            plans.push_back({layer, nullptr});
+            plan.Layers.push_back({layer, nullptr});
             continue;
         }
         if (settings.Compare &&
@@ -711,19 +852,29 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                     declaredName + "), not " + from->Label +
                     " (EPSG:" + std::to_string(from->EpsgCode) + ") given with --from");
             }
+            if (declared < 0) {
+                if (const std::optional<std::string> why =
+                        Disagreement(*layer->GetSpatialRef(), *given)) {
+                    throw ELayerError("layer " + Quoted(name) + " declares " + declaredName +
+                                      ", which --from " + *settings.From +
+                                      " cannot stand for: " + *why);
+                }
+            }
             code = from->EpsgCode;
             label = from->Label;
         } else if (declared > 0) {
             code = declared;
             label = "EPSG:" + std::to_string(declared);
+        } else if (declared == 0) {
+            throw ELayerError("layer " + Quoted(name) + " declares no system: give it with --from");
+        } else if (const std::optional<std::string> why = NoneOfOurs(*layer->GetSpatialRef())) {
+            throw ELayerError("layer " + Quoted(name) + " declares a system with no EPSG code (" +
+                              declaredName + "), and no system geodatum converts is it: " + *why);
         } else {
-            throw ELayerError("layer " + Quoted(name) +
-                              (declared < 0
-                                   ? " declares a system with no EPSG code (" + declaredName + ")"
-                                   : " declares no system") +
-                              ": give it with --from");
+            throw ELayerError("layer " + Quoted(name) + " declares a system with no EPSG code (" +
+                              declaredName + "): give it with --from");
         }
-        auto& converter = converters[code];
+        auto& converter = plan.Converters[code];
         if (!converter) {
             converter = std::make_unique<TSourceConverter>();
             converter->Label = label;
@@ -734,38 +885,435 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             if (converter->ByTable || settings.Compare) {
                 converter->Route = FindTableRoute(label, settings.To);
                 const std::optional<int> to = EpsgCodeOf(settings.To);
-                targetCode = to ? *to : 0;
+                plan.TargetCode = to ? *to : 0;
             }
             if (settings.Compare) {
                 converter->Geodesic.emplace(context, settings.To);
             }
             if (!converter->ByTable || settings.Compare) {
                 converter->Official.emplace(std::move(context), label, settings.To);
-                targetCode = converter->Official->Target().EpsgCode;
+                plan.TargetCode = converter->Official->Target().EpsgCode;
                 converter->TargetGeographic =
                     converter->Official->Target().Kind == TSystemKind::Geographic;
             }
         }
-        plans.push_back({layer, converter.get()});
+        plan.Layers.push_back({layer, converter.get()});
     }
+    return plan;
+}
+
+// Whether OUTPUT is a stream (standard output, a device, a FIFO): written whole beside, then
+// copied into it, and only in a format that can be read as a stream.
+bool IsStream(const std::string& output) {
+    if (output == "-") {
+        return true;
+    }
+    struct stat status {};
+    return ::stat(output.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
+bool IsStreamFormat(const std::string& driverName) {
+    return driverName == "GeoJSON" || driverName == "GeoJSONSeq" || driverName == "KML" ||
+           driverName == "GPX";
+}
+
+// Copies the written file into the stream OUTPUT, whole; throws ELayerError when a write fails.
+void CopyToStream(const fs::path& written, const std::string& output) {
+    const int in = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = output == "-" ? STDOUT_FILENO : ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
+    const auto fail = [&](int error) {
+        if (in >= 0) {
+            ::close(in);
+        }
+        if (out >= 0 && out != STDOUT_FILENO) {
+            ::close(out);
+        }
+        throw ELayerError("cannot write " + Quoted(output) + ": " + std::strerror(error));
+    };
+    if (in < 0 || out < 0) {
+        fail(errno);
+    }
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            fail(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put < 0) {
+                fail(errno);
+            }
+            done += put;
+        }
+    }
+    ::close(in);
+    if (out != STDOUT_FILENO) {
+        ::close(out);
+    }
+}
+
+// The files under path: itself, or every file of a folder.
+std::vector<fs::path> FilesOf(const fs::path& path) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        for (const auto& entry : fs::directory_iterator(path, error)) {
+            files.push_back(entry.path());
+        }
+    } else {
+        files.push_back(path);
+    }
+    return files;
+}
+
+// Why the written files are short, told by the file system: more bytes appended to each of them
+// fail as the writes of GDAL's driver failed (ENOSPC, or EFBIG past a file size limit); empty
+// when they all succeed. The files are thrown away afterwards.
+std::string WriteProblem(const std::vector<fs::path>& files) {
+    const std::vector<char> probe(std::size_t{1} << 16, '\0');
+    for (const fs::path& file : files) {
+        const int descriptor = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (descriptor < 0) {
+            continue;
+        }
+        int problem = 0;
+        for (int i = 0; i < 16 && problem == 0; ++i) {
+            if (::write(descriptor, probe.data(), probe.size()) < 0) {
+                problem = errno;
+            }
+        }
+        if (problem == 0 && ::fsync(descriptor) != 0) {
+            problem = errno;
+        }
+        ::close(descriptor);
+        if (problem != 0) {
+            return std::strerror(problem);
+        }
+    }
+    return {};
+}
+
+// Syncs every written file to the disk; the system's reason, or empty.
+std::string SyncProblem(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return std::strerror(errno);
+        }
+        const int synced = ::fsync(descriptor);
+        const int error = errno;
+        ::close(descriptor);
+        if (synced != 0) {
+            return std::strerror(error);
+        }
+    }
+    return {};
+}
+
+// Reads the written dataset back and counts its features: a driver that does not report a
+// failed write (GeoJSON, KML, GPX) leaves a file that is short or does not read. Throws
+// ELayerError naming OUTPUT with the file system's reason where it has one.
+void CheckWritten(const fs::path& written, const std::string& output, const std::string& driver,
+                  std::int64_t expected, TGdalMessages& messages) {
+    const std::vector<fs::path> files = FilesOf(written);
+    std::string problem = SyncProblem(files);
+    std::int64_t found = -1;
+    if (problem.empty()) {
+        messages.Reset();
+        const char* const drivers[] = {driver.c_str(), nullptr};
+        TDataset back(GDALDataset::FromHandle(GDALOpenEx(
+            written.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr)));
+        if (back) {
+            found = 0;
+            for (int i = 0; i < back->GetLayerCount(); ++i) {
+                OGRLayer* layer = back->GetLayer(i);
+                const std::string_view name = layer->GetName();
+                // A GPX repeats its routes' and tracks' points as layers of their own.
+                if (driver == "GPX" && (name == "route_points" || name == "track_points")) {
+                    continue;
+                }
+                found += layer->GetFeatureCount(TRUE);
+            }
+        }
+        if (const std::optional<std::string> failure = messages.TakeFailure()) {
+            problem = *failure;
+        }
+        messages.TakeWarnings(); // the reading back's, of no concern to the conversion
+    }
+    if (problem.empty() && found == expected) {
+        return;
+    }
+    const std::string cause = WriteProblem(files);
+    if (!cause.empty()) {
+        problem = cause;
+    } else if (problem.empty()) {
+        problem = "the written dataset holds " + std::to_string(found) + " features of " +
+                  std::to_string(expected);
+    }
+    throw ELayerError("cannot write " + Quoted(output) + ": " + problem);
+}
+
+// The target of a symbolic link as OUTPUT is replaced, and the link stays a link.
+std::string FinalName(const std::string& output) {
+    std::error_code error;
+    if (fs::is_symlink(output, error)) {
+        const fs::path target = fs::weakly_canonical(output, error);
+        if (!error) {
+            return target.string();
+        }
+    }
+    return output;
+}
+
+// Whether another process holds the SQLite database path open in WAL mode (each connection
+// keeps a read lock on a byte of its -shm) or in a transaction (a lock on the database's lock
+// bytes): replacing it then would pull the file from under a GIS that writes to it.
+bool GeoPackageInUse(const std::string& path) {
+    const auto locked = [](const std::string& file, off_t start, off_t length) {
+        const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return false;
+        }
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = start;
+        lock.l_len = length;
+        const bool held = ::fcntl(descriptor, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(descriptor);
+        return held;
+    };
+    // SQLite's unix locking: the -shm's dead-man byte at 128; the database's pending, reserved
+    // and shared bytes from 1 GiB.
+    constexpr off_t ShmDeadManByte = 128;
+    constexpr off_t PendingByte = 0x40000000;
+    return locked(path + "-shm", ShmDeadManByte, 1) || locked(path, PendingByte, 2 + 510);
+}
+
+// The target layer of one input layer, with what the copying needs to know of it.
+struct TTargetLayer {
+    OGRLayer* Layer = nullptr;
+    std::vector<int> FieldMap; // each input field's place in the output, or -1
+    int DistanceField = -1;    // Compare's distance_m, or -1
+    // Single geometries become this multi type (a Shapefile's polygon layer holds multipolygons
+    // too); wkbUnknown for none.
+    OGRwkbGeometryType PromoteTo = wkbUnknown;
+};
+
+// Creates the output layer of plan in written: its fields, the map from the input's, and
+// Compare's distance field.
+TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
+                               const std::string& driverName, const std::string& sourceDriver,
+                               OGRSpatialReference& target, bool curves,
+                               const TLayerSettings& settings, const std::string& output,
+                               const std::function<void(const std::string&)>& note) {
+    OGRLayer& layer = *plan.Source;
+    const std::string name = layer.GetName();
+    OGRFeatureDefn* definition = layer.GetLayerDefn();
+    const bool table = plan.Converter == nullptr;
+    std::vector<std::string> options;
+    if (driverName == "GPKG") {
+        if (std::string(layer.GetFIDColumn()).size() > 0) {
+            options.push_back(std::string("FID=") + layer.GetFIDColumn());
+        }
+        if (std::string(layer.GetGeometryColumn()).size() > 0) {
+            options.push_back(std::string("GEOMETRY_NAME=") + layer.GetGeometryColumn());
+        }
+        // Made once the features are written (TGeoPackageIndex).
+        options.push_back("SPATIAL_INDEX=NO");
+    }
+    if (driverName == "FlatGeobuf") {
+        // GDAL's FlatGeobuf writer keeps every feature's index entry in memory: a large layer
+        // goes without its index, so that memory stays bounded.
+        const GIntBig count = layer.GetFeatureCount(FALSE);
+        if (count < 0 || count > FlatGeobufIndexedFeatures) {
+            options.push_back("SPATIAL_INDEX=NO");
+            note("layer " + Quoted(name) +
+                 ": written without FlatGeobuf's spatial index, which GDAL builds in memory, "
+                 "for more than " +
+                 std::to_string(FlatGeobufIndexedFeatures) + " features");
+        }
+    }
+    std::vector<char*> optionPointers;
+    for (std::string& option : options) {
+        optionPointers.push_back(option.data());
+    }
+    optionPointers.push_back(nullptr);
+    TTargetLayer made;
+    OGRwkbGeometryType geometryType = layer.GetGeomType();
+    if (!curves) {
+        geometryType = OGR_GT_GetLinear(geometryType);
+    }
+    const OGRwkbGeometryType flat = wkbFlatten(geometryType);
+    if (sourceDriver == "ESRI Shapefile" && driverName != "ESRI Shapefile" &&
+        (flat == wkbPolygon || flat == wkbLineString)) {
+        geometryType = OGR_GT_GetCollection(geometryType);
+        made.PromoteTo = geometryType;
+    }
+    made.Layer = written.CreateLayer(name.c_str(), table ? nullptr : &target,
+                                     table ? wkbNone : geometryType, optionPointers.data());
+    if (made.Layer == nullptr) {
+        throw ELayerError("cannot create layer " + Quoted(name) + " in " + Quoted(output) +
+                          GdalReason());
+    }
+    OGRLayer& out = *made.Layer;
+    if (layer.GetStyleTable() != nullptr) {
+        out.SetStyleTable(layer.GetStyleTable());
+    }
+    for (int i = 0; i < definition->GetFieldCount(); ++i) {
+        if (out.CreateField(definition->GetFieldDefn(i)) != OGRERR_NONE) {
+            throw ELayerError("cannot create field " +
+                              Quoted(definition->GetFieldDefn(i)->GetNameRef()) + " of layer " +
+                              Quoted(name) + GdalReason());
+        }
+    }
+    for (int i = 1; i < definition->GetGeomFieldCount(); ++i) {
+        OGRGeomFieldDefn field(definition->GetGeomFieldDefn(i));
+        field.SetSpatialRef(&target);
+        if (out.CreateGeomField(&field) != OGRERR_NONE) {
+            throw ELayerError("cannot create geometry field " + Quoted(field.GetNameRef()) +
+                              " of layer " + Quoted(name) + GdalReason());
+        }
+    }
+    // The fields by place: a driver may change their names (a Shapefile's ten letters).
+    OGRFeatureDefn* outDefinition = out.GetLayerDefn();
+    made.FieldMap.assign(static_cast<std::size_t>(definition->GetFieldCount()), -1);
+    for (int i = 0; i < definition->GetFieldCount(); ++i) {
+        made.FieldMap[static_cast<std::size_t>(i)] =
+            outDefinition->GetFieldCount() == definition->GetFieldCount()
+                ? i
+                : outDefinition->GetFieldIndex(definition->GetFieldDefn(i)->GetNameRef());
+    }
+    if (!table && outDefinition->GetGeomFieldCount() == 0) {
+        throw ELayerError(driverName +
+                          " holds no geometry: only the layers' fields would be written; to "
+                          "convert a table of coordinates use column mode (geodatum-convert "
+                          "--from A --to B in.csv out.csv)");
+    }
+    if (settings.Compare && !table) {
+        OGRFieldDefn distance(std::string(DistanceColumnName).c_str(), OFTReal);
+        if (out.CreateField(&distance) != OGRERR_NONE) {
+            throw ELayerError("cannot create field " + Quoted(DistanceColumnName) + " of layer " +
+                              Quoted(name) + GdalReason());
+        }
+        made.DistanceField = outDefinition->GetFieldCount() - 1;
+    }
+    return made;
+}
+
+// Recodes the feature's text fields from the input's encoding to UTF-8.
+void RecodeText(OGRFeature& feature, const std::string& encoding) {
+    for (int i = 0; i < feature.GetFieldCount(); ++i) {
+        if (!feature.IsFieldSetAndNotNull(i)) {
+            continue;
+        }
+        const OGRFieldType type = feature.GetFieldDefnRef(i)->GetType();
+        if (type == OFTString) {
+            char* recoded = CPLRecode(feature.GetFieldAsString(i), encoding.c_str(), CPL_ENC_UTF8);
+            feature.SetField(i, recoded);
+            CPLFree(recoded);
+        } else if (type == OFTStringList) {
+            CPLStringList items;
+            for (char** item = feature.GetFieldAsStringList(i); item != nullptr && *item != nullptr;
+                 ++item) {
+                char* recoded = CPLRecode(*item, encoding.c_str(), CPL_ENC_UTF8);
+                items.AddString(recoded);
+                CPLFree(recoded);
+            }
+            feature.SetField(i, items.List());
+        }
+    }
+}
+
+} // namespace
+
+TLayerRun ConvertLayers(const std::string& input, const std::string& output,
+                        const TLayerSettings& settings, const TProjPaths& paths) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { GDALAllRegister(); });
+    TGdalMessages messages;
+    const auto note = [&settings](const std::string& text) {
+        if (settings.Note) {
+            settings.Note(text);
+        }
+    };
+
+    if (!settings.InputEncoding.empty()) {
+        const iconv_t probe = iconv_open("UTF-8", settings.InputEncoding.c_str());
+        if (probe == reinterpret_cast<iconv_t>(-1)) {
+            throw ELayerError("unknown encoding " + Quoted(settings.InputEncoding) +
+                              " given with --input-encoding (try ISO-8859-1 or CP1252)");
+        }
+        iconv_close(probe);
+    }
+    const bool stream = IsStream(output);
+    if (output == "-" && settings.Format.empty()) {
+        throw ELayerError("OUTPUT '-' is standard output: give its format with --format "
+                          "GeoJSON, GeoJSONSeq, KML or GPX");
+    }
+    // An existing folder as OUTPUT is replaced whole: only when it holds Shapefiles alone.
+    std::error_code folderError;
+    if (fs::is_directory(output, folderError)) {
+        for (const auto& entry : fs::directory_iterator(output, folderError)) {
+            if (!entry.is_regular_file() || !IsShapefilePart(entry.path().extension().string())) {
+                throw ELayerError("OUTPUT " + Quoted(output) + " is a folder that holds " +
+                                  Quoted(entry.path().filename().string()) +
+                                  ", which is no Shapefile's: it is not replaced");
+            }
+        }
+    }
+    TDataset source = OpenInput(input, settings, messages);
+    const std::string sourceDriver = source->GetDriverName();
+    const bool inputShapefile = sourceDriver == "ESRI Shapefile";
+    const std::vector<OGRLayer*> selected = SelectLayers(*source, input, settings);
+    TConversionPlan planned = PlanLayers(selected, settings, paths);
+    std::vector<TLayerPlan>& plans = planned.Layers;
 
     const auto isTable = [](const TLayerPlan& plan) { return plan.Converter == nullptr; };
     if (std::all_of(plans.begin(), plans.end(), isTable)) {
         throw ELayerError(Quoted(input) + " holds no layer with geometry");
     }
-    GDALDriver* driver = OutputDriver(input, output, settings.Format);
+    GDALDriver* driver = OutputDriver(input, stream ? "-" : output, settings.Format);
     const std::string driverName = driver->GetDescription();
+    if (stream && !IsStreamFormat(driverName)) {
+        throw ELayerError("OUTPUT " + Quoted(output) + " is " +
+                          (output == "-" ? "standard output" : "no regular file") + ", and " +
+                          driverName +
+                          " cannot be written as a stream: write it to a file, or choose "
+                          "GeoJSON, GeoJSONSeq, KML or GPX");
+    }
+    const bool outputFolder = driverName == "ESRI Shapefile" && LowerExtension(output) != ".shp";
+    if (!stream) {
+        RefuseOutputOverInput(InputFiles(*source, input), input, output, outputFolder,
+                              driverName == "ESRI Shapefile", driverName == "GPKG");
+    }
+    if (driverName == "GPKG" && !stream && GeoPackageInUse(FinalName(output))) {
+        throw ELayerError("OUTPUT " + Quoted(output) +
+                          " is open in another program that may write to it: close it first");
+    }
     if (driverName != "GPKG") {
         for (const TLayerPlan& plan : plans) {
-            if (isTable(plan) && settings.Note) {
-                settings.Note("table " + Quoted(plan.Source->GetName()) +
-                              " has no geometry: not copied, " + driverName + " holds no tables");
+            if (isTable(plan)) {
+                note("table " + Quoted(plan.Source->GetName()) +
+                     " has no geometry: not copied, " + driverName + " holds no tables");
             }
         }
         std::erase_if(plans, isTable);
     }
     if ((driverName == "KML" || driverName == "LIBKML" || driverName == "GPX") &&
-        targetCode != Wgs84Code) {
+        planned.TargetCode != Wgs84Code) {
         throw ELayerError(driverName +
                           " holds WGS 84 coordinates only (EPSG:4326): convert to "
                           "WGS84 with --to, not to " +
@@ -773,28 +1321,39 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     }
     // A GPX's route_points and track_points repeat its routes' and tracks' vertices: written to a
     // GPX they would make every route and track again, after the tracks, where GPX allows none.
-    if (driverName == "GPX" && settings.Layers.empty() &&
-        std::string_view(source->GetDriverName()) == "GPX") {
+    if (driverName == "GPX" && settings.Layers.empty() && sourceDriver == "GPX") {
         std::erase_if(plans, [](const TLayerPlan& plan) {
             const std::string_view name = plan.Source->GetName();
             return name == "route_points" || name == "track_points";
         });
     }
-    const bool singleLayer = driverName == "GeoJSON" || driverName == "FlatGeobuf" ||
-                             (driverName == "ESRI Shapefile" && LowerExtension(output) == ".shp");
+    const bool singleLayer = driverName == "GeoJSON" || driverName == "GeoJSONSeq" ||
+                             driverName == "FlatGeobuf" ||
+                             (driverName == "ESRI Shapefile" && !outputFolder);
     if (singleLayer && plans.size() > 1) {
         throw ELayerError(Quoted(output) + " holds one layer and " + Quoted(input) + " has " +
                           std::to_string(plans.size()) + ": choose one with --layer");
     }
     OGRSpatialReference target;
-    if (target.importFromEPSG(targetCode) != OGRERR_NONE) {
-        throw ELayerError("GDAL does not know EPSG:" + std::to_string(targetCode) + GdalReason());
+    if (target.importFromEPSG(planned.TargetCode) != OGRERR_NONE) {
+        throw ELayerError("GDAL does not know EPSG:" + std::to_string(planned.TargetCode) +
+                          GdalReason());
     }
     target.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
-    TPendingOutput pending(output);
+    // A stream's dataset is made whole in the temporary folder, then copied into it.
+    const std::string finalName =
+        stream ? (fs::temp_directory_path() /
+                  ("geodatum-stream" +
+                   std::string(driverName == "KML" ? ".kml"
+                               : driverName == "GPX" ? ".gpx"
+                                                     : ".geojson")))
+                     .string()
+               : FinalName(output);
+    TPendingOutput pending(finalName);
     // A GPX keeps fields of its own as extensions: without them only GPX's own fields fit.
     const char* gpxOptions[] = {"GPX_USE_EXTENSIONS=YES", nullptr};
+    messages.Reset();
     TDataset written(
         driver->Create(pending.TempPath().c_str(), 0, 0, 0, GDT_Unknown,
                        driverName == "GPX" ? const_cast<char**>(gpxOptions) : nullptr));
@@ -820,73 +1379,28 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     }
 
     TLayerRun run;
+    std::int64_t writtenCount = 0; // features and rows, to count in the output read back
     for (const TLayerPlan& plan : plans) {
         OGRLayer& layer = *plan.Source;
         const std::string name = layer.GetName();
-        OGRFeatureDefn* definition = layer.GetLayerDefn();
-        std::vector<std::string> options;
-        if (driverName == "GPKG") {
-            if (std::string(layer.GetFIDColumn()).size() > 0) {
-                options.push_back(std::string("FID=") + layer.GetFIDColumn());
-            }
-            if (std::string(layer.GetGeometryColumn()).size() > 0) {
-                options.push_back(std::string("GEOMETRY_NAME=") + layer.GetGeometryColumn());
-            }
-            // Made once the features are written (TGeoPackageIndex).
-            options.push_back("SPATIAL_INDEX=NO");
+        messages.Reset();
+        TTargetLayer made;
+        try {
+            made = CreateTargetLayer(*written, plan, driverName, sourceDriver, target, curves,
+                                     settings, output, note);
+        } catch (const ELayerError& error) {
+            const std::optional<std::string> failure = messages.TakeFailure();
+            throw ELayerError(std::string(error.what()) +
+                              (failure && std::string(error.what()).find(*failure) ==
+                                              std::string::npos
+                                   ? ": " + *failure
+                                   : std::string()));
         }
-        std::vector<char*> optionPointers;
-        for (std::string& option : options) {
-            optionPointers.push_back(option.data());
-        }
-        optionPointers.push_back(nullptr);
-        OGRwkbGeometryType geometryType = layer.GetGeomType();
-        if (!curves) {
-            geometryType = OGR_GT_GetLinear(geometryType);
-        }
-        const bool table = plan.Converter == nullptr;
-        OGRLayer* out = written->CreateLayer(name.c_str(), table ? nullptr : &target,
-                                             table ? wkbNone : geometryType, optionPointers.data());
-        if (out != nullptr && layer.GetStyleTable() != nullptr) {
-            out->SetStyleTable(layer.GetStyleTable());
-        }
-        if (out == nullptr) {
-            throw ELayerError("cannot create layer " + Quoted(name) + " in " + Quoted(output) +
-                              GdalReason());
-        }
-        for (int i = 0; i < definition->GetFieldCount(); ++i) {
-            if (out->CreateField(definition->GetFieldDefn(i)) != OGRERR_NONE) {
-                throw ELayerError("cannot create field " +
-                                  Quoted(definition->GetFieldDefn(i)->GetNameRef()) + " of layer " +
-                                  Quoted(name) + GdalReason());
-            }
-        }
-        for (int i = 1; i < definition->GetGeomFieldCount(); ++i) {
-            OGRGeomFieldDefn field(definition->GetGeomFieldDefn(i));
-            field.SetSpatialRef(&target);
-            if (out->CreateGeomField(&field) != OGRERR_NONE) {
-                throw ELayerError("cannot create geometry field " + Quoted(field.GetNameRef()) +
-                                  " of layer " + Quoted(name) + GdalReason());
-            }
-        }
-        // The fields by place: a driver may change their names (a Shapefile's ten letters).
+        OGRLayer* out = made.Layer;
         OGRFeatureDefn* outDefinition = out->GetLayerDefn();
-        std::vector<int> fieldMap(static_cast<std::size_t>(definition->GetFieldCount()), -1);
-        for (int i = 0; i < definition->GetFieldCount(); ++i) {
-            fieldMap[static_cast<std::size_t>(i)] =
-                outDefinition->GetFieldCount() == definition->GetFieldCount()
-                    ? i
-                    : outDefinition->GetFieldIndex(definition->GetFieldDefn(i)->GetNameRef());
-        }
-        int distanceField = -1;
-        if (settings.Compare && !table) {
-            OGRFieldDefn distance(std::string(DistanceColumnName).c_str(), OFTReal);
-            if (out->CreateField(&distance) != OGRERR_NONE) {
-                throw ELayerError("cannot create field " + Quoted(DistanceColumnName) +
-                                  " of layer " + Quoted(name) + GdalReason());
-            }
-            distanceField = outDefinition->GetFieldCount() - 1;
-        }
+        const std::vector<int>& fieldMap = made.FieldMap;
+        const int distanceField = made.DistanceField;
+        const bool table = plan.Converter == nullptr;
         std::optional<TGeoPackageIndex> index;
         if (driverName == "GPKG" && outDefinition->GetGeomFieldCount() > 0) {
             index.emplace(*written, *out);
@@ -895,11 +1409,21 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             throw ELayerError("cannot write " + Quoted(output) + GdalReason());
         }
         TVertexCounts counts;
+        TVertexCounts outside;
+        std::int64_t renumbered = 0;
+        const bool keepIds = idsWritten && std::string(layer.GetFIDColumn()).size() > 0;
         const auto write = [&](OGRFeature& feature, const std::string& label,
                                const OGREnvelope* envelope) {
-            if (out->CreateFeature(&feature) != OGRERR_NONE) {
+            messages.Reset();
+            const GIntBig wanted = feature.GetFID();
+            const OGRErr result = out->CreateFeature(&feature);
+            const std::optional<std::string> failure = messages.TakeFailure();
+            if (result != OGRERR_NONE || failure) {
                 throw ELayerError("cannot write layer " + Quoted(name) + ", " + label + " to " +
-                                  Quoted(output) + GdalReason());
+                                  Quoted(output) + (failure ? ": " + *failure : GdalReason()));
+            }
+            if (keepIds && wanted == OGRNullFID) {
+                ++renumbered;
             }
             if (index && envelope != nullptr) {
                 index->Add(feature.GetFID(), *envelope);
@@ -915,22 +1439,47 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 settings.Message(message);
             }
         };
-        const bool keepIds = idsWritten && std::string(layer.GetFIDColumn()).size() > 0;
+        const GIntBig declaredCount =
+            layer.TestCapability(OLCFastFeatureCount) != 0 ? layer.GetFeatureCount(FALSE) : -1;
+        const bool recode = !settings.InputEncoding.empty() && !inputShapefile;
         std::int64_t place = 0;
+        std::atomic<bool> linearised = false;
+        // A read failure of GDAL's, seen on the reading thread's messages, fails the run
+        // naming where it came.
+        const auto readFailure = [&](TGdalMessages& threadMessages, const std::string& where) {
+            if (const std::optional<std::string> failure = threadMessages.TakeFailure()) {
+                throw ELayerError("cannot read " + Quoted(input) + ", layer " + Quoted(name) +
+                                  ", " + where + ": " + *failure);
+            }
+        };
         // Fills next with the features read, each moved into the output's fields, until it is
         // full; false when the layer ended or a stop came (then stopped is true).
-        const auto read = [&](TFeatureBatch& next, bool& stopped) {
+        const auto read = [&](TFeatureBatch& next, bool& stopped, TGdalMessages& threadMessages) {
             while (!next.Full()) {
                 if (settings.Stop != nullptr && settings.Stop->load() != 0) {
                     stopped = true;
                     return false;
                 }
+                threadMessages.Reset();
                 TFeature feature(layer.GetNextFeature());
                 if (!feature) {
+                    readFailure(threadMessages,
+                                "after " + std::to_string(place) +
+                                    (place == 1 ? " feature" : " features"));
+                    if (declaredCount >= 0 && place != declaredCount) {
+                        throw ELayerError("cannot read " + Quoted(input) + ", layer " +
+                                          Quoted(name) + ": it holds " +
+                                          std::to_string(declaredCount) + " features, and " +
+                                          std::to_string(place) + " could be read");
+                    }
                     return false;
                 }
                 ++place;
                 std::string label = FeatureLabel(*feature, place);
+                readFailure(threadMessages, label);
+                if (recode) {
+                    RecodeText(*feature, settings.InputEncoding);
+                }
                 TFeature copy(OGRFeature::CreateFeature(outDefinition));
                 if (copy->SetFieldsFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
                     throw ELayerError("layer " + Quoted(name) + ", " + label +
@@ -946,6 +1495,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                         OGRGeometry* linear = geometry->getLinearGeometry();
                         OGRGeometryFactory::destroyGeometry(geometry);
                         geometry = linear;
+                        linearised = true;
+                    }
+                    if (geometry != nullptr && made.PromoteTo != wkbUnknown &&
+                        !OGR_GT_IsSubClassOf(geometry->getGeometryType(), wkbGeometryCollection)) {
+                        geometry = OGRGeometryFactory::forceTo(geometry, made.PromoteTo);
                     }
                     copy->SetGeomFieldDirectly(i, geometry);
                 }
@@ -955,14 +1509,20 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 if (keepIds) {
                     copy->SetFID(feature->GetFID());
                 }
-                next.Add(std::move(copy), std::move(label));
+                std::optional<std::string> refused =
+                    RefusedValue(*feature, *copy, fieldMap, driverName);
+                next.Add(std::move(copy), std::move(label), std::move(refused));
             }
             return true;
         };
         std::int64_t rows = 0;
+        std::int64_t delivered = 0;
         const auto deliver = [&](TFeatureBatch& converted) {
-            (table ? rows : run.Features) += static_cast<std::int64_t>(converted.Size());
-            converted.Deliver(counts, write, refuse);
+            const auto size = static_cast<std::int64_t>(converted.Size());
+            (table ? rows : run.Features) += size;
+            const std::int64_t leftBefore = run.LeftOut;
+            converted.Deliver(counts, outside, write, refuse);
+            delivered += size - (run.LeftOut - leftBefore);
             if (settings.Progress) {
                 settings.Progress(run.Features, total);
             }
@@ -972,7 +1532,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         if (settings.Threads <= 1) {
             for (bool more = true; more;) {
                 TFeatureBatch batch(plan.Converter, distanceField, index.has_value());
-                more = read(batch, stopped);
+                more = read(batch, stopped, messages);
                 batch.Convert();
                 deliver(batch);
             }
@@ -980,14 +1540,16 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
             // Reading and converting on a thread of their own while this one writes: the input
             // and the output are separate datasets, each used by one thread.
             TBatchQueue queue;
+            std::optional<TGdalMessages> readerMessages;
             std::thread reader([&] {
-                TQuietGdal readerQuiet;
+                readerMessages.emplace();
                 try {
                     for (bool more = true; more;) {
                         TFeatureBatch batch(plan.Converter, distanceField, index.has_value());
-                        more = read(batch, stopped);
+                        more = read(batch, stopped, *readerMessages);
                         batch.Convert();
                         if (!queue.Push(std::move(batch))) {
+                            readerMessages.reset();
                             return; // the writer gave up
                         }
                     }
@@ -995,6 +1557,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 } catch (...) {
                     queue.Fail(std::current_exception());
                 }
+                // Its handler leaves with the thread; what it gathered stays.
+                messages.TakeWarningsOf(*readerMessages);
+                readerMessages.reset();
             });
             try {
                 while (std::optional<TFeatureBatch> batch = queue.Pop()) {
@@ -1014,26 +1579,50 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         if (index) {
             index->Finish();
         }
+        messages.Reset();
         if (transactions && written->CommitTransaction() != OGRERR_NONE) {
-            throw ELayerError("cannot write " + Quoted(output) + GdalReason());
+            const std::optional<std::string> failure = messages.TakeFailure();
+            throw ELayerError("cannot write " + Quoted(output) +
+                              (failure ? ": " + *failure : GdalReason()));
         }
-        run.Report += table ? "table " + Quoted(name) + ": " + std::to_string(rows) +
-                                  (rows == 1 ? " row" : " rows") + " copied\n"
-                            : LayerReport(name, counts, *plan.Converter);
+        writtenCount += delivered;
+        if (linearised) {
+            note("layer " + Quoted(name) + ": curves linearised, " + driverName +
+                 " holds none");
+        }
+        if (renumbered > 0) {
+            note("layer " + Quoted(name) + ": " + std::to_string(renumbered) +
+                 (renumbered == 1 ? " feature id" : " feature ids") +
+                 " -1 could not be kept (GDAL reads -1 as no id): written under new ids");
+        }
+        std::string warnings;
+        for (const std::string& warning : messages.TakeWarnings()) {
+            note("layer " + Quoted(name) + ": GDAL warns: " + warning);
+            warnings += "  GDAL warns: " + warning + "\n";
+        }
+        run.Report += (table ? "table " + Quoted(name) + ": " + std::to_string(rows) +
+                                   (rows == 1 ? " row" : " rows") + " copied\n"
+                             : LayerReport(name, counts, outside, *plan.Converter)) +
+                      warnings;
         if (settings.Progress) {
             settings.Progress(run.Features, total);
         }
     }
-    CPLErrorReset();
+    messages.Reset();
     written->FlushCache(true);
     written.reset();
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
-        throw ELayerError("cannot write " + Quoted(output) + GdalReason());
+    if (const std::optional<std::string> failure = messages.TakeFailure()) {
+        throw ELayerError("cannot write " + Quoted(output) + ": " + *failure);
     }
+    CheckWritten(pending.TempPath(), output, driverName, writtenCount, messages);
     // A stop that came while the layers were closed (GeoPackage builds its spatial index then)
     // still leaves the older output in place.
     if (settings.Stop != nullptr && settings.Stop->load() != 0) {
         run.Interrupted = true;
+        return run;
+    }
+    if (stream) {
+        CopyToStream(pending.TempPath(), output);
         return run;
     }
     try {

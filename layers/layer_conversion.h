@@ -2,6 +2,7 @@
 // library, every vertex of every geometry through our own per-point converter, never OGR's.
 #pragma once
 
+#include "layers/layer_error.h"
 #include "official/official_run.h"
 #include "official/proj_context.h"
 
@@ -28,6 +29,9 @@ struct TLayerSettings {
     bool Compare = false;
     std::vector<std::string> Layers; // the layers to convert, in this order; empty for all
     std::string Format;              // GDAL's driver name; empty: from the output's extension
+    // The encoding of the input's text (any name iconv knows: ISO-8859-1, CP1252); empty to
+    // take the input's own (a Shapefile's .cpg, UTF-8 elsewhere).
+    std::string InputEncoding;
     // A feature with a vertex no operation converts is left out, named through Message and
     // counted, in place of stopping the conversion.
     bool KeepGoing = false;
@@ -54,11 +58,6 @@ struct TLayerRun {
     std::string Report;
 };
 
-// A conversion of layers that cannot be done; what() says why in one line.
-class ELayerError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Converts the layers of the vector dataset input into a new dataset output, in the driver of
 // Format or of output's extension (.gpkg GPKG, .shp ESRI Shapefile, .geojson/.json GeoJSON, .kml

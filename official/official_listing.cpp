@@ -109,4 +109,16 @@ std::string FormatReport(const std::vector<TOperationInfo>& operations,
     return text;
 }
 
+std::string FormatTableReport(const TTableRoute& route, std::uint64_t points) {
+    if (points == 0) {
+        return {};
+    }
+    std::string rows = route.Count == 1 ? "row " : "rows ";
+    for (int step = 0; step < route.Count; ++step) {
+        rows += (step > 0 ? " + " : "") + std::to_string(route.Rows[static_cast<std::size_t>(step)]);
+    }
+    return std::to_string(points) + (points == 1 ? " point" : " points") + " by the table's " +
+           rows + " (abridged Molodensky)\n";
+}
+
 } // namespace geodatum

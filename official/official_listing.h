@@ -3,6 +3,7 @@
 #pragma once
 
 #include "official/official_converter.h"
+#include "official/table_method.h"
 
 #include <cstdint>
 #include <span>
@@ -33,5 +34,9 @@ std::string FormatOperations(const std::vector<TOperationInfo>& operations);
 std::string FormatReport(const std::vector<TOperationInfo>& operations,
                          std::span<const std::uint64_t> counts,
                          std::span<const std::uint64_t> outside = {});
+
+// "12 points by the table's rows 1 + 4 (abridged Molodensky)" and a line break; empty for no
+// point.
+std::string FormatTableReport(const TTableRoute& route, std::uint64_t points);
 
 } // namespace geodatum

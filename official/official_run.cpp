@@ -30,17 +30,6 @@ TCoordinateUnit UnitOf(const TSystemInfo& system) {
                                                  : TCoordinateUnit::Degrees;
 }
 
-// "rows 1 + 4" or "row 4".
-std::string RowsText(const TTableRoute& route) {
-    std::string text = route.Count == 1 ? "row " : "rows ";
-    for (int step = 0; step < route.Count; ++step) {
-        if (step > 0) {
-            text += " + ";
-        }
-        text += std::to_string(route.Rows[static_cast<std::size_t>(step)]);
-    }
-    return text;
-}
 
 } // namespace
 
@@ -308,10 +297,7 @@ std::string TSystemsRun::Report() const {
         for (const auto& worker : impl.Workers) {
             points += worker->TablePoints;
         }
-        if (points > 0) {
-            text += std::to_string(points) + (points == 1 ? " point" : " points") +
-                    " by the table's " + RowsText(impl.Route) + " (abridged Molodensky)\n";
-        }
+        text += FormatTableReport(impl.Route, points);
     }
     return text.empty() ? "no point converted\n" : text;
 }

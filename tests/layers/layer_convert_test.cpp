@@ -259,11 +259,13 @@ TEST_F(LayerConvert, EveryVertexIsTheConvertersAndEverythingElseIsKept) {
     // Counted by hand from the fixture: 1 + 3 + 5 + 4 + 4 + 4 + 2 vertices, all but the one far
     // east inside the SAD69 grid (column mode's --report puts that one on EPSG:15485 too), and
     // 2 marks.
+    // The lines are column mode's --report lines for the same points.
     EXPECT_NE(run.Err.find("layer 'parcels': 23 vertices\n"
-                           "  22 by DERIVED_FROM(EPSG):5528 (Inverse of UTM zone 23S + SAD69 to "
-                           "SIRGAS 2000 (2))\n"
-                           "  1 by EPSG:15485 (Inverse of UTM zone 23S + SAD69 to SIRGAS 2000 "
-                           "(1))\n"),
+                           "  22 points by DERIVED_FROM(EPSG):5528 (Inverse of UTM zone 23S + "
+                           "SAD69 to SIRGAS 2000 (2)), accuracy 1 m, chosen by its area of use "
+                           "(bounding box)\n"
+                           "  1 point by EPSG:15485 (Inverse of UTM zone 23S + SAD69 to SIRGAS "
+                           "2000 (1)), accuracy 5 m, chosen by its area of use (bounding box)\n"),
               std::string::npos)
         << run.Err;
     EXPECT_NE(run.Err.find("layer 'marcos': 2 vertices\n"), std::string::npos) << run.Err;
