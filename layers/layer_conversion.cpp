@@ -1277,6 +1277,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     TDataset source = OpenInput(input, settings, messages);
     const std::string sourceDriver = source->GetDriverName();
     const bool inputShapefile = sourceDriver == "ESRI Shapefile";
+    const std::vector<std::string> inputFiles = InputFiles(*source, input);
+    if (!stream) {
+        // Before anything else is said of OUTPUT: the input's file under any name is refused.
+        RefuseOutputOverInput(inputFiles, input, output, false, false, false);
+    }
     const std::vector<OGRLayer*> selected = SelectLayers(*source, input, settings);
     TConversionPlan planned = PlanLayers(selected, settings, paths);
     std::vector<TLayerPlan>& plans = planned.Layers;
@@ -1296,7 +1301,8 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     }
     const bool outputFolder = driverName == "ESRI Shapefile" && LowerExtension(output) != ".shp";
     if (!stream) {
-        RefuseOutputOverInput(InputFiles(*source, input), input, output, outputFolder,
+        // Again with the driver known: a Shapefile's or a GeoPackage's files beside OUTPUT.
+        RefuseOutputOverInput(inputFiles, input, output, outputFolder,
                               driverName == "ESRI Shapefile", driverName == "GPKG");
     }
     if (driverName == "GPKG" && !stream && GeoPackageInUse(FinalName(output))) {
