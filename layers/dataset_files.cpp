@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a Shapefile may have beside its .shp: its own parts and the side files GIS add.
-constexpr const char* ShapefileSuffixes[] = {".shp", ".shx", ".dbf", ".prj", ".cpg",
+constexpr const char* ShapefileSuffixes[] = {".shp", ".shx", ".dbf", ".prj",    ".cpg",
                                              ".qix", ".sbn", ".sbx", ".shp.xml"};
 constexpr const char* GeoPackageSuffixes[] = {"-wal", "-shm", "-journal"};
 

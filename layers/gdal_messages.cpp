@@ -80,9 +80,9 @@ std::vector<std::string> TGdalMessages::TakeWarnings() {
     const std::lock_guard lock(m_mutex);
     std::vector<std::string> lines;
     for (const TKind& kind : m_warnings) {
-        lines.push_back(kind.Count == 1 ? kind.First
-                                        : kind.First + " (" + std::to_string(kind.Count) +
-                                              " times)");
+        lines.push_back(kind.Count == 1
+                            ? kind.First
+                            : kind.First + " (" + std::to_string(kind.Count) + " times)");
     }
     m_warnings.clear();
     return lines;

@@ -28,8 +28,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -544,7 +545,7 @@ private:
     std::vector<TWaiting> m_features;
     std::vector<TOfficialPoint> m_points;
     std::vector<TOfficialPoint> m_source; // the official method's points as read, for the report
-    std::vector<bool> m_heights; // the vertex's geometry has heights
+    std::vector<bool> m_heights;          // the vertex's geometry has heights
     std::vector<std::uint16_t> m_used;
     std::map<std::size_t, std::string> m_failures; // why each vertex not converted failed
 };
@@ -721,8 +722,11 @@ bool Near(double a, double b) {
     return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
+// A parameter of a system as people write it: "2.33722917", not its last binary digits.
 std::string NumberText(double value) {
-    return ShortestText(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
 }
 
 // Where a declared system and the one --from names disagree in what --from cannot change: the
@@ -1312,8 +1316,8 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (driverName != "GPKG") {
         for (const TLayerPlan& plan : plans) {
             if (isTable(plan)) {
-                note("table " + Quoted(plan.Source->GetName()) +
-                     " has no geometry: not copied, " + driverName + " holds no tables");
+                note("table " + Quoted(plan.Source->GetName()) + " has no geometry: not copied, " +
+                     driverName + " holds no tables");
             }
         }
         std::erase_if(plans, isTable);
@@ -1350,10 +1354,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     // A stream's dataset is made whole in the temporary folder, then copied into it.
     const std::string finalName =
         stream ? (fs::temp_directory_path() /
-                  ("geodatum-stream" +
-                   std::string(driverName == "KML" ? ".kml"
-                               : driverName == "GPX" ? ".gpx"
-                                                     : ".geojson")))
+                  ("geodatum-stream" + std::string(driverName == "KML"   ? ".kml"
+                                                   : driverName == "GPX" ? ".gpx"
+                                                                         : ".geojson")))
                      .string()
                : FinalName(output);
     TPendingOutput pending(finalName);
@@ -1396,11 +1399,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                                      settings, output, note);
         } catch (const ELayerError& error) {
             const std::optional<std::string> failure = messages.TakeFailure();
-            throw ELayerError(std::string(error.what()) +
-                              (failure && std::string(error.what()).find(*failure) ==
-                                              std::string::npos
-                                   ? ": " + *failure
-                                   : std::string()));
+            throw ELayerError(
+                std::string(error.what()) +
+                (failure && std::string(error.what()).find(*failure) == std::string::npos
+                     ? ": " + *failure
+                     : std::string()));
         }
         OGRLayer* out = made.Layer;
         OGRFeatureDefn* outDefinition = out->GetLayerDefn();
@@ -1469,9 +1472,8 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 threadMessages.Reset();
                 TFeature feature(layer.GetNextFeature());
                 if (!feature) {
-                    readFailure(threadMessages,
-                                "after " + std::to_string(place) +
-                                    (place == 1 ? " feature" : " features"));
+                    readFailure(threadMessages, "after " + std::to_string(place) +
+                                                    (place == 1 ? " feature" : " features"));
                     if (declaredCount >= 0 && place != declaredCount) {
                         throw ELayerError("cannot read " + Quoted(input) + ", layer " +
                                           Quoted(name) + ": it holds " +
@@ -1593,8 +1595,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         }
         writtenCount += delivered;
         if (linearised) {
-            note("layer " + Quoted(name) + ": curves linearised, " + driverName +
-                 " holds none");
+            note("layer " + Quoted(name) + ": curves linearised, " + driverName + " holds none");
         }
         if (renumbered > 0) {
             note("layer " + Quoted(name) + ": " + std::to_string(renumbered) +

@@ -58,7 +58,6 @@ struct TLayerRun {
     std::string Report;
 };
 
-
 // Converts the layers of the vector dataset input into a new dataset output, in the driver of
 // Format or of output's extension (.gpkg GPKG, .shp ESRI Shapefile, .geojson/.json GeoJSON, .kml
 // KML, .gpx GPX, .fgb FlatGeobuf). Fields with their types, layer names, geometry types and,

@@ -3,6 +3,7 @@
 // with '?', with at most a warning.
 #include "layers/value_checks.h"
 
+#include "official/number_text.h"
 #include "platform/cp1252.h"
 
 #include <ogr_feature.h>
@@ -68,7 +69,7 @@ std::optional<std::string> NumberRefused(double value, int width, int decimals) 
     char text[512];
     const int length = std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
     if (length > width) {
-        return std::string(text).substr(0, 40) + " is wider than its ESRI Shapefile field (" +
+        return ShortestText(value) + " is wider than its ESRI Shapefile field (" +
                std::to_string(width) + " characters)";
     }
     return std::nullopt;
@@ -127,8 +128,7 @@ std::optional<std::string> FieldRefused(const OGRFeature& source, int from, cons
 
 std::optional<std::string> NotUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        if (const cp1252::TUtf8Character character = cp1252::ReadUtf8(text, at);
-            character.Valid) {
+        if (const cp1252::TUtf8Character character = cp1252::ReadUtf8(text, at); character.Valid) {
             at += character.Length;
             continue;
         }
@@ -136,9 +136,10 @@ std::optional<std::string> NotUtf8(std::string_view text) {
         while (end < text.size() && end < at + 4 && !cp1252::ReadUtf8(text, end).Valid) {
             ++end;
         }
-        std::string why = "bytes " + Hex(text.substr(at, end - at)) + " at byte " +
-                          std::to_string(at + 1) + " are not UTF-8";
-        // Read as Windows-1252, does every byte make a character?
+        const bool one = end == at + 1;
+        std::string why = (one ? "byte " : "bytes ") + Hex(text.substr(at, end - at)) +
+                          " at byte " + std::to_string(at + 1) +
+                          (one ? " is not UTF-8" : " are not UTF-8");
         // Read as Windows-1252, does every byte make a character? Five bytes make none.
         const bool readable = text.find_first_of("\x81\x8D\x8F\x90\x9D") == std::string_view::npos;
         if (readable) {

@@ -12,8 +12,8 @@ class OGRFeature;
 
 namespace geodatum {
 
-// Why text is not valid UTF-8, or std::nullopt when it is: "bytes C3 28 at byte 4 are not
-// UTF-8", with the likely encoding when every byte above 127 reads as Windows-1252 ("it reads
+// Why text is not valid UTF-8, or std::nullopt when it is: "byte F3 at byte 2 is not UTF-8",
+// with the likely encoding when every byte above 127 reads as Windows-1252 ("it reads
 // as Windows-1252 or ISO-8859-1: 'Córrego'; give --input-encoding CP1252").
 std::optional<std::string> NotUtf8(std::string_view text);
 

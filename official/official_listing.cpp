@@ -115,7 +115,8 @@ std::string FormatTableReport(const TTableRoute& route, std::uint64_t points) {
     }
     std::string rows = route.Count == 1 ? "row " : "rows ";
     for (int step = 0; step < route.Count; ++step) {
-        rows += (step > 0 ? " + " : "") + std::to_string(route.Rows[static_cast<std::size_t>(step)]);
+        rows +=
+            (step > 0 ? " + " : "") + std::to_string(route.Rows[static_cast<std::size_t>(step)]);
     }
     return std::to_string(points) + (points == 1 ? " point" : " points") + " by the table's " +
            rows + " (abridged Molodensky)\n";

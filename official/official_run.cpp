@@ -30,7 +30,6 @@ TCoordinateUnit UnitOf(const TSystemInfo& system) {
                                                  : TCoordinateUnit::Degrees;
 }
 
-
 } // namespace
 
 struct TSystemsRun::TImpl {

@@ -121,8 +121,8 @@ protected:
     }
 
     static void Truncate(const std::string& path, double share) {
-        fs::resize_file(path, static_cast<std::uintmax_t>(
-                                  static_cast<double>(fs::file_size(path)) * share));
+        fs::resize_file(
+            path, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(path)) * share));
     }
 };
 
@@ -225,8 +225,7 @@ TEST_F(LayerSafety, DamagedInputsAreRefusedNeverReadShort) {
         SCOPED_TRACE(c.Name);
         const std::string input = c.Make();
         ExpectRefused({"--to", "SIRGAS2000", input, Path("out.gpkg")}, "cannot read '" + input);
-        ExpectRefused({"--to", "SIRGAS2000", "--threads", "2", input, Path("out.gpkg")},
-                      c.Message);
+        ExpectRefused({"--to", "SIRGAS2000", "--threads", "2", input, Path("out.gpkg")}, c.Message);
     }
 
     // A feature whose geometry is NULL in the file keeps it NULL.
@@ -243,6 +242,255 @@ TEST_F(LayerSafety, DamagedInputsAreRefusedNeverReadShort) {
     EXPECT_EQ(feature->GetGeometryRef(), nullptr);
     OGRFeature::DestroyFeature(feature);
     GDALClose(dataset);
+}
+
+// A layer "valores" of two SAD69 points at path in driver's format: the first with a value
+// every format holds, the second with the value the case sets; field is made with type.
+void MakeValues(const std::string& path, const char* driverName, OGRFieldType type,
+                const std::function<void(OGRFeature&)>& set, bool secondHasGeometry = true,
+                const char* tinWkt = nullptr) {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
+    ASSERT_NE(driver, nullptr);
+    GDALDataset* dataset = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_NE(dataset, nullptr) << path;
+    OGRSpatialReference system;
+    ASSERT_EQ(system.importFromEPSG(4618), OGRERR_NONE);
+    system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRLayer* layer = dataset->CreateLayer("valores", &system, wkbUnknown, nullptr);
+    ASSERT_NE(layer, nullptr);
+    OGRFieldDefn field("campo", type);
+    ASSERT_EQ(layer->CreateField(&field), OGRERR_NONE);
+    for (int i = 1; i <= 2; ++i) {
+        OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+        feature->SetFID(i);
+        if (i == 2) {
+            set(*feature);
+        }
+        OGRGeometry* geometry = nullptr;
+        const char* wkt = i == 2 && tinWkt != nullptr ? tinWkt : "POINT (-46.63 -23.55)";
+        ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt, nullptr, &geometry), OGRERR_NONE);
+        if (i == 2 && !secondHasGeometry) {
+            delete geometry;
+            geometry = nullptr;
+        }
+        feature->SetGeometryDirectly(geometry);
+        ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+        OGRFeature::DestroyFeature(feature);
+    }
+    GDALClose(dataset);
+}
+
+// A value the output's format would cut, round, drop or write as '?' fails its feature, naming
+// layer, feature and field: nothing is written, and with --keep-going the feature is left out.
+TEST_F(LayerSafety, AValueTheFormatCannotHoldFailsItsFeature) {
+    struct Case {
+        std::string Name;
+        OGRFieldType Type;
+        std::function<void(OGRFeature&)> Set;
+        std::string Output;
+        std::string Message;
+        bool Geometry = true;
+        const char* Wkt = nullptr;
+    };
+    const auto text = [](std::string value) {
+        return [value](OGRFeature& feature) { feature.SetField("campo", value.c_str()); };
+    };
+    const std::vector<Case> cases = {
+        {"a text of 300 bytes", OFTString, text(std::string(300, 'x')), "out.shp",
+         "field 'campo': 300 bytes, and an ESRI Shapefile field holds at most 254"},
+        {"a character outside ISO-8859-1", OFTString, text("Preço 10 €"), "out.shp",
+         "field 'campo': '€' (U+20AC) is not in ISO-8859-1"},
+        {"a date-time", OFTDateTime,
+         [](OGRFeature& feature) { feature.SetField("campo", 2024, 5, 1, 12, 30, 15.0F, 100); },
+         "out.shp", "field 'campo': 2024/05/01 12:30:15+00 has a time"},
+        {"a number wider than its field", OFTReal,
+         [](OGRFeature& feature) { feature.SetField("campo", 1.5e30); }, "out.shp",
+         "field 'campo': 1499999999999999889089448902656 is wider than its ESRI Shapefile "
+         "field (24 characters)"},
+        {"an integer beyond 2^53", OFTInteger64,
+         [](OGRFeature& feature) {
+             feature.SetField("campo", static_cast<GIntBig>((GIntBig{1} << 60) + 1));
+         },
+         "out.shp", "1152921504606846977 is beyond the integers"},
+        {"no geometry into FlatGeobuf", OFTString, text("sem"), "out.fgb",
+         "no geometry, and FlatGeobuf holds no feature without one", false},
+        {"a TIN into GeoJSON", OFTString, text("tin"), "out.geojson",
+         "a TIN geometry, which GeoJSON cannot hold", true,
+         "TIN Z (((-46 -23 0,-46 -23.1 0,-46.1 -23 0,-46 -23 0)))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string input = Path("values.gpkg");
+        fs::remove(input);
+        MakeValues(input, "GPKG", c.Type, c.Set, c.Geometry, c.Wkt);
+        ExpectRefused({"--to", "SIRGAS2000", input, Path(c.Output)},
+                      "layer 'valores', feature 2: ");
+        const testing::TCommandRun kept =
+            Run({"--to", "SIRGAS2000", "--keep-going", input, Path(c.Output)});
+        EXPECT_EQ(kept.Status, 1);
+        EXPECT_NE(kept.Err.find(c.Message), std::string::npos) << kept.Err;
+        EXPECT_NE(kept.Err.find("1 of 2 features left out."), std::string::npos) << kept.Err;
+        GDALDataset* written = GDALDataset::Open(Path(c.Output).c_str(), GDAL_OF_VECTOR);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetLayer(0)->GetFeatureCount(), 1);
+        GDALClose(written);
+        for (const char* suffix : {"", ".shx", ".dbf", ".prj", ".cpg"}) {
+            fs::remove(Path(c.Output) + suffix);
+        }
+    }
+    // A format that holds no geometry would write the fields alone.
+    MakeLines(Path("lines.gpkg"), "GPKG", 3);
+    ExpectRefused({"--to", "SIRGAS2000", "--format", "CSV", Path("lines.gpkg"), Path("out.csv")},
+                  "CSV holds no geometry: only the layers' fields would be written; to convert a "
+                  "table of coordinates use column mode");
+}
+
+// Text that is not UTF-8 is refused naming the bytes and the likely encoding; --input-encoding
+// recodes it, for a Shapefile through its own encoding (over a .cpg that says otherwise).
+TEST_F(LayerSafety, TextInAnotherEncodingIsRefusedOrRecoded) {
+    // A GeoJSON in Latin-1, as older tools write it: "Córrego" with the byte F3.
+    WriteBytes(Path("latin1.geojson"),
+               "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\","
+               "\"properties\":{\"nome\":\"C\xF3rrego\"},\"geometry\":{\"type\":\"Point\","
+               "\"coordinates\":[-46.6,-23.5]}}]}");
+    // A Shapefile written in Windows-1252 under a .cpg that says UTF-8.
+    {
+        GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
+        GDALDataset* dataset =
+            driver->Create(Path("cp.shp").c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+        ASSERT_NE(dataset, nullptr);
+        OGRSpatialReference system;
+        system.importFromEPSG(4326);
+        const char* options[] = {"ENCODING=CP1252", nullptr};
+        OGRLayer* layer =
+            dataset->CreateLayer("cp", &system, wkbPoint, const_cast<char**>(options));
+        OGRFieldDefn field("nome", OFTString);
+        ASSERT_EQ(layer->CreateField(&field), OGRERR_NONE);
+        OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+        feature->SetField("nome", "Córrego – Sé");
+        OGRPoint point(-46.6, -23.5);
+        feature->SetGeometry(&point);
+        ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+        OGRFeature::DestroyFeature(feature);
+        GDALClose(dataset);
+        WriteBytes(Path("cp.cpg"), "UTF-8");
+    }
+    ExpectRefused({"--to", "SIRGAS2000", Path("latin1.geojson"), Path("out.gpkg")},
+                  "feature 0: field 'nome': byte F3 at byte 2 is not UTF-8; it reads as "
+                  "Windows-1252 or ISO-8859-1: 'Córrego' (give --input-encoding CP1252)");
+    ExpectRefused({"--to", "WGS84", Path("cp.shp"), Path("out.kml")},
+                  "field 'nome': byte F3 at byte 2 is not UTF-8");
+    ExpectRefused(
+        {"--to", "WGS84", "--input-encoding", "NO-SUCH-CODE", Path("cp.shp"), Path("out.kml")},
+        "unknown encoding 'NO-SUCH-CODE' given with --input-encoding");
+    const struct {
+        std::string Input;
+        std::string Encoding;
+        std::string Output;
+        std::string Text;
+    } recoded[] = {
+        {Path("latin1.geojson"), "ISO-8859-1", Path("out.gpkg"), "Córrego"},
+        {Path("cp.shp"), "CP1252", Path("out.kml"), "Córrego – Sé"},
+    };
+    for (const auto& c : recoded) {
+        SCOPED_TRACE(c.Input);
+        const testing::TCommandRun run =
+            Run({"--to", "WGS84", "--input-encoding", c.Encoding, c.Input, c.Output});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        GDALDataset* written = GDALDataset::Open(c.Output.c_str(), GDAL_OF_VECTOR);
+        ASSERT_NE(written, nullptr);
+        OGRFeature* feature = written->GetLayer(0)->GetNextFeature();
+        ASSERT_NE(feature, nullptr);
+        EXPECT_STREQ(feature->GetFieldAsString("nome"), c.Text.c_str());
+        OGRFeature::DestroyFeature(feature);
+        GDALClose(written);
+    }
+}
+
+// --from may stand for a declared system without an EPSG code only where they agree in all but
+// the datum: a .prj in grads or from the Paris meridian is refused, and --from is never advised
+// where it cannot help; a nameless datum in degrees from Greenwich is what --from is for.
+TEST_F(LayerSafety, FromMustAgreeWithTheDeclaredSystemButForItsDatum) {
+    const std::string spheroid =
+        R"(DATUM["D_Unknown",SPHEROID["GRS_1967_Truncated",6378160.0,298.25]])";
+    const struct {
+        std::string Name;
+        std::string Prj;
+        std::string WithFrom;    // the refusal under --from SAD69, or empty: converted
+        std::string WithoutFrom; // the refusal without --from
+    } cases[] = {
+        {"grads",
+         R"(GEOGCS["GCS_Unknown_grad",)" + spheroid +
+             R"(,PRIMEM["Greenwich",0.0],UNIT["Grad",0.015707963267948967]])",
+         "cannot stand for: its angles are in Grad, not in degree",
+         "and no system geodatum converts is it: its angles are in Grad"},
+        {"paris",
+         R"(GEOGCS["GCS_Unknown_Paris",)" + spheroid +
+             R"(,PRIMEM["Paris",2.33722917],UNIT["Degree",0.0174532925199433]])",
+         "cannot stand for: its prime meridian is Paris, 2.33722917° from Greenwich",
+         "and no system geodatum converts is it: its prime meridian is Paris"},
+        {"nameless",
+         R"(GEOGCS["GCS_Unknown",)" + spheroid +
+             R"(,PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]])",
+         "", "): give it with --from"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string input = Path(c.Name + ".shp");
+        {
+            GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
+            GDALDataset* dataset = driver->Create(input.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+            ASSERT_NE(dataset, nullptr);
+            OGRLayer* layer = dataset->CreateLayer(c.Name.c_str(), nullptr, wkbPoint, nullptr);
+            OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+            OGRPoint point(-46.63, -23.55);
+            feature->SetGeometry(&point);
+            ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+            OGRFeature::DestroyFeature(feature);
+            GDALClose(dataset);
+            WriteBytes(Path(c.Name + ".prj"), c.Prj);
+        }
+        ExpectRefused({"--to", "SIRGAS2000", input, Path("out.gpkg")}, c.WithoutFrom);
+        if (!c.WithFrom.empty()) {
+            ExpectRefused({"--from", "SAD69", "--to", "SIRGAS2000", input, Path("out.gpkg")},
+                          c.WithFrom);
+        } else {
+            const testing::TCommandRun run =
+                Run({"--from", "SAD69", "--to", "SIRGAS2000", input, Path("out.gpkg")});
+            EXPECT_EQ(run.Status, 0) << run.Err;
+        }
+    }
+}
+
+// OUTPUT "-" is standard output for a format that streams, written whole; a format that cannot
+// stream is refused; a symbolic link's target is replaced and the link stays.
+TEST_F(LayerSafety, StreamsAndLinksAsOutput) {
+    MakeLines(Path("lines.gpkg"), "GPKG", 30);
+    const testing::TCommandRun streamed =
+        Run({"--to", "SIRGAS2000", "--format", "GeoJSON", Path("lines.gpkg"), "-"});
+    EXPECT_EQ(streamed.Status, 0) << streamed.Err;
+    EXPECT_FALSE(fs::exists(Path("-")));
+    WriteBytes(Path("read.geojson"), streamed.Out);
+    GDALDataset* read = GDALDataset::Open(Path("read.geojson").c_str(), GDAL_OF_VECTOR);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetLayer(0)->GetFeatureCount(), 30);
+    GDALClose(read);
+
+    ExpectRefused({"--to", "SIRGAS2000", "--format", "GPKG", Path("lines.gpkg"), "-"},
+                  "OUTPUT '-' is standard output, and GPKG cannot be written as a stream");
+    ExpectRefused({"--to", "SIRGAS2000", Path("lines.gpkg"), "-"},
+                  "OUTPUT '-' is standard output: give its format with --format");
+
+    fs::create_directory(Path("real"));
+    WriteBytes(Path("real/target.geojson"), "older");
+    fs::create_symlink(Path("real/target.geojson"), Path("link.geojson"));
+    const testing::TCommandRun linked =
+        Run({"--to", "SIRGAS2000", Path("lines.gpkg"), Path("link.geojson")});
+    EXPECT_EQ(linked.Status, 0) << linked.Err;
+    EXPECT_TRUE(fs::is_symlink(Path("link.geojson")));
+    EXPECT_NE(ReadBytes(Path("real/target.geojson")), "older");
+    EXPECT_EQ(fs::directory_iterator(Path("real")) == fs::directory_iterator(), false);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
 }
 
 } // namespace
