@@ -253,14 +253,23 @@ protected:
     void ExpectFullDiskFails(const std::string& folder, std::optional<rlim_t> fileSize) {
         const std::string input = Path("points.gpkg");
         MakePoints(input, 20000);
-        for (const auto& [name, driver] :
-             {std::pair{"old.gpkg", "GPKG"}, std::pair{"old.shp", "ESRI Shapefile"}}) {
+        // GeoJSON, KML and GPX writers do not report a failed write: the written file is read
+        // back and counted before it replaces anything.
+        const struct {
+            const char* Name;
+            const char* Driver;
+            const char* To;
+        } outputs[] = {
+            {"old.gpkg", "GPKG", "SIRGAS2000"},      {"old.shp", "ESRI Shapefile", "SIRGAS2000"},
+            {"old.geojson", "GeoJSON", "SIRGAS2000"}, {"old.fgb", "FlatGeobuf", "SIRGAS2000"},
+            {"old.kml", "KML", "WGS84"},              {"old.gpx", "GPX", "WGS84"},
+        };
+        for (const auto& [name, driver, to] : outputs) {
             SCOPED_TRACE(name);
             const std::string output = (fs::path(folder) / name).string();
             MakeOlder(output, driver);
             const std::map<std::string, std::string> before = FolderBytes(folder);
-            const int status =
-                Run({"--from", "SAD69", "--to", "SIRGAS2000", input, output}, fileSize);
+            const int status = Run({"--from", "SAD69", "--to", to, input, output}, fileSize);
             EXPECT_EQ(status, 1);
             const std::string err = Err();
             EXPECT_TRUE(err.starts_with("geodatum-convert: cannot write ")) << err;
