@@ -41,6 +41,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -188,6 +189,12 @@ struct TSourceConverter {
 struct TLayerPlan {
     OGRLayer* Source = nullptr;
     TSourceConverter* Converter = nullptr; // null for a table without geometry, copied as it is
+    // A GPX's track or route points written in place of their tracks or routes: the layer of
+    // these, whose names the points carry in ParentName ("track_name") by ParentKey
+    // ("track_fid").
+    OGRLayer* Parent = nullptr;
+    std::string ParentKey;
+    std::string ParentName;
 };
 
 // Whether a file's suffix (".dbf") is one a Shapefile owns.
@@ -837,7 +844,7 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
             if (!settings.Layers.empty()) {
                 throw ELayerError("layer " + Quoted(name) + " has no geometry");
             }
-            plan.Layers.push_back({layer, nullptr});
+            plan.Layers.push_back({layer, nullptr, nullptr, {}, {}});
             continue;
         }
         if (settings.Compare &&
@@ -901,7 +908,7 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
                     converter->Official->Target().Kind == TSystemKind::Geographic;
             }
         }
-        plan.Layers.push_back({layer, converter.get()});
+        plan.Layers.push_back({layer, converter.get(), nullptr, {}, {}});
     }
     return plan;
 }
@@ -1029,8 +1036,9 @@ std::string SyncProblem(const std::vector<fs::path>& files) {
 // Reads the written dataset back and counts its features: a driver that does not report a
 // failed write (GeoJSON, KML, GPX) leaves a file that is short or does not read. Throws
 // ELayerError naming OUTPUT with the file system's reason where it has one.
+// gpxPoints says a GPX's routes and tracks were written through their points.
 void CheckWritten(const fs::path& written, const std::string& output, const std::string& driver,
-                  std::int64_t expected, TGdalMessages& messages) {
+                  std::int64_t expected, bool gpxPoints, TGdalMessages& messages) {
     const std::vector<fs::path> files = FilesOf(written);
     std::string problem = SyncProblem(files);
     std::int64_t found = -1;
@@ -1044,8 +1052,11 @@ void CheckWritten(const fs::path& written, const std::string& output, const std:
             for (int i = 0; i < back->GetLayerCount(); ++i) {
                 OGRLayer* layer = back->GetLayer(i);
                 const std::string_view name = layer->GetName();
-                // A GPX repeats its routes' and tracks' points as layers of their own.
-                if (driver == "GPX" && (name == "route_points" || name == "track_points")) {
+                // A GPX gives its routes and tracks, and their points again as layers of their
+                // own: counted as they were written.
+                if (driver == "GPX" && ((name == "route_points" && !gpxPoints) ||
+                                        (name == "track_points" && !gpxPoints) ||
+                                        ((name == "routes" || name == "tracks") && gpxPoints))) {
                     continue;
                 }
                 found += layer->GetFeatureCount(TRUE);
@@ -1111,6 +1122,7 @@ struct TTargetLayer {
     OGRLayer* Layer = nullptr;
     std::vector<int> FieldMap; // each input field's place in the output, or -1
     int DistanceField = -1;    // Compare's distance_m, or -1
+    int ParentNameField = -1;  // a GPX point's route or track name, or -1
     // Single geometries become this multi type (a Shapefile's polygon layer holds multipolygons
     // too); wkbUnknown for none.
     OGRwkbGeometryType PromoteTo = wkbUnknown;
@@ -1206,6 +1218,14 @@ TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
                           "convert a table of coordinates use column mode (geodatum-convert "
                           "--from A --to B in.csv out.csv)");
     }
+    if (plan.Parent != nullptr) {
+        OGRFieldDefn parentName(plan.ParentName.c_str(), OFTString);
+        if (out.CreateField(&parentName) != OGRERR_NONE) {
+            throw ELayerError("cannot create field " + Quoted(plan.ParentName) + " of layer " +
+                              Quoted(name) + GdalReason());
+        }
+        made.ParentNameField = outDefinition->GetFieldIndex(plan.ParentName.c_str());
+    }
     if (settings.Compare && !table) {
         OGRFieldDefn distance(std::string(DistanceColumnName).c_str(), OFTReal);
         if (out.CreateField(&distance) != OGRERR_NONE) {
@@ -1215,6 +1235,40 @@ TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
         made.DistanceField = outDefinition->GetFieldCount() - 1;
     }
     return made;
+}
+
+// The names of a GPX's routes or tracks by id, which their points carry when they are written
+// in their place. What else a route or track holds has no place on its points: said.
+std::map<GIntBig, std::string> ParentNames(OGRLayer& parent,
+                                           const std::function<void(const std::string&)>& note) {
+    std::map<GIntBig, std::string> names;
+    std::vector<std::string> dropped;
+    parent.ResetReading();
+    while (TFeature feature{parent.GetNextFeature()}) {
+        for (int i = 0; i < feature->GetFieldCount(); ++i) {
+            if (!feature->IsFieldSetAndNotNull(i)) {
+                continue;
+            }
+            const std::string field = feature->GetFieldDefnRef(i)->GetNameRef();
+            if (field == "name") {
+                names[feature->GetFID()] = feature->GetFieldAsString(i);
+            } else if (std::find(dropped.begin(), dropped.end(), field) == dropped.end()) {
+                dropped.push_back(field);
+            }
+        }
+    }
+    parent.ResetReading();
+    if (!dropped.empty()) {
+        std::string fields;
+        for (const std::string& field : dropped) {
+            fields += (fields.empty() ? "" : ", ") + Quoted(field);
+        }
+        note("layer " + Quoted(parent.GetName()) +
+             ": written through its points, which keep each point's elevation and time and its "
+             "name; its fields " +
+             fields + " have no place there and are not written");
+    }
+    return names;
 }
 
 // Recodes the feature's text fields from the input's encoding to UTF-8.
@@ -1329,13 +1383,26 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                           "WGS84 with --to, not to " +
                           settings.To);
     }
-    // A GPX's route_points and track_points repeat its routes' and tracks' vertices: written to a
-    // GPX they would make every route and track again, after the tracks, where GPX allows none.
+    // A GPX into a GPX goes through its route and track points, which hold each point's
+    // elevation and time, in place of its routes and tracks, which would repeat their vertices
+    // without them; each point carries its route's or track's name.
     if (driverName == "GPX" && settings.Layers.empty() && sourceDriver == "GPX") {
-        std::erase_if(plans, [](const TLayerPlan& plan) {
-            const std::string_view name = plan.Source->GetName();
-            return name == "route_points" || name == "track_points";
-        });
+        for (const auto& [lines, points, key, nameField] :
+             {std::tuple{"routes", "route_points", "route_fid", "route_name"},
+              std::tuple{"tracks", "track_points", "track_fid", "track_name"}}) {
+            const auto named = [](std::string_view name) {
+                return [name](const TLayerPlan& plan) { return plan.Source->GetName() == name; };
+            };
+            const auto parent = std::find_if(plans.begin(), plans.end(), named(lines));
+            const auto child = std::find_if(plans.begin(), plans.end(), named(points));
+            if (parent == plans.end() || child == plans.end()) {
+                continue;
+            }
+            child->Parent = parent->Source;
+            child->ParentKey = key;
+            child->ParentName = nameField;
+            plans.erase(parent);
+        }
     }
     const bool singleLayer = driverName == "GeoJSON" || driverName == "GeoJSONSeq" ||
                              driverName == "FlatGeobuf" ||
@@ -1448,6 +1515,12 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 settings.Message(message);
             }
         };
+        const std::map<GIntBig, std::string> parentNames = plan.Parent != nullptr
+                                                               ? ParentNames(*plan.Parent, note)
+                                                               : std::map<GIntBig, std::string>{};
+        const int parentKey = plan.Parent != nullptr
+                                  ? layer.GetLayerDefn()->GetFieldIndex(plan.ParentKey.c_str())
+                                  : -1;
         const GIntBig declaredCount =
             layer.TestCapability(OLCFastFeatureCount) != 0 ? layer.GetFeatureCount(FALSE) : -1;
         const bool recode = !settings.InputEncoding.empty() && !inputShapefile;
@@ -1492,6 +1565,13 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                 if (copy->SetFieldsFrom(feature.get(), fieldMap.data(), TRUE) != OGRERR_NONE) {
                     throw ELayerError("layer " + Quoted(name) + ", " + label +
                                       ": cannot copy its fields" + GdalReason());
+                }
+                if (parentKey >= 0 && made.ParentNameField >= 0) {
+                    const auto parentName =
+                        parentNames.find(feature->GetFieldAsInteger64(parentKey));
+                    if (parentName != parentNames.end()) {
+                        copy->SetField(made.ParentNameField, parentName->second.c_str());
+                    }
                 }
                 // The geometries move over, field by field in the same order, uncopied, and
                 // linearised for a format without curves.
@@ -1621,7 +1701,9 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (const std::optional<std::string> failure = messages.TakeFailure()) {
         throw ELayerError("cannot write " + Quoted(output) + ": " + *failure);
     }
-    CheckWritten(pending.TempPath(), output, driverName, writtenCount, messages);
+    const bool gpxPoints = std::any_of(
+        plans.begin(), plans.end(), [](const TLayerPlan& plan) { return plan.Parent != nullptr; });
+    CheckWritten(pending.TempPath(), output, driverName, writtenCount, gpxPoints, messages);
     // A stop that came while the layers were closed (GeoPackage builds its spatial index then)
     // still leaves the older output in place.
     if (settings.Stop != nullptr && settings.Stop->load() != 0) {

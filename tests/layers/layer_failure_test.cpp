@@ -260,9 +260,12 @@ protected:
             const char* Driver;
             const char* To;
         } outputs[] = {
-            {"old.gpkg", "GPKG", "SIRGAS2000"},      {"old.shp", "ESRI Shapefile", "SIRGAS2000"},
-            {"old.geojson", "GeoJSON", "SIRGAS2000"}, {"old.fgb", "FlatGeobuf", "SIRGAS2000"},
-            {"old.kml", "KML", "WGS84"},              {"old.gpx", "GPX", "WGS84"},
+            {"old.gpkg", "GPKG", "SIRGAS2000"},
+            {"old.shp", "ESRI Shapefile", "SIRGAS2000"},
+            {"old.geojson", "GeoJSON", "SIRGAS2000"},
+            {"old.fgb", "FlatGeobuf", "SIRGAS2000"},
+            {"old.kml", "KML", "WGS84"},
+            {"old.gpx", "GPX", "WGS84"},
         };
         for (const auto& [name, driver, to] : outputs) {
             SCOPED_TRACE(name);
@@ -478,6 +481,46 @@ TEST_F(LayerFailure, GpxOutputTakesWgs84Only) {
     for (std::size_t l = 0; l < in.size(); ++l) {
         SCOPED_TRACE(in[l].Name);
         EXPECT_EQ(out[l].Features.size(), in[l].Features.size());
+    }
+    // Each route and track point keeps its elevation and time, each route and track its name:
+    // a GPX as a receiver writes it.
+    testing::WriteBytes(
+        Path("timed.gpx"),
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"receiver\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<rte><name>R1</name><rtept lat=\"-23.55\" lon=\"-46.63\"><ele>760</ele>"
+        "<time>2024-05-01T12:30:15Z</time></rtept><rtept lat=\"-23.2\" lon=\"-46.9\">"
+        "<ele>740</ele></rtept></rte>\n"
+        "<trk><name>Rio</name><trkseg><trkpt lat=\"-22.95\" lon=\"-43.2\"><ele>10</ele>"
+        "<time>2024-05-01T12:30:15Z</time></trkpt><trkpt lat=\"-22.97\" lon=\"-43.18\">"
+        "<ele>12.5</ele><time>2024-05-01T12:31:15Z</time></trkpt></trkseg><trkseg><trkpt "
+        "lat=\"-22.98\" lon=\"-43.17\"><ele>3</ele><time>2024-05-01T12:40:15Z</time></trkpt>"
+        "</trkseg></trk>\n</gpx>\n");
+    ASSERT_EQ(Run({"--to", "WGS84", Path("timed.gpx"), Path("timed-out.gpx")}), 0) << Err();
+    const auto values = [](const std::string& path, const char* layerName,
+                           const std::vector<const char*>& fields) {
+        std::vector<std::string> found;
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR);
+        EXPECT_NE(dataset, nullptr) << path;
+        OGRLayer* layer = dataset != nullptr ? dataset->GetLayerByName(layerName) : nullptr;
+        while (OGRFeature* feature = layer != nullptr ? layer->GetNextFeature() : nullptr) {
+            for (const char* field : fields) {
+                found.emplace_back(feature->GetFieldAsString(field));
+            }
+            OGRFeature::DestroyFeature(feature);
+        }
+        GDALClose(dataset);
+        return found;
+    };
+    for (const auto& [layer, fields] :
+         {std::pair{"track_points", std::vector<const char*>{"ele", "time"}},
+          std::pair{"route_points", std::vector<const char*>{"ele", "time"}},
+          std::pair{"tracks", std::vector<const char*>{"name"}},
+          std::pair{"routes", std::vector<const char*>{"name"}}}) {
+        SCOPED_TRACE(layer);
+        const std::vector<std::string> expected = values(Path("timed.gpx"), layer, fields);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(values(Path("timed-out.gpx"), layer, fields), expected);
     }
 }
 

@@ -493,5 +493,45 @@ TEST_F(LayerSafety, StreamsAndLinksAsOutput) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
 }
 
+// A Shapefile's polygon layer holds polygons and multipolygons alike: into a GeoPackage, which
+// declares one type a layer, the layer is MultiPolygon and every polygon becomes one.
+TEST_F(LayerSafety, AShapefilesPolygonsAndMultipolygonsBecomeOneMultiType) {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
+    GDALDataset* dataset = driver->Create(Path("lotes.shp").c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_NE(dataset, nullptr);
+    OGRSpatialReference system;
+    system.importFromEPSG(4618);
+    OGRLayer* layer = dataset->CreateLayer("lotes", &system, wkbPolygon, nullptr);
+    for (const char* wkt :
+         {"POLYGON ((-46.6 -23.5,-46.5 -23.5,-46.5 -23.4,-46.6 -23.5))",
+          "MULTIPOLYGON (((-46.6 -23.5,-46.5 -23.5,-46.5 -23.4,-46.6 -23.5)),((-46.4 -23.5,-46.3 "
+          "-23.5,-46.3 -23.4,-46.4 -23.5)))"}) {
+        OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+        OGRGeometry* geometry = nullptr;
+        ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt, nullptr, &geometry), OGRERR_NONE);
+        feature->SetGeometryDirectly(geometry);
+        ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+        OGRFeature::DestroyFeature(feature);
+    }
+    GDALClose(dataset);
+    const testing::TCommandRun run =
+        Run({"--to", "SIRGAS2000", Path("lotes.shp"), Path("lotes.gpkg")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    GDALDataset* written = GDALDataset::Open(Path("lotes.gpkg").c_str(), GDAL_OF_VECTOR);
+    ASSERT_NE(written, nullptr);
+    OGRLayer* out = written->GetLayer(0);
+    EXPECT_EQ(out->GetGeomType(), wkbMultiPolygon);
+    std::vector<int> parts;
+    while (OGRFeature* feature = out->GetNextFeature()) {
+        const OGRGeometry* geometry = feature->GetGeometryRef();
+        EXPECT_EQ(geometry->getGeometryType(), wkbMultiPolygon);
+        parts.push_back(geometry->toMultiPolygon()->getNumGeometries());
+        OGRFeature::DestroyFeature(feature);
+    }
+    EXPECT_EQ(parts, (std::vector<int>{1, 2}));
+    GDALClose(written);
+}
+
 } // namespace
 } // namespace geodatum
