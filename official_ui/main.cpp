@@ -8,7 +8,12 @@
 #include <QIcon>
 #include <QSettings>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
+    // Past a file size limit a write fails with EFBIG, which a conversion reports and cleans up
+    // after, instead of the signal ending the window with a half-written output beside it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("geodatum"));
     QApplication::setApplicationName(QStringLiteral("geodatum-official"));
