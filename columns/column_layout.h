@@ -44,7 +44,9 @@ struct THeaderMatch {
 // Names a header field (its text, quotes removed), case and accents ignored (UTF-8 or
 // Windows-1252), blanks around it and a unit in parentheses dropped, by its whole name or else
 // by its first word (ended by a blank, '_', '.', '-', '/' or '('): "lat_dd", "LAT_SAD69",
-// "Lat (graus)", "Altitude Elipsoidal". Height "h", "alt", "altitude", "altura", "height",
+// "Lat (graus)", "Altitude Elipsoidal". Digits ending the word number it ("LAT1", "long2");
+// "latitude" and "longitude" may be cut short as dBase field names are ("LATITUD", "LONGITUD":
+// at least "lati" and "longi"). Height "h", "alt", "altitude", "altura", "height",
 // "elev", "elevation"; in degrees, latitude "lat", "latitude", "y" and longitude "lon", "long",
 // "lng", "longitude", "x"; in metres, easting "e", "east", "easting", "este", "leste", "x" and
 // northing "n", "north", "northing", "norte", "y".
@@ -61,11 +63,15 @@ bool SuggestsHeight(std::string_view text) noexcept;
 // is 1, 2 or 3 (latitude or easting, longitude or northing, height) when two fields name that
 // one equally surely ("lat" and "LAT_SAD69", or "x" twice), Ambiguous their positions.
 // HeightHint is the first field that suggests a height when no field names one, else 0.
+// When the latitude and the longitude are both in doubt the header holds two coordinate pairs
+// ("lat1,lon1,latitude,longitude"): Columns is the first, SecondPair the second (the pairs taken
+// in the order of their columns, a height named once in both), else SecondPair is all 0.
 struct THeaderColumns {
     TColumnSelection Columns;
     int AmbiguousRole = 0;
     int Ambiguous[2] = {0, 0};
     int HeightHint = 0;
+    TColumnSelection SecondPair{0, 0, 0};
 };
 THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
                                  TCoordinateUnit unit);

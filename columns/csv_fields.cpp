@@ -121,19 +121,35 @@ bool IsBlankOrComment(std::string_view line) noexcept {
 }
 
 TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalComma) noexcept {
-    // Lines holding each candidate outside quotes: tab, ';', ','.
-    int found[3] = {0, 0, 0};
+    // Lines holding each candidate outside quotes: tab, ';', ',', blanks.
+    int found[4] = {0, 0, 0, 0};
     for (const std::string_view line : lines) {
         bool tab = false;
         bool semicolon = false;
         bool comma = false;
         bool decimalCommaSeen = false;
+        bool blanks = false;
+        // The last byte outside quotes that is no blank, and whether blanks followed it: blanks
+        // separate fields only between two such bytes, and blanks beside a ';' or ',' pad it.
+        char lastByte = '\0';
+        bool blankRun = false;
+        const auto takeByte = [&](char c) {
+            if (blankRun && lastByte != '\0' && lastByte != ';' && lastByte != ',' && c != ';' &&
+                c != ',') {
+                blanks = true;
+            }
+            blankRun = false;
+            lastByte = c;
+        };
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
             const char before = i > 0 ? line[i - 1] : ' ';
             if (c == '"' && (IsBlank(before) || before == ';' || before == ',')) {
+                takeByte(c);
                 i = SkipQuoted(line, i) - 1;
-            } else if (c == '\t') {
+                continue;
+            }
+            if (c == '\t') {
                 tab = true;
             } else if (c == ';') {
                 semicolon = true;
@@ -142,16 +158,25 @@ TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalC
                 decimalCommaSeen = decimalCommaSeen ||
                                    (IsDigit(before) && i + 1 < line.size() && IsDigit(line[i + 1]));
             }
+            if (IsBlank(c)) {
+                blankRun = true;
+            } else {
+                takeByte(c);
+            }
         }
         found[0] += tab ? 1 : 0;
         found[1] += semicolon ? 1 : 0;
         found[2] += comma && !(decimalComma && decimalCommaSeen) ? 1 : 0;
+        found[3] += blanks ? 1 : 0;
     }
-    constexpr TDelimiter Candidates[3] = {TDelimiter::Tab, TDelimiter::Semicolon,
-                                          TDelimiter::Comma};
+    // Blanks are a candidate like the others, last on a tie: a blank-separated file with one ','
+    // typed among its first lines keeps its blanks, and a CSV file whose text fields hold blanks
+    // keeps its ','.
+    constexpr TDelimiter Candidates[4] = {TDelimiter::Tab, TDelimiter::Semicolon, TDelimiter::Comma,
+                                          TDelimiter::Blanks};
     TDelimiter chosen = TDelimiter::Blanks;
     int most = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         if (found[k] > most) {
             most = found[k];
             chosen = Candidates[k];

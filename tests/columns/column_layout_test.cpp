@@ -43,7 +43,20 @@ TEST(NameHeaderField, IgnoresCaseAccentsAndBlanks) {
          Height},
         {"", None},
         {"id", None},
-        {"latitud", None},
+        // Numbered, and cut short as dBase field names are.
+        {"LAT1", Latitude},
+        {"LONG1", Longitude},
+        {"lon_2", Longitude},
+        {"Latitude2", Latitude},
+        {"LATITUD", Latitude},
+        {"LONGITUD", Longitude},
+        {"longi", Longitude},
+        {"lati", Latitude},
+        {"la", None},
+        {"lo1", None},
+        {"latitudes", None},
+        {"1984", None},
+        {"H2", Height},
         {"lat.", Latitude}, // by its first word
         {"lat_deg", Latitude},
         {"l\xC3\xA6t", None}, // æ
