@@ -538,6 +538,11 @@ TEST(AppendPreamble, CoordinateColumnsRenamedWhenTheKindChanges) {
         {degrees, metres, "FID,POINT_X,POINT_Y", "FID,POINT_Y,POINT_X"},
         {metres, degrees, "x y", "y x"},
         {degrees, metres, "\"lat\",\"lon\"", "\"E\",\"N\""},
+        // A numbered name keeps its number; a name cut short is written whole.
+        {degrees, metres, "ID,LAT1,LONG1", "ID,E1,N1"},
+        {degrees, metres, "ID,LATITUD,LONGITUD", "ID,EASTING,NORTHING"},
+        {degrees, metres, "NOME;LATITUD;LONGITUD", "NOME;ESTE;NORTE"},
+        {metres, degrees, "id,E2,N2", "id,lat2,lon2"},
         // Columns given: the names follow the positions.
         {metres, degrees, "N,E", "lon,lat", TColumnSelection{2, 1, 0}},
         {degrees, metres, "a,b", "a,b", TColumnSelection{1, 2, 0}},
