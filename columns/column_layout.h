@@ -99,8 +99,9 @@ void AppendRenamedHeader(std::string_view line, TDelimiter delimiter,
 // - the next line is the first data line. An automatic delimiter is judged (JudgeDelimiter) on
 //   it and on up to LookAheadLines data lines after it. Without selected columns the last
 //   header line that is not a comment names them (an error when it names no latitude or no
-//   longitude, with the delimiter that would have found them when another would, or when two
-//   fields name one equally surely, naming both); with no header, fields 1, 2 and, when the first
+//   longitude, with the delimiter that would have found them when another would, when two
+//   fields name one equally surely, naming both, or when the header holds two coordinate pairs,
+//   naming both pairs); with no header, fields 1, 2 and, when the first
 //   data line has a third field, 3.
 // The coordinates are those of options.SourceUnit: easting and northing in metres are read,
 // named and judged as such.
