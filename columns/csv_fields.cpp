@@ -128,29 +128,23 @@ TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalC
         bool semicolon = false;
         bool comma = false;
         bool decimalCommaSeen = false;
+        // A run of blanks between two other bytes: fields apart, or blanks inside a value.
         bool blanks = false;
-        // The last byte outside quotes that is no blank, and whether blanks followed it: blanks
-        // separate fields only between two such bytes, and blanks beside a ';' or ',' pad it.
-        char lastByte = '\0';
+        bool byteBefore = false;
         bool blankRun = false;
-        const auto takeByte = [&](char c) {
-            if (blankRun && lastByte != '\0' && lastByte != ';' && lastByte != ',' && c != ';' &&
-                c != ',') {
-                blanks = true;
-            }
-            blankRun = false;
-            lastByte = c;
-        };
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
             const char before = i > 0 ? line[i - 1] : ' ';
-            if (c == '"' && (IsBlank(before) || before == ';' || before == ',')) {
-                takeByte(c);
-                i = SkipQuoted(line, i) - 1;
+            if (IsBlank(c)) {
+                blankRun = blankRun || byteBefore;
+                tab = tab || c == '\t';
                 continue;
             }
-            if (c == '\t') {
-                tab = true;
+            blanks = blanks || blankRun;
+            blankRun = false;
+            byteBefore = true;
+            if (c == '"' && (IsBlank(before) || before == ';' || before == ',')) {
+                i = SkipQuoted(line, i) - 1;
             } else if (c == ';') {
                 semicolon = true;
             } else if (c == ',') {
@@ -158,20 +152,18 @@ TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalC
                 decimalCommaSeen = decimalCommaSeen ||
                                    (IsDigit(before) && i + 1 < line.size() && IsDigit(line[i + 1]));
             }
-            if (IsBlank(c)) {
-                blankRun = true;
-            } else {
-                takeByte(c);
-            }
         }
+        const bool commaCounts = comma && !(decimalComma && decimalCommaSeen);
         found[0] += tab ? 1 : 0;
         found[1] += semicolon ? 1 : 0;
-        found[2] += comma && !(decimalComma && decimalCommaSeen) ? 1 : 0;
-        found[3] += blanks ? 1 : 0;
+        found[2] += commaCounts ? 1 : 0;
+        // Blanks stand inside values in files of every delimiter (degrees, minutes and seconds,
+        // names): a line counts for them only when it holds no other delimiter.
+        found[3] += blanks && !tab && !semicolon && !commaCounts ? 1 : 0;
     }
     // Blanks are a candidate like the others, last on a tie: a blank-separated file with one ','
-    // typed among its first lines keeps its blanks, and a CSV file whose text fields hold blanks
-    // keeps its ','.
+    // typed among its first lines keeps its blanks, and a ',' file with one ',' left out keeps
+    // its ','.
     constexpr TDelimiter Candidates[4] = {TDelimiter::Tab, TDelimiter::Semicolon, TDelimiter::Comma,
                                           TDelimiter::Blanks};
     TDelimiter chosen = TDelimiter::Blanks;
