@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "columns/column_converter.h"
+#include "columns/file_preview.h"
 #include "columns/line_warnings.h"
 #include "engine/transformation_table.h"
 #include "fileconv/convert_columns.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -261,6 +263,32 @@ bool IsCommaNumber(const TLineError& error) {
     return false;
 }
 
+// How much of a column file's start is read to find its layout before OUTPUT is opened: the
+// header and comments, then the data lines the delimiter is judged on.
+constexpr std::size_t LayoutCheckBytes = 4 * TLayoutFinder::LookAheadBytes;
+
+// The refusal of a column file's first lines (a header naming no coordinates, or two candidates
+// for one) found before OUTPUT is opened, so that it leaves OUTPUT as it was: the layout step
+// run over the start of a regular INPUT file as the conversion runs it. Nothing when the layout
+// is found, when the start does not decide it, or for an INPUT that can be read only once.
+std::optional<TLineError> LayoutRefusal(const std::string& inputName,
+                                        const TColumnOptions& options) {
+    std::error_code error;
+    if (inputName == "-" || !std::filesystem::is_regular_file(inputName, error)) {
+        return std::nullopt;
+    }
+    std::ifstream file(inputName, std::ios::binary);
+    std::string start(LayoutCheckBytes, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    const TPreviewLayout layout = FindPreviewLayout(start, file.eof(), options);
+    // A line too long is the conversion's to report, a record left out under --keep-going.
+    if (layout.Status != TPreviewStatus::Failed || layout.Error.Message == LineTooLongMessage) {
+        return std::nullopt;
+    }
+    return layout.Error;
+}
+
 // The converters of column mode: the table's row `index` for the file's layout, its lines
 // noted in warnings.
 TWorkerConverterFactory TableConverters(const TColumnOptions& options, int index,
@@ -411,6 +439,19 @@ int Convert(const TCommandLine& line) {
     } catch (const std::exception& error) {
         return ConversionError(error, FileLabel(inputName, true));
     }
+    const TColumnOptions& columnOptions = systems ? systems->ColumnOptions() : line.Columns;
+    if (line.ColumnMode) {
+        if (const std::optional<TLineError> refusal = LayoutRefusal(inputName, columnOptions)) {
+            PrintMessage(LineErrorText(*refusal));
+            return ExitConversionFailed;
+        }
+    }
+    // An OUTPUT this run creates is removed again when the first lines of an INPUT read once
+    // (standard input, a pipe) are refused: nothing was converted into it.
+    std::error_code statusError;
+    const bool outputIsNew =
+        outputName != "-" && std::filesystem::symlink_status(outputName, statusError).type() ==
+                                 std::filesystem::file_type::not_found;
     try {
         output.AssignFile(StreamOrFile(outputName));
         output.Rewrite();
@@ -460,7 +501,7 @@ int Convert(const TCommandLine& line) {
     try {
         if (line.ColumnMode) {
             TColumnConversion conversion;
-            conversion.Options = systems ? systems->ColumnOptions() : line.Columns;
+            conversion.Options = columnOptions;
             if (systems) {
                 systems->WatchLines(&lineWarnings);
             }
@@ -502,6 +543,10 @@ int Convert(const TCommandLine& line) {
     }
     if (report.SpanningRecordLine > 0) {
         PrintMessage(SpanningRecordWarning(report));
+    }
+    // Stopped before any record: the layout was refused.
+    if (outputIsNew && run.Stopped && run.Records == 0 && !report.Interrupted) {
+        std::remove(outputName.c_str());
     }
     printWarnings();
     if (run.LeftOut > 0 && line.Columns.KeepGoing) {

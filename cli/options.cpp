@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -295,6 +296,22 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (given) {
                 Fail(std::string(name) + " needs --from and --to");
             }
+        }
+    }
+    // A GIS dataset goes between named systems only: the INDEX form would read a file named as
+    // one for numbers (and make an empty OUTPUT), and without --to the operands look one short.
+    // A folder after INDEX is left to fail as the file it is not.
+    if (!systems && (operands.size() == 2 || operands.size() == 3)) {
+        const bool indexForm = operands.size() == 3;
+        const std::string& input = operands[indexForm ? 1 : 0];
+        std::error_code folderError;
+        if (IsVectorDatasetName(input) &&
+            !(indexForm && std::filesystem::is_directory(input, folderError))) {
+            const std::string toAndFrom = "--to B (and --from A when its layers declare no system)";
+            Fail(indexForm ? "INDEX does not go with a GIS dataset as INPUT ('" + input +
+                                 "'): give " + toAndFrom + " in place of INDEX"
+                           : "--to is missing: a GIS dataset as INPUT ('" + input + "') needs " +
+                                 toAndFrom);
         }
     }
     const std::size_t expected = systems ? 2 : 3;

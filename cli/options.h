@@ -60,7 +60,7 @@ public:
 // operand. --list, --help (-h) and --version stand alone. --dms and --keep-going need column
 // mode. --from and --to go together and take the operands INPUT OUTPUT, with column mode, unless
 // INPUT is a vector dataset: then --to alone will do, and --layer and --format, which need one,
-// may be given;
+// may be given (a vector dataset as INPUT without --to, or after INDEX, is refused naming --to);
 // --method, --compare and --report need them. --operations stands first, followed by its two
 // systems. Throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

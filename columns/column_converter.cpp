@@ -212,6 +212,9 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
         values[role] = value.Value;
         if (m_warnings != nullptr && value.Dms) {
             m_warnings->NoteDms(lineNumber, columns[role], value.Marked);
+            if (value.Carried) {
+                m_warnings->NoteCarry(lineNumber, columns[role]);
+            }
         }
     }
     if (unclosedColumn != 0) {

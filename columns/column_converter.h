@@ -109,9 +109,10 @@ public:
     const TColumnLayout& Layout() const noexcept { return m_layout; }
 
     // Has the lines read noted in warnings (which must outlive the converter): each value in
-    // degrees, minutes and seconds with or without its sign or letter, and with tableRegion
-    // each point converted that lies outside the table's region (IsWithinTableRegion; SwapHint
-    // added when swapped it is inside). Call before converting.
+    // degrees, minutes and seconds with or without its sign or letter, and its 60 seconds or
+    // minutes carried; with tableRegion each point converted that lies outside the table's
+    // region (IsWithinTableRegion; SwapHint added when swapped it is inside). Call before
+    // converting.
     void WatchLines(TLineWarnings* warnings, bool tableRegion) noexcept {
         m_warnings = warnings;
         m_tableRegion = tableRegion;

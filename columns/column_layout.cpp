@@ -138,6 +138,32 @@ constexpr std::size_t MaxNameLength = 64;
 // What ends the first word of a header name: "lat_dd", "LAT_SAD69", "lat.", "Altitude (m)".
 constexpr std::string_view WordEnds = " \t_.-/(";
 
+// The names a word cut short stands for, as dBase keeps field names short ("LATITUD",
+// "LONGITUD"): a start of the name at least this long.
+constexpr std::pair<std::string_view, std::size_t> ShortenedNames[] = {
+    {"latitude", 4},
+    {"longitude", 5},
+};
+
+// A folded header word as the lists of names spell it: the digits at its end dropped ("lat1",
+// "LONG2": coordinate pairs numbered) into number, and a name cut short ("latitud") made whole.
+std::string_view CanonicalWord(std::string_view word, std::string_view& number) {
+    std::size_t end = word.size();
+    while (end > 0 && IsDigit(word[end - 1])) {
+        --end;
+    }
+    number = end > 0 ? word.substr(end) : std::string_view();
+    if (end > 0) {
+        word = word.substr(0, end);
+    }
+    for (const auto& [name, shortest] : ShortenedNames) {
+        if (word.size() >= shortest && word.size() < name.size() && name.starts_with(word)) {
+            return name;
+        }
+    }
+    return word;
+}
+
 // The field at a 1-based position, false when the line has fewer fields.
 bool FindField(std::string_view line, TDelimiter delimiter, int position, TFieldSpan& field) {
     TFieldCursor cursor(line, delimiter);
@@ -240,8 +266,10 @@ THeaderMatch MatchHeaderField(std::string_view text, TCoordinateUnit unit) noexc
     }
     // A unit in parentheses says nothing of what the column holds.
     name = TrimBlanks(name.substr(0, name.find('(')));
-    const std::string_view word = name.substr(0, name.find_first_of(WordEnds));
-    const int rank = word.size() == name.size() ? 3 : 2;
+    const std::string_view firstWord = name.substr(0, name.find_first_of(WordEnds));
+    const int rank = firstWord.size() == name.size() ? 3 : 2;
+    std::string_view number;
+    const std::string_view word = CanonicalWord(firstWord, number);
     if (word == "x" || word == "y") {
         const bool x = word == "x";
         return {x ? (metres ? THeaderName::Easting : THeaderName::Longitude)
@@ -339,6 +367,12 @@ THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
             break;
         }
     }
+    if (best[0].Tie != 0 && best[1].Tie != 0) {
+        // Each coordinate twice: two pairs, taken in the order of their columns. A height in
+        // doubt goes with them likewise; one named once goes with both.
+        result.SecondPair = {best[0].Tie, best[1].Tie,
+                             best[2].Tie != 0 ? best[2].Tie : best[2].Position};
+    }
     result.HeightHint = best[2].Position == 0 ? heightHint : 0;
     return result;
 }
@@ -420,7 +454,9 @@ std::string RenameCoordinate(std::string_view text, int role, TCoordinateUnit fr
     std::array<char, MaxNameLength> foldedWord{};
     std::size_t wordLength = 0;
     FoldName(word, foldedWord, wordLength);
-    const std::string_view key(foldedWord.data(), wordLength);
+    std::string_view number;
+    const std::string_view key =
+        CanonicalWord(std::string_view(foldedWord.data(), wordLength), number);
     std::string name;
     TCase letterCase = CaseOf(word);
     if (key == "x" || key == "y") {
@@ -431,7 +467,7 @@ std::string RenameCoordinate(std::string_view text, int role, TCoordinateUnit fr
             letterCase = TCase::Upper;
         } else {
             name = role == 0 ? "lat" : "lon";
-            letterCase = word.size() == 1 ? TCase::Lower : letterCase;
+            letterCase = key.size() == 1 ? TCase::Lower : letterCase;
         }
     } else if (IsOneOf(key, {"latitude", "longitude", "easting", "northing", "este", "leste",
                              "norte"})) {
@@ -444,7 +480,8 @@ std::string RenameCoordinate(std::string_view text, int role, TCoordinateUnit fr
     } else {
         return {};
     }
-    return InCase(name, letterCase) + rest;
+    // A numbered name keeps its number: "LAT1" becomes "E1".
+    return InCase(name, letterCase) + std::string(number) + rest;
 }
 
 } // namespace
@@ -476,6 +513,33 @@ void AppendRenamedHeader(std::string_view line, TDelimiter delimiter,
     }
     out.append(line, copied);
 }
+
+namespace {
+
+// The refusal of a header naming two coordinate pairs ("lat1,lon1,latitude,longitude"), both
+// named with the --columns that picks each.
+std::string TwoPairsMessage(std::string_view header, TDelimiter delimiter,
+                            const THeaderColumns& named) {
+    const TColumnSelection pairs[2] = {named.Columns, named.SecondPair};
+    std::string names[2];
+    std::string options[2];
+    std::string scratch;
+    for (int k = 0; k < 2; ++k) {
+        std::string_view latitude;
+        std::string_view longitude;
+        FindFieldValue(header, delimiter, pairs[k].Latitude, scratch, latitude);
+        names[k] = latitude;
+        FindFieldValue(header, delimiter, pairs[k].Longitude, scratch, longitude);
+        names[k] += "/" + std::string(longitude);
+        options[k] = "--columns " + std::to_string(pairs[k].Latitude) + "," +
+                     std::to_string(pairs[k].Longitude) +
+                     (pairs[k].Height != 0 ? "," + std::to_string(pairs[k].Height) : "");
+    }
+    return "the header names two coordinate pairs: " + names[0] + " and " + names[1] +
+           "; give the pair to convert with " + options[0] + " or " + options[1];
+}
+
+} // namespace
 
 TLayoutFinder::TLayoutFinder(const TColumnOptions& options) : m_options(options) {}
 
@@ -597,6 +661,10 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
     const THeaderColumns named =
         NameHeaderColumns(m_header, m_layout.Delimiter, m_options.SourceUnit);
     const std::string columnsForm = metres ? "E,N[,H]" : "LAT,LON[,H]";
+    if (named.SecondPair.Latitude != 0) {
+        m_error = {m_headerLine, 0, TwoPairsMessage(m_header, m_layout.Delimiter, named)};
+        return TStep::Failed;
+    }
     if (named.AmbiguousRole != 0) {
         static constexpr const char* Roles[2][3] = {{"latitude", "longitude", "height"},
                                                     {"easting", "northing", "height"}};

@@ -44,7 +44,9 @@ struct THeaderMatch {
 // Names a header field (its text, quotes removed), case and accents ignored (UTF-8 or
 // Windows-1252), blanks around it and a unit in parentheses dropped, by its whole name or else
 // by its first word (ended by a blank, '_', '.', '-', '/' or '('): "lat_dd", "LAT_SAD69",
-// "Lat (graus)", "Altitude Elipsoidal". Height "h", "alt", "altitude", "altura", "height",
+// "Lat (graus)", "Altitude Elipsoidal". Digits ending the word number it ("LAT1", "long2");
+// "latitude" and "longitude" may be cut short as dBase field names are ("LATITUD", "LONGITUD":
+// at least "lati" and "longi"). Height "h", "alt", "altitude", "altura", "height",
 // "elev", "elevation"; in degrees, latitude "lat", "latitude", "y" and longitude "lon", "long",
 // "lng", "longitude", "x"; in metres, easting "e", "east", "easting", "este", "leste", "x" and
 // northing "n", "north", "northing", "norte", "y".
@@ -61,11 +63,15 @@ bool SuggestsHeight(std::string_view text) noexcept;
 // is 1, 2 or 3 (latitude or easting, longitude or northing, height) when two fields name that
 // one equally surely ("lat" and "LAT_SAD69", or "x" twice), Ambiguous their positions.
 // HeightHint is the first field that suggests a height when no field names one, else 0.
+// When the latitude and the longitude are both in doubt the header holds two coordinate pairs
+// ("lat1,lon1,latitude,longitude"): Columns is the first, SecondPair the second (the pairs taken
+// in the order of their columns, a height named once in both), else SecondPair is all 0.
 struct THeaderColumns {
     TColumnSelection Columns;
     int AmbiguousRole = 0;
     int Ambiguous[2] = {0, 0};
     int HeightHint = 0;
+    TColumnSelection SecondPair{0, 0, 0};
 };
 THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
                                  TCoordinateUnit unit);
@@ -93,8 +99,9 @@ void AppendRenamedHeader(std::string_view line, TDelimiter delimiter,
 // - the next line is the first data line. An automatic delimiter is judged (JudgeDelimiter) on
 //   it and on up to LookAheadLines data lines after it. Without selected columns the last
 //   header line that is not a comment names them (an error when it names no latitude or no
-//   longitude, with the delimiter that would have found them when another would, or when two
-//   fields name one equally surely, naming both); with no header, fields 1, 2 and, when the first
+//   longitude, with the delimiter that would have found them when another would, when two
+//   fields name one equally surely, naming both, or when the header holds two coordinate pairs,
+//   naming both pairs); with no header, fields 1, 2 and, when the first
 //   data line has a third field, 3.
 // The coordinates are those of options.SourceUnit: easting and northing in metres are read,
 // named and judged as such.

@@ -249,6 +249,17 @@ bool IsBelowSixty(std::string_view token, char mark) noexcept {
     return whole.size() < 2 || (whole.size() == 2 && whole < "60");
 }
 
+// Whether a number token is 60 exactly by its text ("60", "060", "60.000"): tables that round
+// 59.6 seconds to whole seconds write 60, a carry into the next minute.
+bool IsExactlySixty(std::string_view token, char mark) noexcept {
+    const std::size_t markAt = token.find(mark);
+    std::string_view whole = token.substr(0, markAt);
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    const std::string_view decimals =
+        markAt == std::string_view::npos ? std::string_view() : token.substr(markAt + 1);
+    return whole == "60" && decimals.find_first_not_of('0') == std::string_view::npos;
+}
+
 bool IsSouthOrWest(char letter) noexcept {
     return letter == 'S' || letter == 'W' || letter == 'O';
 }
@@ -440,12 +451,26 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
             return Refused(TFieldProblem::NotANumber);
         }
     }
-    if (partCount >= 2 && !IsBelowSixty(parts[1], mark)) {
+    const bool minutesSixty = partCount >= 2 && IsExactlySixty(parts[1], mark);
+    if (partCount >= 2 && !minutesSixty && !IsBelowSixty(parts[1], mark)) {
         return Refused(TFieldProblem::MinutesOutOfRange);
     }
-    if (partCount == 3 && !IsBelowSixty(parts[2], mark)) {
+    const bool secondsSixty = partCount == 3 && IsExactlySixty(parts[2], mark);
+    if (partCount == 3 && !secondsSixty && !IsBelowSixty(parts[2], mark)) {
         return Refused(TFieldProblem::SecondsOutOfRange);
     }
+    // Seconds or minutes of 60 exactly are carried into the next minute or degree on the parts,
+    // before they are combined, so that 10 59 60 is the very number 11 0 0 is. Only the last
+    // part may have decimals, so each part carried into is a whole number, exact in extended.
+    if (secondsSixty) {
+        values[2] = 0.0L;
+        values[1] += 1.0L;
+    }
+    if (minutesSixty || (secondsSixty && values[1] == 60.0L)) {
+        values[1] -= 60.0L;
+        values[0] += 1.0L;
+    }
+    const bool carried = minutesSixty || secondsSixty;
     long double magnitude = values[0];
     if (partCount >= 2) {
         try {
@@ -457,6 +482,7 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
     TFieldValue result = Finish(magnitude, sign, letter, axis);
     result.Dms = partCount >= 2;
     result.Marked = sign != '\0' || letter != '\0';
+    result.Carried = carried && result.Problem == TFieldProblem::None;
     return result;
 }
 
@@ -516,9 +542,9 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
         return "unexpected character '" + PrintableText(shown) + "' (" + hex + "): " + quoted;
     }
     case TFieldProblem::MinutesOutOfRange:
-        return "minutes must be below 60: " + quoted;
+        return "minutes must not exceed 60: " + quoted;
     case TFieldProblem::SecondsOutOfRange:
-        return "seconds must be below 60: " + quoted;
+        return "seconds must not exceed 60: " + quoted;
     case TFieldProblem::SignAndLetter:
         return "sign and hemisphere letter together: " + quoted;
     case TFieldProblem::WrongLetter:

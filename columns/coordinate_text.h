@@ -13,8 +13,8 @@ enum class TAxis { Latitude, Longitude };
 enum class TFieldProblem {
     None,
     NotANumber,        // no reading of the grammar fits
-    MinutesOutOfRange, // minutes of 60 or more
-    SecondsOutOfRange, // seconds of 60 or more
+    MinutesOutOfRange, // minutes above 60 (60 itself is carried)
+    SecondsOutOfRange, // seconds above 60 (60 itself is carried)
     SignAndLetter,     // a sign together with a hemisphere letter
     WrongLetter,       // E, W, L or O on a latitude; N or S on a longitude
     OutOfRange,        // latitude beyond +-90 degrees, longitude beyond +-360
@@ -24,9 +24,10 @@ enum class TFieldProblem {
 
 struct TFieldValue {
     TFieldProblem Problem;
-    long double Value;   // degrees or metres; 0 unless Problem is None
-    bool Dms = false;    // read as degrees and minutes, with or without seconds
-    bool Marked = false; // a sign or a hemisphere letter was given
+    long double Value;    // degrees or metres; 0 unless Problem is None
+    bool Dms = false;     // read as degrees and minutes, with or without seconds
+    bool Marked = false;  // a sign or a hemisphere letter was given
+    bool Carried = false; // seconds or minutes of 60 were carried into the next minute or degree
 };
 
 // Reads one coordinate field (blanks around it already trimmed, quotes already removed):
@@ -43,7 +44,10 @@ struct TFieldValue {
 //   blank may follow it) or after it (one blank may precede it). S, W and O negate; a letter
 //   with a sign is refused, whichever the letter and the sign.
 // Minutes and seconds must be below 60 by the exact value of their text (59.99999999999999999999
-// is, though it reads as 60). Minutes and seconds are combined with the degrees as DmsToDegrees
+// is, though it reads as 60), or 60 exactly ("60", "60.0"): tables that round 59.6 to whole
+// seconds write 60, which is carried into the next minute (and 60 minutes into the next degree)
+// before the parts are combined, so that 10 59 60 S is exactly 11 0 0 S; Carried says so.
+// 60.5 and above are refused. Minutes and seconds are combined with the degrees as DmsToDegrees
 // does (manual entry), on the magnitude, and the sign applied last. Latitudes must lie within +-90,
 // longitudes +-360. Every decimal number is read correctly rounded with the coordinate-file reader.
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept;
@@ -59,7 +63,7 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
 // those would split, "..." appended; controls and malformed UTF-8 escaped as PrintableText
 // does): "Invalid numeric input: '<text>'", "unexpected character '’' (U+2019): <text>" (a
 // character beyond ASCII the grammar does not take, among digits), "latitude out of range: <text>",
-// "minutes must be below 60: <text>", "seconds must be below 60: <text>", "sign and hemisphere
+// "minutes must not exceed 60: <text>", "seconds must not exceed 60: <text>", "sign and hemisphere
 // letter together: <text>", "longitude letter in a latitude: <text>", "latitude letter in a
 // longitude: <text>".
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);

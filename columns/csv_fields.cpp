@@ -121,20 +121,30 @@ bool IsBlankOrComment(std::string_view line) noexcept {
 }
 
 TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalComma) noexcept {
-    // Lines holding each candidate outside quotes: tab, ';', ','.
-    int found[3] = {0, 0, 0};
+    // Lines holding each candidate outside quotes: tab, ';', ',', blanks.
+    int found[4] = {0, 0, 0, 0};
     for (const std::string_view line : lines) {
         bool tab = false;
         bool semicolon = false;
         bool comma = false;
         bool decimalCommaSeen = false;
+        // A run of blanks between two other bytes: fields apart, or blanks inside a value.
+        bool blanks = false;
+        bool byteBefore = false;
+        bool blankRun = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
             const char before = i > 0 ? line[i - 1] : ' ';
+            if (IsBlank(c)) {
+                blankRun = blankRun || byteBefore;
+                tab = tab || c == '\t';
+                continue;
+            }
+            blanks = blanks || blankRun;
+            blankRun = false;
+            byteBefore = true;
             if (c == '"' && (IsBlank(before) || before == ';' || before == ',')) {
                 i = SkipQuoted(line, i) - 1;
-            } else if (c == '\t') {
-                tab = true;
             } else if (c == ';') {
                 semicolon = true;
             } else if (c == ',') {
@@ -143,15 +153,22 @@ TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalC
                                    (IsDigit(before) && i + 1 < line.size() && IsDigit(line[i + 1]));
             }
         }
+        const bool commaCounts = comma && !(decimalComma && decimalCommaSeen);
         found[0] += tab ? 1 : 0;
         found[1] += semicolon ? 1 : 0;
-        found[2] += comma && !(decimalComma && decimalCommaSeen) ? 1 : 0;
+        found[2] += commaCounts ? 1 : 0;
+        // Blanks stand inside values in files of every delimiter (degrees, minutes and seconds,
+        // names): a line counts for them only when it holds no other delimiter.
+        found[3] += blanks && !tab && !semicolon && !commaCounts ? 1 : 0;
     }
-    constexpr TDelimiter Candidates[3] = {TDelimiter::Tab, TDelimiter::Semicolon,
-                                          TDelimiter::Comma};
+    // Blanks are a candidate like the others, last on a tie: a blank-separated file with one ','
+    // typed among its first lines keeps its blanks, and a ',' file with one ',' left out keeps
+    // its ','.
+    constexpr TDelimiter Candidates[4] = {TDelimiter::Tab, TDelimiter::Semicolon, TDelimiter::Comma,
+                                          TDelimiter::Blanks};
     TDelimiter chosen = TDelimiter::Blanks;
     int most = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         if (found[k] > most) {
             most = found[k];
             chosen = Candidates[k];

@@ -40,11 +40,13 @@ bool IsBlankOrComment(std::string_view line) noexcept;
 std::string_view TrimBlanks(std::string_view text) noexcept;
 
 // The delimiter of an automatic choice judged on the first data lines (blank lines and comments
-// left out by the caller): the one of tab, ';' and ',' found outside quotes on the most lines,
-// the earlier of them on a tie, else blanks. A '"' opens a quote only at the start of a field
-// (after the line start, a blank, tab, ';' or ','): after digits it is a seconds mark. Under a
-// decimal comma a line counts for ',' only when none of its ',' outside quotes stands between
-// two digits (the numbers holding commas are quoted).
+// left out by the caller): the one of tab, ';', ',' and blanks found outside quotes on the most
+// lines, the earlier of them on a tie, blanks when none is found. Blanks, which stand inside
+// values too (degrees, minutes and seconds; names), count on a line where a run of them stands
+// between two other bytes and none of tab, ';' and ',' is found. A '"' opens a quote only at the
+// start of a field (after the line start, a blank, tab, ';' or ','): after digits it is a seconds
+// mark. Under a decimal comma a line counts for ',' only when none of its ',' outside quotes stands
+// between two digits (the numbers holding commas are quoted).
 TDelimiter JudgeDelimiter(std::span<const std::string_view> lines, bool decimalComma) noexcept;
 // The same judged on one line.
 TDelimiter JudgeDelimiter(std::string_view line, bool decimalComma) noexcept;

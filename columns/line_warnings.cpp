@@ -61,9 +61,26 @@ void TLineWarnings::NoteDms(std::int64_t line, int column, bool marked) {
                "lines have one: north or east is taken (is an S or W missing?)"});
 }
 
+void TLineWarnings::NoteCarry(std::int64_t line, int column) {
+    m_carries.fetch_add(1, std::memory_order_relaxed);
+    if (!ComesFirst(m_carryLine, line)) {
+        return;
+    }
+    const std::lock_guard lock(m_mutex);
+    KeepFirst(m_carry, m_carryLine, {line, column, {}});
+}
+
 std::vector<TLineError> TLineWarnings::Collected() const {
     const std::lock_guard lock(m_mutex);
     std::vector<TLineError> warnings;
+    if (m_carry.Line > 0) {
+        const std::int64_t count = m_carries.load(std::memory_order_relaxed);
+        TLineError carry = m_carry;
+        carry.Message = "60 seconds or minutes carried into the next minute or degree (10 59 60 "
+                        "read as 11 00 00) in " +
+                        std::to_string(count) + (count == 1 ? " value" : " values, the first here");
+        warnings.push_back(std::move(carry));
+    }
     if (m_outside.Line > 0) {
         warnings.push_back(m_outside);
     }

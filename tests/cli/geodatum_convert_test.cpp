@@ -581,6 +581,7 @@ TEST_F(GeodatumConvert, ProgressLineOnATerminal) {
 TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
     const std::string input = GoldenPath("fileconv_zero.txt");
     const std::string output = Path("out.txt");
+    const std::string shapefile = Write("in.shp", "");
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"2"},
@@ -602,6 +603,9 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
         {"--decimals", "19", "2", input, output},
         {"--dms=16", "--columns", "1,2", "2", input, output},
         {"--header", "-1", "2", input, output},
+        // A GIS dataset after INDEX, or without --to.
+        {"4", shapefile, Path("out.shp")},
+        {shapefile, Path("out.shp")},
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -613,6 +617,16 @@ TEST_F(GeodatumConvert, UsageErrorsExitWithTwoAndAHint) {
         EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 2) << result.Err;
     }
     EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(Path("out.shp")));
+    EXPECT_EQ(Run({"4", shapefile, Path("out.shp")}).Err,
+              "geodatum-convert: INDEX does not go with a GIS dataset as INPUT ('" + shapefile +
+                  "'): give --to B (and --from A when its layers declare no system) in place of "
+                  "INDEX\n" +
+                  std::string(Hint));
+    EXPECT_EQ(Run({shapefile, Path("out.shp")}).Err,
+              "geodatum-convert: --to is missing: a GIS dataset as INPUT ('" + shapefile +
+                  "') needs --to B (and --from A when its layers declare no system)\n" +
+                  std::string(Hint));
 }
 
 TEST_F(GeodatumConvert, ListHelpAndVersion) {
@@ -801,12 +815,12 @@ TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
          "geodatum-convert: line 2, column 1: latitude out of range: 123.5\n",
          "-30.5005,-51.2505\n"},
         {{"--delimiter", "tab"},
-         "30 30 0 S\t51 15 0 W\n23 60 0 S\t46 0 0 W\n",
-         "geodatum-convert: line 2, column 1: minutes must be below 60: 23 60 0 S\n",
+         "30 30 0 S\t51 15 0 W\n23 61 0 S\t46 0 0 W\n",
+         "geodatum-convert: line 2, column 1: minutes must not exceed 60: 23 61 0 S\n",
          "-30.5005\t-51.2505\n"},
         {{"--delimiter", ","},
-         "-30,-51\r-30,W 51 0 60\r",
-         "geodatum-convert: line 2, column 2: seconds must be below 60: W 51 0 60\n",
+         "-30,-51\r-30,W 51 0 60.5\r",
+         "geodatum-convert: line 2, column 2: seconds must not exceed 60: W 51 0 60.5\n",
          "-30.0005,-51.0005\r"},
         {{"--delimiter", ","},
          "-30,-51\n-23.5S,-46\n",
@@ -822,12 +836,13 @@ TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
          "geodatum-convert: line 2, column 1: Invalid numeric input: '-30,5'\n"
          "geodatum-convert: hint: numbers written with a decimal comma need --decimal-comma\n",
          "lat;lon\n"},
-        // A header that names no coordinates belongs to no column.
+        // A header that names no coordinates belongs to no column: refused before anything is
+        // written.
         {{"--delimiter", ","},
          "north,east\n1,2\n",
          "geodatum-convert: line 1: the header names no latitude column; give the columns with "
          "--columns LAT,LON[,H]\n",
-         "north,east\n"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Input);
@@ -837,6 +852,67 @@ TEST_F(GeodatumConvert, ColumnModeErrorsNameTheLineAndColumn) {
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, c.Err);
         EXPECT_EQ(result.Out, c.Out);
+    }
+}
+
+// A refusal before the first data line (a header naming no longitude, two candidates for one
+// column, two coordinate pairs) writes nothing: no OUTPUT is made and no file beside it, an
+// older OUTPUT stays as it was; by INDEX and between named systems, from a file and from
+// standard input.
+TEST_F(GeodatumConvert, ColumnModeRefusalBeforeTheDataWritesNothing) {
+    struct Case {
+        const char* Input;
+        const char* Err;
+    };
+    const Case cases[] = {
+        {"lat,nome\n-23.5,P\n",
+         "geodatum-convert: line 1: the header names no longitude column; give the columns with "
+         "--columns LAT,LON[,H]\n"},
+        {"# pontos\nid,lat,lon,LAT_SAD69\n1,-23.5,-46.6,-23.4\n",
+         "geodatum-convert: line 2, column 4: the header names two latitude columns, 'lat' "
+         "(column 2) and 'LAT_SAD69' (column 4); give the columns with --columns LAT,LON[,H]\n"},
+        {"LAT1,LONG1,LATITUDE,LONGITUD\n-23.5,-46.6,23 30 0 S,46 36 0 W\n",
+         "geodatum-convert: line 1: the header names two coordinate pairs: LAT1/LONG1 and "
+         "LATITUDE/LONGITUD; give the pair to convert with --columns 1,2 or --columns 3,4\n"},
+    };
+    const std::vector<std::string> commands[] = {
+        {"--delimiter", ",", "2"},
+        {"--from", "SAD69", "--to", "SIRGAS2000", "--method", "table"},
+    };
+    // The folder's files but those the test catches the command's streams in.
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path(""))) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout" && name != "stderr") {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string older = "older output\n";
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(std::string(c.Input) + " " + command.front());
+            const std::string input = Write("in.csv", c.Input);
+            std::filesystem::remove(Path("out.csv"));
+            const std::vector<std::string> before = files();
+            for (const bool fromStdin : {false, true}) {
+                std::vector<std::string> arguments = command;
+                arguments.insert(arguments.end(), {fromStdin ? "-" : input, Path("out.csv")});
+                const RunResult result = Run(arguments, fromStdin ? input : "/dev/null");
+                EXPECT_EQ(result.Status, 1);
+                EXPECT_EQ(result.Err, c.Err);
+                EXPECT_EQ(files(), before) << fromStdin;
+            }
+            // An older output read from a file is left as it was.
+            Write("out.csv", older);
+            std::vector<std::string> arguments = command;
+            arguments.insert(arguments.end(), {input, Path("out.csv")});
+            EXPECT_EQ(Run(arguments).Status, 1);
+            EXPECT_EQ(ReadBytes(Path("out.csv")), older);
+        }
     }
 }
 
@@ -894,11 +970,11 @@ TEST_F(GeodatumConvert, ColumnModeFirstLineHoldingCoordinatesIsNeverAHeader) {
          1,
          "geodatum-convert: line 1, column 1: longitude letter in a latitude: E 23\n",
          ""},
-        {"minutes of 60",
+        {"minutes above 60",
          {"--delimiter", "auto"},
-         "-30;W 51 60\n-30;-51\n",
+         "-30;W 51 61\n-30;-51\n",
          1,
-         "geodatum-convert: line 1, column 2: minutes must be below 60: W 51 60\n",
+         "geodatum-convert: line 1, column 2: minutes must not exceed 60: W 51 61\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -1142,6 +1218,18 @@ TEST_F(GeodatumConvert, ColumnModeWarningsAndHintsForTheUsualMistakes) {
          prefix + "warning: line 2, column 1: degrees, minutes and seconds without a sign or "
                   "hemisphere letter, where other lines have one: north or east is taken (is an "
                   "S or W missing?)\n"},
+        {"seconds and minutes of 60 carried: one warning counting them",
+         {"--delimiter", ";"},
+         "10 59 60 S;46 59 60 W\n23 33 1.8 S;46 38 1.5 W\n22 60 S;43 10 22 W\n",
+         0,
+         prefix + "warning: line 1, column 1: 60 seconds or minutes carried into the next minute "
+                  "or degree (10 59 60 read as 11 00 00) in 3 values, the first here\n"},
+        {"one value carried",
+         {"--delimiter", ";"},
+         "-23.5;-46.6\n22 54 60 S;-43.2\n",
+         0,
+         prefix + "warning: line 2, column 1: 60 seconds or minutes carried into the next minute "
+                  "or degree (10 59 60 read as 11 00 00) in 1 value\n"},
         {"no hemisphere anywhere: nothing to compare with",
          {"--delimiter", ";"},
          "-23 33 1.8;-46 38 1.5\n",
@@ -1201,6 +1289,10 @@ TEST_F(GeodatumConvert, ColumnModeWarningsAndHintsForTheUsualMistakes) {
     Run({"--delimiter", ",", "2", Write("in.csv", "23\xC2\xB0 33' 1.8\" S,46W\n"), Path("plain")});
     Run({"--delimiter", ",", "2",
          Write("in.csv", "23\xC2\xB0 33\xE2\x80\x99 1.8\xE2\x80\x9D S,46W\n"), Path("out")});
+    EXPECT_EQ(ReadBytes(Path("out")), ReadBytes(Path("plain")));
+    // A value carried converts as the carried form typed: the same bytes out.
+    Run({"--delimiter", ";", "2", Write("in.csv", "11 00 00 S;47 0 0 W\n"), Path("plain")});
+    Run({"--delimiter", ";", "2", Write("in.csv", "10 59 60 S;46 59 60 W\n"), Path("out")});
     EXPECT_EQ(ReadBytes(Path("out")), ReadBytes(Path("plain")));
 }
 

@@ -217,6 +217,17 @@ TEST(CommandLineTest, NamedSystems) {
         {{"--operations", "A", "B", "--quiet"}, "extra argument '--quiet'"},
         {{"--systems", "A"}, "extra argument 'A'"},
         {{"4", "in", "out", "--systems"}, "option '--systems' must stand alone"},
+        // A GIS dataset as INPUT goes with --to, never with INDEX.
+        {{"4", "in.shp", "out.shp"},
+         "INDEX does not go with a GIS dataset as INPUT ('in.shp'): give --to B (and --from A "
+         "when its layers declare no system) in place of INDEX"},
+        {{"--columns", "1,2", "0", "Pontos.GPKG", "out.csv"},
+         "INDEX does not go with a GIS dataset as INPUT ('Pontos.GPKG'): give --to B (and --from "
+         "A when its layers declare no system) in place of INDEX"},
+        {{"in.shp", "out.gpkg"},
+         "--to is missing: a GIS dataset as INPUT ('in.shp') needs --to B (and --from A when its "
+         "layers declare no system)"},
+        {{"--from", "SAD69", "in.geojson", "out.geojson"}, "--from needs --to"},
     };
     for (const auto& [arguments, problem] : errors) {
         ExpectUsageError(arguments, problem);

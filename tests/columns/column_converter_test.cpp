@@ -139,8 +139,8 @@ TEST(ConvertLine, ErrorsNameTheLineAndTheColumn) {
         {"a;23,5.1;-46,6;1", 2, "Invalid numeric input: '23,5.1'"},
         {"a;123,5;-46,6;1", 2, "latitude out of range: 123,5"},
         {"a;-23,5;-361;1", 3, "longitude out of range: -361"},
-        {"a;23 60 0 S;-46,6;1", 2, "minutes must be below 60: 23 60 0 S"},
-        {"a;-23,5;46:38:60W;1", 3, "seconds must be below 60: 46:38:60W"},
+        {"a;23 61 0 S;-46,6;1", 2, "minutes must not exceed 60: 23 61 0 S"},
+        {"a;-23,5;46:38:60,5W;1", 3, "seconds must not exceed 60: 46:38:60,5W"},
         {"a;-23,5S;-46,6;1", 2, "sign and hemisphere letter together: -23,5S"},
         {"a;23,5E;-46,6;1", 2, "longitude letter in a latitude: 23,5E"},
         {"a;-23,5;-46,6;1,2,3", 4, "Invalid numeric input: '1,2,3'"},
@@ -538,6 +538,11 @@ TEST(AppendPreamble, CoordinateColumnsRenamedWhenTheKindChanges) {
         {degrees, metres, "FID,POINT_X,POINT_Y", "FID,POINT_Y,POINT_X"},
         {metres, degrees, "x y", "y x"},
         {degrees, metres, "\"lat\",\"lon\"", "\"E\",\"N\""},
+        // A numbered name keeps its number; a name cut short is written whole.
+        {degrees, metres, "ID,LAT1,LONG1", "ID,E1,N1"},
+        {degrees, metres, "ID,LATITUD,LONGITUD", "ID,EASTING,NORTHING"},
+        {degrees, metres, "NOME;LATITUD;LONGITUD", "NOME;ESTE;NORTE"},
+        {metres, degrees, "id,E2,N2", "id,lat2,lon2"},
         // Columns given: the names follow the positions.
         {metres, degrees, "N,E", "lon,lat", TColumnSelection{2, 1, 0}},
         {degrees, metres, "a,b", "a,b", TColumnSelection{1, 2, 0}},

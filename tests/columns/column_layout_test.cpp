@@ -43,7 +43,20 @@ TEST(NameHeaderField, IgnoresCaseAccentsAndBlanks) {
          Height},
         {"", None},
         {"id", None},
-        {"latitud", None},
+        // Numbered, and cut short as dBase field names are.
+        {"LAT1", Latitude},
+        {"LONG1", Longitude},
+        {"lon_2", Longitude},
+        {"Latitude2", Latitude},
+        {"LATITUD", Latitude},
+        {"LONGITUD", Longitude},
+        {"longi", Longitude},
+        {"lati", Latitude},
+        {"la", None},
+        {"lo1", None},
+        {"latitudes", None},
+        {"1984", None},
+        {"H2", Height},
         {"lat.", Latitude}, // by its first word
         {"lat_deg", Latitude},
         {"l\xC3\xA6t", None}, // æ
@@ -220,6 +233,11 @@ TEST(FindLayout, HeaderNamesPeopleUseFindTheirColumns) {
         {"FID;POINT_X;POINT_Y\n1;674000;7186000\n", metres, 2, 3, 0},
         // A whole name or a first word before "x" and "y".
         {"x;y;lat_dd;lon_dd\n1;2;-23,5;-46,6\n", degrees, 3, 4, 0},
+        // One pair numbered, or named as dBase cuts names short.
+        {"ID;LAT1;LONG1;H1\n1;-23,5;-46,6;760\n", degrees, 2, 3, 4},
+        {"NOME;LATITUD;LONGITUD\nP;23 30 0 S;46 36 0 W\n", degrees, 2, 3, 0},
+        {"id;lon2;lat2\n1;-46,6;-23,5\n", degrees, 3, 2, 0},
+        {"E1;N1\n674000;7186000\n", metres, 1, 2, 0},
     };
     for (const Case& c : cases) {
         TColumnOptions options = Options(true);
@@ -251,6 +269,21 @@ TEST(FindLayout, TwoCandidatesForOneColumnAreRefused) {
         {"E,N,h,Altitude\n674000,7186000,1,2\n", TCoordinateUnit::Metres, 4,
          "the header names two height columns, 'h' (column 3) and 'Altitude' (column 4); give "
          "the columns with --columns E,N[,H]"},
+        // Two coordinate pairs, as the agency's tables have them: both named, never one taken.
+        {"LAT1,LONG1,LATITUDE,LONGITUD\n-23.5,-46.6,23 30 0 S,46 36 0 W\n",
+         TCoordinateUnit::Degrees, 0,
+         "the header names two coordinate pairs: LAT1/LONG1 and LATITUDE/LONGITUD; give the pair "
+         "to convert with --columns 1,2 or --columns 3,4"},
+        {"lat1,lon1,latitude,longitude\n-23.5,-46.6,-23.5,-46.6\n", TCoordinateUnit::Degrees, 0,
+         "the header names two coordinate pairs: lat1/lon1 and latitude/longitude; give the pair "
+         "to convert with --columns 1,2 or --columns 3,4"},
+        {"id,lat_sad69,lat_sirgas,lon_sad69,lon_sirgas,h\n1,-23.5,-23.5,-46.6,-46.6,760\n",
+         TCoordinateUnit::Degrees, 0,
+         "the header names two coordinate pairs: lat_sad69/lon_sad69 and lat_sirgas/lon_sirgas; "
+         "give the pair to convert with --columns 2,4,6 or --columns 3,5,6"},
+        {"X1,Y1,X2,Y2\n674000,7186000,674100,7186100\n", TCoordinateUnit::Metres, 0,
+         "the header names two coordinate pairs: X1/Y1 and X2/Y2; give the pair to convert with "
+         "--columns 1,2 or --columns 3,4"},
     };
     for (const Case& c : cases) {
         TColumnOptions options = Options();
@@ -391,6 +424,11 @@ TEST(FindLayout, DelimiterJudgedOnSeveralLines) {
                  {Ready, 16, 2, TDelimiter::Comma, 3, 4, 0});
     ExpectLayout("-23.5 -46.6 \"Silva, J\"\n-22.9 -43.1 Costa\n", Options(),
                  {Ready, 0, 1, TDelimiter::Blanks, 1, 2, 3});
+    // A ',' typed on one line of a blank-separated file: that line fails, not every line.
+    ExpectLayout("-23.5 -46.6 760\n-22.9, -43.1 5\n-15.7 -47.8 1100\n", Options(),
+                 {Ready, 0, 1, TDelimiter::Blanks, 1, 2, 3});
+    ExpectLayout("lat lon h\n-23.5 -46.6 760\n-22.9, -43.1 5\n-15.7 -47.8 1100\n", Options(),
+                 {Ready, 10, 2, TDelimiter::Blanks, 1, 2, 3});
 }
 
 // The finder waits for the lines after the first data line unless the input ends or enough is

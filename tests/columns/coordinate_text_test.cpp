@@ -264,18 +264,78 @@ TEST(ReadCoordinate, MinutesAndSecondsBelowSixtyByTheirExactText) {
     };
     using enum TFieldProblem;
     const Case refused[] = {
-        {"23 60", MinutesOutOfRange},
-        {"23 060.0", MinutesOutOfRange},
-        {"23 60.00000000000000000000", MinutesOutOfRange},
+        {"23 60.5", MinutesOutOfRange},
+        {"23 60.00000000000000000001", MinutesOutOfRange},
         {"23 100", MinutesOutOfRange},
+        {"23 61 0", MinutesOutOfRange},
         {"23 33 60.00000000000000000001", SecondsOutOfRange},
-        {"23 33 0060", SecondsOutOfRange},
+        {"23 33 60.5", SecondsOutOfRange},
         {"23 33 61", SecondsOutOfRange},
         {"23 33 600", SecondsOutOfRange},
+        {"23 61 61", MinutesOutOfRange}, // the minutes are judged first
     };
     for (const Case& c : refused) {
         EXPECT_EQ(ReadCoordinate(c.Text, TAxis::Latitude, false).Problem, c.Problem) << c.Text;
     }
+}
+
+// Tables that round 59.6 seconds to whole seconds write 60: 60 seconds or minutes exactly are
+// carried into the next minute or degree, and the value is the very number of the carried form
+// (10 59 60 is 11 exactly, not a sum rounded three times), its sign kept; Carried says so.
+TEST(ReadCoordinate, SixtySecondsOrMinutesAreCarried) {
+    struct Case {
+        const char* Text;
+        TAxis Axis;
+        bool DecimalComma;
+        const char* Carried; // the same point written without a 60
+    };
+    const Case cases[] = {
+        {"10\xC2\xB0"
+         "59'60\"",
+         TAxis::Latitude, false,
+         "11\xC2\xB0"
+         "00'00\""},
+        {"10 59 60 S", TAxis::Latitude, false, "11 0 0 S"},
+        {"W 46 59 60", TAxis::Longitude, false, "W 47 0 0"},
+        {"-46:38:60", TAxis::Longitude, false, "-46:39:00"},
+        {"23 33 0060", TAxis::Latitude, false, "23 34 0"},
+        {"23 33 60.000", TAxis::Latitude, false, "23 34 0"},
+        {"23 33 60,0", TAxis::Latitude, true, "23 34 0"},
+        {"23\xC2\xB0"
+         "60'00\"S",
+         TAxis::Latitude, false, "24 0 0 S"},
+        {"23 60", TAxis::Latitude, false, "24 0"},
+        {"23 060.0", TAxis::Latitude, false, "24 0"},
+        {"23 60.00000000000000000000", TAxis::Latitude, false, "24 0"},
+        {"23 60 30", TAxis::Latitude, false, "24 0 30"},
+        {"23 60 60", TAxis::Latitude, false, "24 1 0"},
+        {"-0 59 60", TAxis::Latitude, false, "-1 0 0"},
+        {"89 59 60 N", TAxis::Latitude, false, "90 0 0 N"},
+    };
+    for (const Case& c : cases) {
+        const TFieldValue value = ReadCoordinate(c.Text, c.Axis, c.DecimalComma);
+        const TFieldValue carried = ReadCoordinate(c.Carried, c.Axis, false);
+        ASSERT_EQ(value.Problem, TFieldProblem::None) << c.Text;
+        ASSERT_EQ(carried.Problem, TFieldProblem::None) << c.Carried;
+        EXPECT_EQ(value.Value, carried.Value) << c.Text;
+        EXPECT_TRUE(value.Carried) << c.Text;
+        EXPECT_FALSE(carried.Carried) << c.Carried;
+        EXPECT_TRUE(value.Dms) << c.Text;
+    }
+    // Exact whole degrees, sign included, whatever the rounding of a sum would give.
+    EXPECT_EQ(Read("10 59 60", TAxis::Latitude), 11.0L);
+    EXPECT_EQ(Read("10\xC2\xB0"
+                   "59'60\"S",
+                   TAxis::Latitude),
+              -11.0L);
+    EXPECT_EQ(Read("46 59 60 O", TAxis::Longitude), -47.0L);
+    // Past the range once carried.
+    EXPECT_EQ(ReadCoordinate("89 59 60.0 S", TAxis::Latitude, false).Value, -90.0L);
+    EXPECT_EQ(ReadCoordinate("90 0 60 S", TAxis::Latitude, false).Problem,
+              TFieldProblem::OutOfRange);
+    EXPECT_FALSE(ReadCoordinate("90 0 60 S", TAxis::Latitude, false).Carried);
+    // Below 60 by the text, though it reads as 60: no carry.
+    EXPECT_FALSE(ReadCoordinate("0 59.99999999999999999999", TAxis::Latitude, false).Carried);
 }
 
 TEST(ReadCoordinate, RangesAreInclusive) {
@@ -314,12 +374,12 @@ TEST(ReadCoordinate, RefusesWhatIsNotACoordinate) {
         {"23\xC2\xB0 33' 1.8\" X", TAxis::Latitude, false, NotANumber},
         {"23\xC2", TAxis::Latitude, false, NotANumber}, // a cut UTF-8 sign
         {"23\xC2\xB0"
-         "60'00\"S",
+         "61'00\"S",
          TAxis::Latitude, false, MinutesOutOfRange},
-        {"23 60", TAxis::Latitude, false, MinutesOutOfRange},
-        {"23:33:60", TAxis::Latitude, false, SecondsOutOfRange},
+        {"23 60,5", TAxis::Latitude, true, MinutesOutOfRange},
+        {"23:33:60.5", TAxis::Latitude, false, SecondsOutOfRange},
         {"23 33 59,9999", TAxis::Latitude, true, None},
-        {"23 33 60,0", TAxis::Latitude, true, SecondsOutOfRange},
+        {"23 33 60,01", TAxis::Latitude, true, SecondsOutOfRange},
         {"-23S", TAxis::Latitude, false, SignAndLetter},
         {"+23S", TAxis::Latitude, false, SignAndLetter},
         {"-46 38 1.5 W", TAxis::Longitude, false, SignAndLetter},
@@ -367,10 +427,10 @@ TEST(DescribeFieldProblem, NamesTheProblemAndQuotesTheField) {
               "latitude out of range: 123.5");
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::OutOfRange, TAxis::Longitude, "-361"),
               "longitude out of range: -361");
-    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::MinutesOutOfRange, TAxis::Latitude, "23 60"),
-              "minutes must be below 60: 23 60");
-    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SecondsOutOfRange, TAxis::Latitude, "1:2:60"),
-              "seconds must be below 60: 1:2:60");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::MinutesOutOfRange, TAxis::Latitude, "23 61"),
+              "minutes must not exceed 60: 23 61");
+    EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SecondsOutOfRange, TAxis::Latitude, "1:2:60.5"),
+              "seconds must not exceed 60: 1:2:60.5");
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::SignAndLetter, TAxis::Latitude, "-23.5N"),
               "sign and hemisphere letter together: -23.5N");
     EXPECT_EQ(DescribeFieldProblem(TFieldProblem::WrongLetter, TAxis::Latitude, "23E"),

@@ -115,6 +115,21 @@ TEST(JudgeDelimiter, TheLinesMustAgree) {
         // A bad line below does not outvote the first when nothing else agrees.
         {{"-23.5;-46.6", "-22.9 -43.1"}, false, TDelimiter::Semicolon},
         {{"-23,5 -46,6", "-22,9 -43,1"}, true, TDelimiter::Blanks},
+        // Blanks are a candidate like the others: one ',' typed among blank-separated lines
+        // does not outvote them, and a tie still goes to the delimiter byte.
+        {{"-23.5 -46.6 760", "-22.9, -43.1 5", "-15.7 -47.8 1100", "-10.1 -50.2 5"},
+         false,
+         TDelimiter::Blanks},
+        {{"P1 -23.5 -46.6", "P2;-22.9 -43.1", "P3 -15.7 -47.8"}, false, TDelimiter::Blanks},
+        // Blanks inside values count for no line that holds another delimiter: a ',' left out
+        // of one line, or a tab typed as blanks, does not outvote the others.
+        {{"23 33 1.8 S,46 38 1.5 W", "22 54 24.6 S 43 10 22.4 W", "15 47 38 S,47 52 58 W"},
+         false,
+         TDelimiter::Comma},
+        {{"-23.5\t-46.6", "-22.9 -43.1", "-15.7\t-47.8"}, false, TDelimiter::Tab},
+        {{"1\tRua A\t-23.5", "2\tRua B\t-22.9"}, false, TDelimiter::Tab},
+        {{"-23.5, -46.6", "-22.9 , -43.1", "-15.7 ,-47.8"}, false, TDelimiter::Comma},
+        {{"-23,5 ; -46,6", "-22,9 ; -43,1"}, true, TDelimiter::Semicolon},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JudgeDelimiter(c.Lines, c.DecimalComma), c.Expected) << c.Lines.front();

@@ -73,7 +73,7 @@ TEST(ReadPointText, RefusesWithTheFieldsWords) {
         {"abc def", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
         {"1 2 3", TCoordinateUnit::Metres, "type two values: easting and northing"},
         {"95 -46", TCoordinateUnit::Degrees, "latitude out of range: 95"},
-        {"-23; 46 61 S", TCoordinateUnit::Degrees, "minutes must be below 60: 46 61 S"},
+        {"-23; 46 61 S", TCoordinateUnit::Degrees, "minutes must not exceed 60: 46 61 S"},
         {"-23;-46;7", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
         {"23 W; 46 W", TCoordinateUnit::Degrees, "longitude letter in a latitude: 23 W"},
     };
