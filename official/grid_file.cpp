@@ -370,13 +370,17 @@ struct TTiffMessages {
     std::string FirstError;
 };
 
-int KeepTiffError(TIFF*, void* data, const char* module, const char* format, va_list arguments) {
+int KeepTiffError(TIFF* tiff, void* data, const char* module, const char* format,
+                  va_list arguments) {
     auto& messages = *static_cast<TTiffMessages*>(data);
     if (messages.FirstError.empty()) {
         std::array<char, 512> text{};
         std::vsnprintf(text.data(), text.size(), format, arguments);
-        messages.FirstError =
-            (module != nullptr && *module != '\0' ? std::string(module) + ": " : "") + text.data();
+        // libtiff names the routine that failed, or else the file, which the grid's message
+        // already ends with.
+        const bool named = module != nullptr && *module != '\0' &&
+                           (tiff == nullptr || std::strcmp(module, TIFFFileName(tiff)) != 0);
+        messages.FirstError = (named ? std::string(module) + ": " : "") + text.data();
     }
     return 1; // handled: libtiff's global handler, which prints, is not called
 }
