@@ -461,9 +461,13 @@ void DecodeEveryBlock(const std::filesystem::path& path) {
             tiled ? TIFFTileSize64(tiff.get()) : TIFFStripSize64(tiff.get());
         const std::string where = image == 1 ? "" : " of image " + std::to_string(image);
         const std::string kind = tiled ? "tile " : "strip ";
-        if (blockBytes == 0 || blockBytes > MaxBlockBytes) {
-            throw EBadGrid{"its " + std::string(tiled ? "tiles" : "strips") + where +
-                           " have no size libtiff can decode: " + reason()};
+        const std::string blocksText = (tiled ? "its tiles" : "its strips") + where;
+        if (blockBytes == 0) {
+            throw EBadGrid{blocksText + " have no size: " + reason()};
+        }
+        if (blockBytes > MaxBlockBytes) {
+            throw EBadGrid{blocksText + " are too large to decode (" + std::to_string(blockBytes) +
+                           " bytes each)"};
         }
         std::uint16_t compression = COMPRESSION_NONE;
         TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
