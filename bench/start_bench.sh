@@ -5,6 +5,10 @@
 # piece they convert); and the peak resident memory of --threads 256 on that file. Repetitions
 # are interleaved so that other load on the machine falls on every contender alike; prints the
 # median wall time of each, the ratio of 64 threads to one, and the peak memory.
+# The official runs include the check of the one grid SAD69 to SIRGAS 2000 reads (379 kB) against
+# its published SHA-256, once per process: about 3 ms of the start (RelWithDebInfo, 2-core
+# machine, interleaved with a build from before the check: 30.1 ms against 27.4 ms, and 49.0
+# against 46.0 under other load).
 #
 # Usage: bench/start_bench.sh [BUILD_DIR] [RUNS]
 # BASELINE=/path/to/an/older/geodatum-convert (placed where it finds its grids, for example in

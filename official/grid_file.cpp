@@ -1,17 +1,29 @@
-// The structure of a GeoTIFF grid read from its file: the image directories, the blocks of data
-// they point to, and the georeferencing of each image.
+// The structure of a GeoTIFF grid read from its file (the image directories, the blocks of data
+// they point to, the georeferencing of each image), then its data: the published digest of a
+// bundled grid, every block of any other decoded once with libtiff.
 #include "official/grid_file.h"
 
 #include "official/official_error.h"
+#include "official/sha256.h"
+
+#include <tiffio.h>
+#include <zlib.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace geodatum {
 
@@ -300,9 +312,240 @@ bool IsTiffName(std::string_view name) {
     return name.ends_with(".tif") || name.ends_with(".tiff") || name.ends_with(".TIF");
 }
 
+// The digest GridDigestsFile in bundledDirectory lists for the file at path, when the file is in
+// that folder and listed; otherwise the grid is not one of ours, and its data are decoded instead.
+std::optional<TSha256Digest> PublishedDigest(const std::filesystem::path& path,
+                                             const std::filesystem::path& bundledDirectory) {
+    std::error_code error;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (bundledDirectory.empty() || !std::filesystem::equivalent(folder, bundledDirectory, error)) {
+        return std::nullopt;
+    }
+    std::ifstream sums(bundledDirectory / GridDigestsFile);
+    const std::string fileName = path.filename().string();
+    constexpr std::size_t DigitCount = 2 * std::tuple_size_v<TSha256Digest>;
+    std::string line;
+    while (std::getline(sums, line)) {
+        // sha256sum's lines: the digest, a space, then a space (text) or '*' (binary) and the name.
+        if (line.size() <= DigitCount + 2 || line[DigitCount] != ' ' ||
+            line.compare(DigitCount + 2, std::string::npos, fileName) != 0) {
+            continue;
+        }
+        TSha256Digest digest{};
+        for (std::size_t i = 0; i < DigitCount; ++i) {
+            const char c = line[i];
+            const int value = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (value < 0) {
+                return std::nullopt;
+            }
+            digest[i / 2] = static_cast<std::uint8_t>((digest[i / 2] << 4) | value);
+        }
+        return digest;
+    }
+    return std::nullopt;
+}
+
+TSha256Digest DigestOf(std::ifstream& file) {
+    file.clear();
+    file.seekg(0);
+    TSha256 sha;
+    std::vector<char> buffer(1 << 16);
+    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+           file.gcount() > 0) {
+        sha.Update(buffer.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file.eof()) {
+        throw EBadGrid{"the file cannot be read to its end"};
+    }
+    return sha.Finish();
+}
+
+// What libtiff says while it decodes: kept for the reason of the grid's message instead of going
+// to standard error through libtiff's process-wide handlers. The first error is the cause; the
+// warnings (GeoTIFF tags libtiff does not know) are dropped.
+struct TTiffMessages {
+    std::string FirstError;
+};
+
+int KeepTiffError(TIFF* tiff, void* data, const char* module, const char* format,
+                  va_list arguments) {
+    auto& messages = *static_cast<TTiffMessages*>(data);
+    if (messages.FirstError.empty()) {
+        std::array<char, 512> text{};
+        std::vsnprintf(text.data(), text.size(), format, arguments);
+        // libtiff names the routine that failed, or else the file, which the grid's message
+        // already ends with.
+        const bool named = module != nullptr && *module != '\0' &&
+                           (tiff == nullptr || std::strcmp(module, TIFFFileName(tiff)) != 0);
+        messages.FirstError = (named ? std::string(module) + ": " : "") + text.data();
+    }
+    return 1; // handled: libtiff's global handler, which prints, is not called
+}
+
+int DropTiffWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct TTiffCloser {
+    void operator()(TIFF* tiff) const noexcept { TIFFClose(tiff); }
+};
+
+// A block this large is taken as damage rather than allocated (the bundled grids' are 170 kB).
+constexpr std::uint64_t MaxBlockBytes = std::uint64_t{1} << 29;
+
+// A deflate block read to the end of its stream, where zlib checks the Adler-32 of the data:
+// libtiff stops inflating once it has the block's bytes, so damage that still inflates to that
+// many bytes goes unseen by it. The reason, or nothing when the stream is whole.
+std::optional<std::string> DeflateStreamFault(const std::vector<unsigned char>& raw,
+                                              std::uint64_t decodedBytes) {
+    z_stream stream{};
+    if (inflateInit_(&stream, ZLIB_VERSION, static_cast<int>(sizeof stream)) != Z_OK) {
+        return std::string(OutOfMemoryMessage);
+    }
+    std::array<unsigned char, 1 << 16> sink{};
+    stream.next_in = const_cast<unsigned char*>(raw.data());
+    stream.avail_in = static_cast<uInt>(raw.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = sink.data();
+        stream.avail_out = static_cast<uInt>(sink.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+    }
+    const std::uint64_t produced = stream.total_out;
+    const std::string zlibText = stream.msg != nullptr ? stream.msg : "";
+    inflateEnd(&stream);
+    if (result == Z_STREAM_END) {
+        if (produced < decodedBytes) {
+            return "its deflate data hold " + std::to_string(produced) + " bytes, not " +
+                   std::to_string(decodedBytes);
+        }
+        return std::nullopt;
+    }
+    if (result == Z_BUF_ERROR) {
+        return std::string("its deflate data stop before their end");
+    }
+    return "its deflate data are damaged (" +
+           (zlibText.empty() ? "zlib error " + std::to_string(result) : zlibText) + ")";
+}
+
+// Every strip or tile of every image of a GeoTIFF file decoded once, as PROJ reads them.
+void DecodeEveryBlock(const std::filesystem::path& path) {
+    TTiffMessages messages;
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
+        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options) {
+        throw std::bad_alloc();
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepTiffError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), DropTiffWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(MaxBlockBytes));
+    // 'm': read, not mapped, so that a file cut short under the check is an error, not a signal.
+    const std::unique_ptr<TIFF, TTiffCloser> tiff(TIFFOpenExt(path.c_str(), "rm", options.get()));
+    const auto reason = [&messages] {
+        return messages.FirstError.empty() ? std::string("libtiff gives no reason")
+                                           : messages.FirstError;
+    };
+    if (!tiff) {
+        throw EBadGrid{"libtiff cannot open it: " + reason()};
+    }
+    std::vector<unsigned char> decoded;
+    std::vector<unsigned char> raw;
+    for (int image = 1;; ++image) {
+        const bool tiled = TIFFIsTiled(tiff.get()) != 0;
+        const std::uint32_t blocks =
+            tiled ? TIFFNumberOfTiles(tiff.get()) : TIFFNumberOfStrips(tiff.get());
+        const std::uint64_t blockBytes =
+            tiled ? TIFFTileSize64(tiff.get()) : TIFFStripSize64(tiff.get());
+        const std::string where = image == 1 ? "" : " of image " + std::to_string(image);
+        const std::string kind = tiled ? "tile " : "strip ";
+        const std::string blocksText = (tiled ? "its tiles" : "its strips") + where;
+        if (blockBytes == 0) {
+            throw EBadGrid{blocksText + " have no size: " + reason()};
+        }
+        if (blockBytes > MaxBlockBytes) {
+            throw EBadGrid{blocksText + " are too large to decode (" + std::to_string(blockBytes) +
+                           " bytes each)"};
+        }
+        std::uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
+        const bool deflate =
+            compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+        std::uint64_t* rawSizes = nullptr;
+        TIFFGetField(tiff.get(), tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS,
+                     &rawSizes);
+        decoded.resize(static_cast<std::size_t>(blockBytes));
+        for (std::uint32_t block = 0; block < blocks; ++block) {
+            const auto fail = [&](const std::string& why) {
+                return EBadGrid{kind + std::to_string(block) + where +
+                                " cannot be decoded: " + why};
+            };
+            messages.FirstError.clear();
+            const tmsize_t size = tiled ? TIFFReadEncodedTile(tiff.get(), block, decoded.data(),
+                                                              static_cast<tmsize_t>(blockBytes))
+                                        : TIFFReadEncodedStrip(tiff.get(), block, decoded.data(),
+                                                               static_cast<tmsize_t>(blockBytes));
+            if (size < 0 || !messages.FirstError.empty()) {
+                throw fail(reason());
+            }
+            if (deflate && rawSizes != nullptr) {
+                raw.resize(static_cast<std::size_t>(rawSizes[block]));
+                const tmsize_t read = tiled ? TIFFReadRawTile(tiff.get(), block, raw.data(),
+                                                              static_cast<tmsize_t>(raw.size()))
+                                            : TIFFReadRawStrip(tiff.get(), block, raw.data(),
+                                                               static_cast<tmsize_t>(raw.size()));
+                if (read != static_cast<tmsize_t>(raw.size())) {
+                    throw fail(reason());
+                }
+                if (const auto fault = DeflateStreamFault(raw, static_cast<std::uint64_t>(size))) {
+                    throw fail(*fault);
+                }
+            }
+        }
+        messages.FirstError.clear();
+        if (!TIFFReadDirectory(tiff.get())) {
+            if (!messages.FirstError.empty()) {
+                throw EBadGrid{"image " + std::to_string(image + 1) +
+                               " cannot be read: " + messages.FirstError};
+            }
+            return;
+        }
+    }
+}
+
+// A file that passed, as it was when it did: a file replaced, rewritten or touched since has
+// another inode or other times, and is checked again. Only passes are kept, so that a damaged
+// file is refused at every start, and one mended under the same times is not.
+struct TCheckedFile {
+    std::string Path;
+    std::uint64_t Device;
+    std::uint64_t Inode;
+    std::int64_t Size;
+    std::int64_t ModifiedSeconds;
+    std::int64_t ModifiedNanoseconds;
+    std::int64_t ChangedSeconds;
+    std::int64_t ChangedNanoseconds;
+    std::string Digest; // the published digest it matched, empty for a decoded grid
+
+    auto operator<=>(const TCheckedFile&) const = default;
+};
+
+std::mutex& CheckedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<TCheckedFile, std::vector<TGridExtent>>& CheckedFiles() {
+    static std::map<TCheckedFile, std::vector<TGridExtent>> files;
+    return files;
+}
+
 } // namespace
 
-std::vector<TGridExtent> CheckGridFile(const std::filesystem::path& path, std::string_view name) {
+std::vector<TGridExtent> CheckGridFile(const std::filesystem::path& path, std::string_view name,
+                                       const std::filesystem::path& bundledDirectory) {
     const auto fail = [&](const std::string& reason) {
         return EOfficialError("grid " + std::string(name) + " could not be read: " + reason + " (" +
                               path.string() + ")");
@@ -311,6 +554,25 @@ std::vector<TGridExtent> CheckGridFile(const std::filesystem::path& path, std::s
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
         throw fail(error.message());
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        throw fail(std::error_code(errno, std::generic_category()).message());
+    }
+    const std::optional<TSha256Digest> published = PublishedDigest(path, bundledDirectory);
+    const TCheckedFile checked{path.string(),
+                               status.st_dev,
+                               status.st_ino,
+                               status.st_size,
+                               status.st_mtim.tv_sec,
+                               status.st_mtim.tv_nsec,
+                               status.st_ctim.tv_sec,
+                               status.st_ctim.tv_nsec,
+                               published ? HexText(*published) : std::string()};
+    // Held through the check, so that workers setting up together read a file once.
+    const std::lock_guard lock(CheckedMutex());
+    if (const auto found = CheckedFiles().find(checked); found != CheckedFiles().end()) {
+        return found->second;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -323,15 +585,24 @@ std::vector<TGridExtent> CheckGridFile(const std::filesystem::path& path, std::s
     file.read(magic.data(), magic.size());
     const bool tiff =
         file && ((magic[0] == 'I' && magic[1] == 'I') || (magic[0] == 'M' && magic[1] == 'M'));
-    if (!tiff && !IsTiffName(name)) {
-        return {};
-    }
-    TTiffReader reader(file, size);
+    std::vector<TGridExtent> extents;
     try {
-        return ReadGrid(reader);
+        if (tiff || IsTiffName(name)) {
+            TTiffReader reader(file, size);
+            extents = ReadGrid(reader);
+        }
+        if (published) {
+            if (DigestOf(file) != *published) {
+                throw EBadGrid{"its data does not match the published file's SHA-256"};
+            }
+        } else if (tiff || IsTiffName(name)) {
+            DecodeEveryBlock(path);
+        }
     } catch (const EBadGrid& bad) {
         throw fail(bad.Reason);
     }
+    CheckedFiles().emplace(checked, extents);
+    return extents;
 }
 
 } // namespace geodatum

@@ -467,10 +467,12 @@ std::optional<TTargetArea> ProjectedTargetArea(const TProjContext& context,
     return area;
 }
 
-// Every grid an operation reads, checked on disk, and the operation as PROJ set it up: a grid
-// PROJ could not open leaves the operation without a definition, and every point would fail.
+// Every grid an operation reads, checked on disk (those of the bundled folder against their
+// published digests), and the operation as PROJ set it up: a grid PROJ could not open leaves the
+// operation without a definition, and every point would fail.
 std::vector<TGridUse> CheckGrids(PJ_CONTEXT* context, const PJ* operation,
-                                 const std::string& setupError) {
+                                 const std::string& setupError,
+                                 const std::filesystem::path& bundledDirectory) {
     std::vector<TGridUse> grids;
     const int count = proj_coordoperation_get_grid_used_count(context, operation);
     std::string names;
@@ -486,7 +488,7 @@ std::vector<TGridUse> CheckGrids(PJ_CONTEXT* context, const PJ* operation,
         if (fullName == nullptr || *fullName == '\0') {
             throw EOfficialError("grid " + name + " could not be read: PROJ does not find it");
         }
-        grids.push_back({name, CheckGridFile(fullName, name)});
+        grids.push_back({name, CheckGridFile(fullName, name, bundledDirectory)});
     }
     const PJ_PROJ_INFO definition = proj_pj_info(const_cast<PJ*>(operation));
     if (definition.definition == nullptr || *definition.definition == '\0') {
@@ -655,7 +657,7 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
     for (TCandidate& candidate : operations.Candidates) {
         try {
             candidate.Grids = CheckGrids(proj::Native(impl.Context), candidate.Operation.get(),
-                                         candidate.SetupError);
+                                         candidate.SetupError, impl.Context.Paths().GridDirectory);
         } catch (const EOfficialError&) {
             // An operation that moves points with time cannot be set up without their date.
             if (std::any_of(operations.Infos.begin(), operations.Infos.end(), NeedsEpoch)) {

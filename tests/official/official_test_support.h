@@ -53,13 +53,14 @@ private:
     std::filesystem::path m_path;
 };
 
-// A copy of the build tree's grids in a scratch folder, with the system's PROJ data: its grids
-// can be damaged without touching the build's.
+// A copy of the build tree's grids, with their published digests, in a scratch folder, with the
+// system's PROJ data: its grids can be damaged without touching the build's.
 inline TProjPaths CopyOfTheGrids(const ScratchFolder& folder) {
     const TProjPaths built = BuildTreePaths();
     for (const std::string_view grid : BundledGrids) {
         std::filesystem::copy_file(built.GridDirectory / grid, folder.Path() / grid);
     }
+    std::filesystem::copy_file(built.GridDirectory / "SHA256SUMS", folder.Path() / "SHA256SUMS");
     return {folder.Path(), built.ProjDataDirectory};
 }
 

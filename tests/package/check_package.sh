@@ -55,7 +55,8 @@ for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert
     usr/share/icons/hicolor/48x48/apps/geodatum-official.png \
     usr/share/icons/hicolor/scalable/apps/geodatum-official.svg \
     usr/share/doc/geodatum/LICENSE usr/share/doc/geodatum/README.grids.md \
-    usr/share/geodatum/grids/br_ibge_SAD69_003.tif usr/lib/geodatum/geodatum-official.so \
+    usr/share/geodatum/grids/br_ibge_SAD69_003.tif usr/share/geodatum/grids/SHA256SUMS \
+    usr/lib/geodatum/geodatum-official.so \
     usr/lib/geodatum/geodatum-layers.so; do
     [ -s "$root/$file" ] || fail "missing $file"
 done
