@@ -1,5 +1,6 @@
 // The R-tree of a new GeoPackage layer packed in one pass: nodes written straight into SQLite's
-// R-tree tables, in the layout of its R-tree module (big-endian cells of an id and four floats).
+// R-tree tables, in the layout of its R-tree module (big-endian cells of an id and four floats),
+// from entries sorted in bounded memory (sorted runs in a temporary file, merged).
 #include "layers/gpkg_spatial_index.h"
 
 #include "layers/layer_conversion.h"
@@ -7,10 +8,16 @@
 #include <cpl_error.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace geodatum {
 
@@ -65,12 +72,13 @@ struct TStatementFinalizer {
 };
 using TStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 
+// The GeoPackage's SQLite connection; what names what is written, for the messages.
 class TDatabase {
 public:
-    TDatabase(GDALDataset& dataset, const std::string& rtree)
-        : m_db(static_cast<sqlite3*>(dataset.GetInternalHandle("SQLITE_HANDLE"))), m_rtree(rtree) {
+    TDatabase(GDALDataset& dataset, const std::string& what)
+        : m_db(static_cast<sqlite3*>(dataset.GetInternalHandle("SQLITE_HANDLE"))), m_what(what) {
         if (m_db == nullptr) {
-            throw ELayerError("the GeoPackage's database cannot be reached for its spatial index");
+            throw ELayerError("the GeoPackage's database cannot be reached to write " + m_what);
         }
     }
 
@@ -103,13 +111,209 @@ public:
     sqlite3* Handle() const { return m_db; }
 
     [[noreturn]] void Fail() const {
-        throw ELayerError("cannot write the spatial index " + m_rtree + ": " +
-                          sqlite3_errmsg(m_db));
+        throw ELayerError("cannot write " + m_what + ": " + sqlite3_errmsg(m_db));
     }
 
 private:
     sqlite3* m_db;
-    std::string m_rtree;
+    std::string m_what;
+};
+
+// A temporary file beside the dataset (on the disk that holds the output, not in a memory-backed
+// /tmp), unlinked as soon as it is open: it goes with the process, whatever ends it.
+class TScratchFile {
+public:
+    explicit TScratchFile(const std::string& beside) {
+        std::string path = beside + ".index-XXXXXX";
+        m_fd = mkstemp(path.data());
+        if (m_fd < 0) {
+            Fail("cannot make");
+        }
+        unlink(path.c_str());
+    }
+    ~TScratchFile() { close(m_fd); }
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+
+    std::uint64_t Size() const { return m_size; }
+
+    void Append(const void* data, std::size_t bytes) {
+        const auto* from = static_cast<const char*>(data);
+        while (bytes > 0) {
+            const ssize_t done = pwrite(m_fd, from, bytes, static_cast<off_t>(m_size));
+            if (done < 0 && errno == EINTR) {
+                continue;
+            }
+            if (done <= 0) {
+                Fail("cannot write"); // a full disk
+            }
+            from += done;
+            bytes -= static_cast<std::size_t>(done);
+            m_size += static_cast<std::uint64_t>(done);
+        }
+    }
+
+    void Read(std::uint64_t offset, void* data, std::size_t bytes) const {
+        auto* to = static_cast<char*>(data);
+        while (bytes > 0) {
+            const ssize_t done = pread(m_fd, to, bytes, static_cast<off_t>(offset));
+            if (done < 0 && errno == EINTR) {
+                continue;
+            }
+            if (done <= 0) {
+                Fail("cannot read");
+            }
+            to += done;
+            bytes -= static_cast<std::size_t>(done);
+            offset += static_cast<std::uint64_t>(done);
+        }
+    }
+
+private:
+    [[noreturn]] static void Fail(const char* what) {
+        throw ELayerError(std::string(what) +
+                          " the spatial index's temporary file: " + std::strerror(errno));
+    }
+
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
+// Records given one by one and handed back sorted by TLess. Up to maxRecords are held in memory;
+// past them each full buffer goes, sorted, to a temporary file as a run, and the runs are merged
+// at the end, at most MaxWays at a time, through read buffers of MergeBytes in all.
+template <typename TRecord, typename TLess> class TSortedRuns {
+public:
+    static constexpr std::size_t MaxWays = 64;
+    static constexpr std::size_t MergeBytes = std::size_t{16} << 20;
+
+    TSortedRuns(std::size_t maxRecords, std::string beside)
+        : m_maxRecords(std::max<std::size_t>(maxRecords, 1)), m_beside(std::move(beside)) {}
+
+    std::uint64_t Size() const { return m_size; }
+
+    void Add(const TRecord& record) {
+        m_buffer.push_back(record);
+        ++m_size;
+        if (m_buffer.size() >= m_maxRecords) {
+            Spill();
+        }
+    }
+
+    // Hands each record to visit(const TRecord&) in order, and leaves this empty.
+    template <typename TVisit> void Drain(TVisit&& visit) {
+        if (m_runs.empty()) {
+            std::sort(m_buffer.begin(), m_buffer.end(), TLess{});
+            for (const TRecord& record : m_buffer) {
+                visit(record);
+            }
+        } else {
+            if (!m_buffer.empty()) {
+                Spill();
+            }
+            std::vector<TRecord>().swap(m_buffer);
+            // Too many runs for one merge: the first ones merged into one more run at the end.
+            while (m_runs.size() > MaxWays) {
+                const TRun merged{m_file->Size() / sizeof(TRecord), 0};
+                std::vector<TRecord> out;
+                out.reserve(MergeBytes / sizeof(TRecord) / MaxWays);
+                std::uint64_t count = 0;
+                Merge(0, MaxWays, [&](const TRecord& record) {
+                    out.push_back(record);
+                    if (out.size() == out.capacity()) {
+                        m_file->Append(out.data(), out.size() * sizeof(TRecord));
+                        count += out.size();
+                        out.clear();
+                    }
+                });
+                m_file->Append(out.data(), out.size() * sizeof(TRecord));
+                count += out.size();
+                m_runs.erase(m_runs.begin(), m_runs.begin() + MaxWays);
+                m_runs.push_back({merged.First, count});
+            }
+            Merge(0, m_runs.size(), visit);
+        }
+        std::vector<TRecord>().swap(m_buffer);
+        m_runs.clear();
+        m_file.reset();
+        m_size = 0;
+    }
+
+private:
+    struct TRun {
+        std::uint64_t First; // in records from the file's start
+        std::uint64_t Count;
+    };
+
+    void Spill() {
+        std::sort(m_buffer.begin(), m_buffer.end(), TLess{});
+        if (!m_file) {
+            m_file = std::make_unique<TScratchFile>(m_beside);
+        }
+        m_runs.push_back({m_file->Size() / sizeof(TRecord), m_buffer.size()});
+        m_file->Append(m_buffer.data(), m_buffer.size() * sizeof(TRecord));
+        m_buffer.clear();
+    }
+
+    // The merge of runs [first, last) handed to visit in order.
+    template <typename TVisit> void Merge(std::size_t first, std::size_t last, TVisit&& visit) {
+        struct TCursor {
+            std::vector<TRecord> Buffer;
+            std::size_t At = 0;
+            std::uint64_t Next = 0; // the next record of the run to read
+            std::uint64_t Left = 0; // records of the run not read yet
+        };
+        const std::size_t ways = last - first;
+        const std::size_t chunk = std::max<std::size_t>(1, MergeBytes / sizeof(TRecord) / ways);
+        std::vector<TCursor> cursors(ways);
+        const auto refill = [&](TCursor& cursor) {
+            const auto count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunk, cursor.Left));
+            cursor.Buffer.resize(count);
+            m_file->Read(cursor.Next * sizeof(TRecord), cursor.Buffer.data(),
+                         count * sizeof(TRecord));
+            cursor.Next += count;
+            cursor.Left -= count;
+            cursor.At = 0;
+        };
+        // A heap of the runs by their current record, the smallest on top; ties by run.
+        const auto later = [&](std::size_t a, std::size_t b) {
+            const TRecord& x = cursors[a].Buffer[cursors[a].At];
+            const TRecord& y = cursors[b].Buffer[cursors[b].At];
+            return TLess{}(y, x) || (!TLess{}(x, y) && a > b);
+        };
+        std::vector<std::size_t> heap;
+        for (std::size_t i = 0; i < ways; ++i) {
+            cursors[i].Next = m_runs[first + i].First;
+            cursors[i].Left = m_runs[first + i].Count;
+            if (cursors[i].Left > 0) {
+                refill(cursors[i]);
+                heap.push_back(i);
+            }
+        }
+        std::make_heap(heap.begin(), heap.end(), later);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            TCursor& cursor = cursors[heap.back()];
+            visit(cursor.Buffer[cursor.At]);
+            if (++cursor.At == cursor.Buffer.size()) {
+                if (cursor.Left == 0) {
+                    std::vector<TRecord>().swap(cursor.Buffer);
+                    heap.pop_back();
+                    continue;
+                }
+                refill(cursor);
+            }
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
+
+    std::size_t m_maxRecords;
+    std::string m_beside;
+    std::vector<TRecord> m_buffer;
+    std::unique_ptr<TScratchFile> m_file; // made at the first run
+    std::vector<TRun> m_runs;
+    std::uint64_t m_size = 0;
 };
 
 void PutInt16(unsigned char* at, unsigned value) {
@@ -135,30 +339,37 @@ void PutFloat(unsigned char* at, float value) {
 
 constexpr std::size_t CellSize = 8 + 4 * 4;
 
-// The sort-tile-recursive groups of one level: slices by x, each slice by y, runs of capacity.
-void SortTiles(std::vector<TIndexEntry>& level, std::size_t capacity) {
-    const auto centreX = [](const TIndexEntry& e) {
-        return static_cast<double>(e.MinX) + static_cast<double>(e.MaxX);
-    };
-    const auto centreY = [](const TIndexEntry& e) {
-        return static_cast<double>(e.MinY) + static_cast<double>(e.MaxY);
-    };
-    // Ties broken by the id: the same features always make the same tree.
-    std::sort(level.begin(), level.end(), [&](const TIndexEntry& a, const TIndexEntry& b) {
-        return centreX(a) < centreX(b) || (centreX(a) == centreX(b) && a.Id < b.Id);
-    });
-    const std::size_t nodes = (level.size() + capacity - 1) / capacity;
-    const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
-    const std::size_t sliceSize = slices * capacity;
-    for (std::size_t begin = 0; begin < level.size(); begin += sliceSize) {
-        const auto first = level.begin() + static_cast<std::ptrdiff_t>(begin);
-        const auto last =
-            level.begin() + static_cast<std::ptrdiff_t>(std::min(level.size(), begin + sliceSize));
-        std::sort(first, last, [&](const TIndexEntry& a, const TIndexEntry& b) {
-            return centreY(a) < centreY(b) || (centreY(a) == centreY(b) && a.Id < b.Id);
-        });
+// The orders of the sort-tile-recursive packing: a level by the centres' x, each slice of it by
+// their y; ties broken by the id, so that the same features always make the same tree.
+struct TByCentreX {
+    bool operator()(const TIndexEntry& a, const TIndexEntry& b) const {
+        const double x = static_cast<double>(a.MinX) + static_cast<double>(a.MaxX);
+        const double y = static_cast<double>(b.MinX) + static_cast<double>(b.MaxX);
+        return x < y || (x == y && a.Id < b.Id);
     }
-}
+};
+
+struct TByCentreY {
+    bool operator()(const TIndexEntry& a, const TIndexEntry& b) const {
+        const double x = static_cast<double>(a.MinY) + static_cast<double>(a.MaxY);
+        const double y = static_cast<double>(b.MinY) + static_cast<double>(b.MaxY);
+        return x < y || (x == y && a.Id < b.Id);
+    }
+};
+
+// A row of the tree's _rowid table (a feature's id and its leaf) or _parent table (a node and
+// its parent), sorted by the first, the tables' key, so that SQLite appends them.
+struct TLink {
+    std::int64_t Key;
+    std::int64_t Node;
+};
+
+struct TByKey {
+    bool operator()(const TLink& a, const TLink& b) const { return a.Key < b.Key; }
+};
+
+using TLevel = TSortedRuns<TIndexEntry, TByCentreX>;
+using TLinks = TSortedRuns<TLink, TByKey>;
 
 // Lays out a node of count cells in node, of the tree's node size; depth only for the root.
 void Node(const TIndexEntry* cells, std::size_t count, unsigned depth,
@@ -176,56 +387,84 @@ void Node(const TIndexEntry* cells, std::size_t count, unsigned depth,
     }
 }
 
-// The links of a packed tree: each feature id with its leaf, each node below the root with its
-// parent.
-struct TTreeLinks {
-    std::vector<std::pair<std::int64_t, std::int64_t>> Leaves;
-    std::vector<std::pair<std::int64_t, std::int64_t>> Parents;
-};
-
-// Packs entries into the nodes of an SQLite R-tree of nodeSize-byte nodes with the
-// sort-tile-recursive order (leaves hold features close together), handing each node to
-// write(number, bytes) as it is made; node 1, the root, comes last.
+// Packs the entries of level into the nodes of an SQLite R-tree of nodeSize-byte nodes with the
+// sort-tile-recursive order (leaves hold features close together), level by level, each level
+// streamed in x order and tiled one slice at a time; hands each node to write(number, bytes) as
+// it is made (node 1, the root, last) and each link to leaves or parents.
 template <typename TWrite>
-TTreeLinks PackTree(std::vector<TIndexEntry> entries, std::size_t nodeSize, TWrite write) {
+void PackTree(TLevel level, std::size_t nodeSize, std::size_t maxEntries, const std::string& beside,
+              TWrite write, TLinks& leaves, TLinks& parents) {
     const std::size_t capacity = (nodeSize - 4) / CellSize;
-    TTreeLinks links;
     std::vector<unsigned char> bytes(nodeSize);
     std::int64_t made = 1; // the root's number, made last
-    std::vector<TIndexEntry> level = std::move(entries);
     unsigned depth = 0;
-    while (level.size() > capacity) {
-        SortTiles(level, capacity);
-        std::vector<TIndexEntry> parents;
-        parents.reserve(level.size() / capacity + 1);
-        for (std::size_t begin = 0; begin < level.size(); begin += capacity) {
-            const std::size_t count = std::min(capacity, level.size() - begin);
-            const std::int64_t node = ++made;
-            Node(level.data() + begin, count, 0, bytes);
-            write(node, bytes);
-            TIndexEntry bounds = level[begin];
-            for (std::size_t i = begin; i < begin + count; ++i) {
-                (depth == 0 ? links.Leaves : links.Parents).emplace_back(level[i].Id, node);
-                bounds.MinX = std::min(bounds.MinX, level[i].MinX);
-                bounds.MaxX = std::max(bounds.MaxX, level[i].MaxX);
-                bounds.MinY = std::min(bounds.MinY, level[i].MinY);
-                bounds.MaxY = std::max(bounds.MaxY, level[i].MaxY);
+    while (level.Size() > capacity) {
+        // Slices of whole nodes, as many slices as nodes in a slice.
+        const std::uint64_t nodes = (level.Size() + capacity - 1) / capacity;
+        const auto slices =
+            static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
+        const std::size_t sliceSize = slices * capacity;
+        TLinks& links = depth == 0 ? leaves : parents;
+        TLevel upper(maxEntries, beside);
+        std::vector<TIndexEntry> slice;
+        slice.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sliceSize, level.Size())));
+        const auto tile = [&] {
+            std::sort(slice.begin(), slice.end(), TByCentreY{});
+            for (std::size_t begin = 0; begin < slice.size(); begin += capacity) {
+                const std::size_t count = std::min(capacity, slice.size() - begin);
+                const std::int64_t node = ++made;
+                Node(slice.data() + begin, count, 0, bytes);
+                write(node, bytes);
+                TIndexEntry bounds = slice[begin];
+                for (std::size_t i = begin; i < begin + count; ++i) {
+                    links.Add({slice[i].Id, node});
+                    bounds.MinX = std::min(bounds.MinX, slice[i].MinX);
+                    bounds.MaxX = std::max(bounds.MaxX, slice[i].MaxX);
+                    bounds.MinY = std::min(bounds.MinY, slice[i].MinY);
+                    bounds.MaxY = std::max(bounds.MaxY, slice[i].MaxY);
+                }
+                bounds.Id = node;
+                upper.Add(bounds);
             }
-            bounds.Id = node;
-            parents.push_back(bounds);
+            slice.clear();
+        };
+        level.Drain([&](const TIndexEntry& entry) {
+            slice.push_back(entry);
+            if (slice.size() == sliceSize) {
+                tile();
+            }
+        });
+        if (!slice.empty()) {
+            tile();
         }
-        level = std::move(parents);
+        level = std::move(upper);
         ++depth;
     }
-    for (const TIndexEntry& child : level) {
-        (depth == 0 ? links.Leaves : links.Parents).emplace_back(child.Id, 1);
-    }
-    Node(level.data(), level.size(), depth, bytes);
+    std::vector<TIndexEntry> root;
+    level.Drain([&](const TIndexEntry& child) {
+        root.push_back(child);
+        (depth == 0 ? leaves : parents).Add({child.Id, 1});
+    });
+    Node(root.data(), root.size(), depth, bytes);
     write(1, bytes);
-    return links;
+}
+
+// Where the temporary files go: beside the dataset, else (a dataset in GDAL's virtual file
+// systems) in the system's temporary folder.
+std::string Beside(GDALDataset& dataset) {
+    const std::string path = dataset.GetDescription();
+    if (path.empty() || path.rfind("/vsi", 0) == 0) {
+        return (std::filesystem::temp_directory_path() / "geodatum").string();
+    }
+    return path;
 }
 
 } // namespace
+
+class TGeoPackageIndex::TEntries : public TLevel {
+public:
+    using TLevel::TLevel;
+};
 
 TIndexEntry IndexEntry(std::int64_t id, const OGREnvelope& envelope) {
     return {id, ValueDown(envelope.MinX), ValueUp(envelope.MaxX), ValueDown(envelope.MinY),
@@ -233,14 +472,14 @@ TIndexEntry IndexEntry(std::int64_t id, const OGREnvelope& envelope) {
 }
 
 TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::size_t maxEntries)
-    : m_dataset(dataset), m_table(layer.GetName()), m_geometry(layer.GetGeometryColumn()),
-      m_rtree("rtree_" + m_table + "_" + m_geometry), m_maxEntries(maxEntries) {
+    : m_dataset(dataset), m_table(layer.GetName()),
+      m_rtree("rtree_" + m_table + "_" + layer.GetGeometryColumn()), m_maxEntries(maxEntries) {
     // GDAL makes the index of the empty table: the virtual table, the triggers that keep it, and
     // its line in gpkg_extensions, as it does for any layer.
+    const std::string geometry = layer.GetGeometryColumn();
     CPLErrorReset();
     OGRLayer* made = m_dataset.ExecuteSQL(
-        ("SELECT CreateSpatialIndex(" + Literal(m_table) + ", " + Literal(m_geometry) + ")")
-            .c_str(),
+        ("SELECT CreateSpatialIndex(" + Literal(m_table) + ", " + Literal(geometry) + ")").c_str(),
         nullptr, nullptr);
     if (made != nullptr) {
         m_dataset.ReleaseResultSet(made);
@@ -249,43 +488,49 @@ TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::s
         throw ELayerError("cannot make the spatial index of layer '" + m_table +
                           "': " + CPLGetLastErrorMsg());
     }
-    const TDatabase db(m_dataset, m_rtree);
+    // The triggers named after the index (its insertion, its updates, its deletion) are set
+    // aside; without the insertion's among them, GDAL keeps the index some other way, and this
+    // leaves it alone.
+    const TDatabase db(m_dataset, "the spatial index " + m_rtree);
     const TStatement find =
-        db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
-    const std::string name = m_rtree + "_insert";
-    sqlite3_bind_text(find.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(find.get()) == SQLITE_ROW) {
-        m_trigger = reinterpret_cast<const char*>(sqlite3_column_text(find.get(), 0));
+        db.Prepare("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?");
+    sqlite3_bind_text(find.get(), 1, m_table.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> names;
+    bool insertion = false;
+    const std::string prefix = m_rtree + "_";
+    while (sqlite3_step(find.get()) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(find.get(), 0));
+        if (name.rfind(prefix, 0) == 0 && sqlite3_column_text(find.get(), 1) != nullptr) {
+            names.push_back(name);
+            m_triggers.emplace_back(
+                reinterpret_cast<const char*>(sqlite3_column_text(find.get(), 1)));
+            insertion = insertion || name == prefix + "insert";
+        }
     }
-    if (!m_trigger.empty()) {
+    if (!insertion) {
+        m_triggers.clear();
+        return;
+    }
+    for (const std::string& name : names) {
         db.Execute("DROP TRIGGER " + Identifier(name));
     }
+    m_entries = std::make_unique<TEntries>(m_maxEntries, Beside(m_dataset));
 }
 
+TGeoPackageIndex::~TGeoPackageIndex() = default;
+
 void TGeoPackageIndex::Add(std::int64_t id, const OGREnvelope& envelope) {
-    if (m_trigger.empty() || m_overflow) {
-        return;
+    if (m_entries) {
+        m_entries->Add(IndexEntry(id, envelope));
     }
-    if (m_entries.size() == m_maxEntries) {
-        m_overflow = true;
-        std::vector<TIndexEntry>().swap(m_entries);
-        return;
-    }
-    m_entries.push_back(IndexEntry(id, envelope));
 }
 
 void TGeoPackageIndex::Finish() {
-    if (m_trigger.empty()) {
-        return; // GDAL keeps the index itself
+    if (!m_entries) {
+        return; // GDAL keeps the index itself, or Finish came already
     }
-    const TDatabase db(m_dataset, m_rtree);
-    if (m_overflow) {
-        const std::string geometry = Identifier(m_geometry);
-        db.Execute("INSERT INTO " + Identifier(m_rtree) + " SELECT fid, ST_MinX(" + geometry +
-                   "), ST_MaxX(" + geometry + "), ST_MinY(" + geometry + "), ST_MaxY(" + geometry +
-                   ") FROM " + Identifier(m_table) + " WHERE " + geometry + " NOT NULL AND NOT " +
-                   "ST_IsEmpty(" + geometry + ")");
-    } else if (!m_entries.empty()) {
+    const TDatabase db(m_dataset, "the spatial index " + m_rtree);
+    if (m_entries->Size() > 0) {
         // The empty tree's root tells the node size the R-tree module chose for this database.
         std::size_t nodeSize = 0;
         {
@@ -300,20 +545,23 @@ void TGeoPackageIndex::Finish() {
             throw ELayerError("the spatial index " + m_rtree + " has nodes of " +
                               std::to_string(nodeSize) + " bytes");
         }
-        const TStatement node = db.Prepare("INSERT OR REPLACE INTO " +
-                                           Identifier(m_rtree + "_node") + " VALUES (?, ?)");
-        TTreeLinks links =
-            PackTree(std::move(m_entries), nodeSize,
-                     [&](std::int64_t number, const std::vector<unsigned char>& bytes) {
-                         sqlite3_bind_int64(node.get(), 1, number);
-                         sqlite3_bind_blob(node.get(), 2, bytes.data(),
-                                           static_cast<int>(bytes.size()), SQLITE_STATIC);
-                         db.Run(node.get());
-                     });
-        m_entries = {};
-        const auto fill = [&](const std::string& table,
-                              std::vector<std::pair<std::int64_t, std::int64_t>>& rows) {
-            std::sort(rows.begin(), rows.end()); // appended in key order
+        const std::string beside = Beside(m_dataset);
+        TLinks leaves(m_maxEntries, beside);
+        TLinks parents(m_maxEntries, beside);
+        {
+            const TStatement node = db.Prepare("INSERT OR REPLACE INTO " +
+                                               Identifier(m_rtree + "_node") + " VALUES (?, ?)");
+            PackTree(
+                std::move(static_cast<TLevel&>(*m_entries)), nodeSize, m_maxEntries, beside,
+                [&](std::int64_t number, const std::vector<unsigned char>& bytes) {
+                    sqlite3_bind_int64(node.get(), 1, number);
+                    sqlite3_bind_blob(node.get(), 2, bytes.data(), static_cast<int>(bytes.size()),
+                                      SQLITE_STATIC);
+                    db.Run(node.get());
+                },
+                leaves, parents);
+        }
+        const auto fill = [&](const std::string& table, TLinks& rows) {
             // Many rows a statement: a million single-row steps cost more than the tree.
             constexpr std::size_t RowsPerStatement = 500;
             std::string values;
@@ -322,29 +570,52 @@ void TGeoPackageIndex::Finish() {
             }
             const TStatement full =
                 db.Prepare("INSERT INTO " + Identifier(table) + " VALUES " + values);
-            std::size_t done = 0;
-            for (; rows.size() - done >= RowsPerStatement; done += RowsPerStatement) {
-                for (std::size_t i = 0; i < RowsPerStatement; ++i) {
-                    sqlite3_bind_int64(full.get(), static_cast<int>(2 * i + 1),
-                                       rows[done + i].first);
-                    sqlite3_bind_int64(full.get(), static_cast<int>(2 * i + 2),
-                                       rows[done + i].second);
+            std::vector<TLink> pending;
+            pending.reserve(RowsPerStatement);
+            rows.Drain([&](const TLink& link) {
+                pending.push_back(link);
+                if (pending.size() == RowsPerStatement) {
+                    for (std::size_t i = 0; i < RowsPerStatement; ++i) {
+                        sqlite3_bind_int64(full.get(), static_cast<int>(2 * i + 1), pending[i].Key);
+                        sqlite3_bind_int64(full.get(), static_cast<int>(2 * i + 2),
+                                           pending[i].Node);
+                    }
+                    db.Run(full.get());
+                    pending.clear();
                 }
-                db.Run(full.get());
-            }
+            });
             const TStatement one =
                 db.Prepare("INSERT INTO " + Identifier(table) + " VALUES (?, ?)");
-            for (; done < rows.size(); ++done) {
-                sqlite3_bind_int64(one.get(), 1, rows[done].first);
-                sqlite3_bind_int64(one.get(), 2, rows[done].second);
+            for (const TLink& link : pending) {
+                sqlite3_bind_int64(one.get(), 1, link.Key);
+                sqlite3_bind_int64(one.get(), 2, link.Node);
                 db.Run(one.get());
             }
         };
-        fill(m_rtree + "_rowid", links.Leaves);
-        fill(m_rtree + "_parent", links.Parents);
+        fill(m_rtree + "_rowid", leaves);
+        fill(m_rtree + "_parent", parents);
     }
-    db.Execute(m_trigger);
-    m_trigger.clear();
+    m_entries.reset();
+    for (const std::string& trigger : m_triggers) {
+        db.Execute(trigger);
+    }
+    m_triggers.clear();
+}
+
+void SetGeoPackageFeatureId(GDALDataset& dataset, OGRLayer& layer, std::int64_t written,
+                            std::int64_t id) {
+    const std::string table = layer.GetName();
+    const TDatabase db(dataset, "layer '" + table + "'");
+    const TStatement update =
+        db.Prepare("UPDATE " + Identifier(table) + " SET " + Identifier(layer.GetFIDColumn()) +
+                   " = ? WHERE " + Identifier(layer.GetFIDColumn()) + " = ?");
+    sqlite3_bind_int64(update.get(), 1, id);
+    sqlite3_bind_int64(update.get(), 2, written);
+    db.Run(update.get());
+    if (sqlite3_changes(db.Handle()) != 1) {
+        throw ELayerError("cannot give feature " + std::to_string(written) + " of layer '" + table +
+                          "' the id " + std::to_string(id) + ": no such feature");
+    }
 }
 
 } // namespace geodatum

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,34 +30,54 @@ TIndexEntry IndexEntry(std::int64_t id, const OGREnvelope& envelope);
 
 // The R-tree of one new GeoPackage layer with its geometry column. Made on the empty layer (after
 // its fields, before its first feature): GDAL creates the index, its triggers and its
-// registration, and the trigger that inserts each new feature is set aside. Add takes each
+// registration, and the triggers that keep the index are set aside until Finish (so that neither
+// an insertion nor a change of id reaches SQLite's tree behind the packed one). Add takes each
 // feature written; Finish, in the same transaction as the features, writes the tree's nodes in
-// one pass and puts the trigger back. Past MaxEntries features the entries are dropped and Finish
-// lets SQLite insert them one by one, as the trigger would have: memory stays bounded. Packed,
-// the tree holds the same entries as SQLite's own insertions would, in other nodes.
+// one pass and puts the triggers back. Packed, the tree holds the same entries as SQLite's own
+// insertions would, in other nodes, in a time that grows as n log n.
+//
+// Memory stays bounded: past maxEntries entries, sorted runs of them go to a temporary file
+// beside the dataset (unlinked as soon as it is made, so that nothing is left behind), and the
+// tree is packed level by level from their merge. The building holds at most about maxEntries
+// entries of 24 bytes and as many links of 16 bytes at once.
 class TGeoPackageIndex {
 public:
     static constexpr std::size_t MaxEntries = std::size_t{2} << 20; // 48 MiB of entries
 
-    // Throws ELayerError when GDAL cannot make the index. maxEntries is MaxEntries but in tests.
+    // Throws ELayerError when GDAL cannot make the index. maxEntries is MaxEntries but in tests,
+    // where a few hundred features exercise the temporary file.
     TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::size_t maxEntries = MaxEntries);
+    ~TGeoPackageIndex();
+    TGeoPackageIndex(const TGeoPackageIndex&) = delete;
+    TGeoPackageIndex& operator=(const TGeoPackageIndex&) = delete;
 
-    // A feature written whose geometry, neither missing nor empty, has this envelope; a feature
-    // without one is not added, as SQLite's trigger leaves it out.
+    // A feature written, with the id its row has in the table, whose geometry, neither missing
+    // nor empty, has this envelope; a feature without one is not added, as SQLite's trigger
+    // leaves it out. Each id once. GDAL 3.6's GeoPackage writer hands back OGRNullFID (-1) as the
+    // id of a feature it wrote with id 0: take the id from the feature before it is written.
+    // Throws ELayerError when the temporary file cannot be written.
     void Add(std::int64_t id, const OGREnvelope& envelope);
 
-    // Writes the index; throws ELayerError when SQLite refuses.
+    // Writes the index; throws ELayerError when SQLite refuses or the temporary file fails.
     void Finish();
 
 private:
+    class TEntries;
+
     GDALDataset& m_dataset;
-    std::string m_table;    // the layer's table
-    std::string m_geometry; // its geometry column
-    std::string m_rtree;    // the index's virtual table
-    std::string m_trigger;  // the insert trigger's SQL, put back by Finish
-    std::vector<TIndexEntry> m_entries;
+    std::string m_table;                 // the layer's table
+    std::string m_rtree;                 // the index's virtual table
+    std::vector<std::string> m_triggers; // the SQL of the triggers set aside, put back by Finish
+    std::unique_ptr<TEntries> m_entries;
     std::size_t m_maxEntries;
-    bool m_overflow = false; // more than MaxEntries features
 };
+
+// Gives the row of a new GeoPackage layer written with id `written` the id `id`. OGR cannot ask
+// for id -1 (its OGRNullFID): a feature whose input id is -1 is written without one and gets
+// the next free id, which this puts right. Before the layer's TGeoPackageIndex (if any) is
+// finished, so that the index sees the id the row ends with. Throws ELayerError when SQLite
+// refuses (another row has that id).
+void SetGeoPackageFeatureId(GDALDataset& dataset, OGRLayer& layer, std::int64_t written,
+                            std::int64_t id);
 
 } // namespace geodatum
