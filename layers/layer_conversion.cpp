@@ -78,9 +78,10 @@ std::string GdalReason() {
 // The WGS 84 that KML and GPX hold by definition.
 constexpr int Wgs84Code = 4326;
 
-// Above this many features a FlatGeobuf layer is written without its spatial index, which GDAL
-// holds in memory (about 150 bytes a feature) until the layer is closed.
-constexpr GIntBig FlatGeobufIndexedFeatures = 1000000;
+// GDAL's FlatGeobuf writer keeps an index item of 150 to 200 bytes for every feature in memory
+// until the layer is closed: past this many features (about 100 MB) a layer is written without
+// its index (bench/layers_scale_bench.sh, FORMAT=fgb).
+constexpr GIntBig FlatGeobufIndexedFeatures = 500000;
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -1156,10 +1157,10 @@ TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
         const GIntBig count = layer.GetFeatureCount(FALSE);
         if (count < 0 || count > FlatGeobufIndexedFeatures) {
             options.push_back("SPATIAL_INDEX=NO");
-            note("layer " + Quoted(name) +
-                 ": written without FlatGeobuf's spatial index, which GDAL builds in memory, "
-                 "for more than " +
-                 std::to_string(FlatGeobufIndexedFeatures) + " features");
+            note("layer " + Quoted(name) + ": written without a spatial index: " +
+                 (count < 0 ? std::string("its features are not counted beforehand")
+                            : std::to_string(count) + " features") +
+                 ", whose index GDAL would build in memory");
         }
     }
     std::vector<char*> optionPointers;
@@ -1491,18 +1492,27 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         const auto write = [&](OGRFeature& feature, const std::string& label,
                                const OGREnvelope* envelope) {
             messages.Reset();
-            const GIntBig wanted = feature.GetFID();
+            // The id asked for: GDAL 3.6's GeoPackage writer hands back OGRNullFID after writing
+            // a feature with id 0. Asked for with ids kept, OGRNullFID is the input's id -1.
+            const GIntBig asked = feature.GetFID();
             const OGRErr result = out->CreateFeature(&feature);
             const std::optional<std::string> failure = messages.TakeFailure();
             if (result != OGRERR_NONE || failure) {
                 throw ELayerError("cannot write layer " + Quoted(name) + ", " + label + " to " +
                                   Quoted(output) + (failure ? ": " + *failure : GdalReason()));
             }
-            if (keepIds && wanted == OGRNullFID) {
-                ++renumbered;
+            GIntBig id = asked != OGRNullFID ? asked : feature.GetFID();
+            if (keepIds && asked == OGRNullFID) {
+                if (driverName == "GPKG") {
+                    // OGR cannot ask for id -1: the row got the next free id, put right at once.
+                    SetGeoPackageFeatureId(*written, *out, feature.GetFID(), OGRNullFID);
+                    id = OGRNullFID;
+                } else {
+                    ++renumbered;
+                }
             }
             if (index && envelope != nullptr) {
-                index->Add(feature.GetFID(), *envelope);
+                index->Add(id, *envelope);
             }
         };
         const auto refuse = [&](OGRFeature&, const std::string& label, const std::string& why) {

@@ -533,5 +533,35 @@ TEST_F(LayerSafety, AShapefilesPolygonsAndMultipolygonsBecomeOneMultiType) {
     GDALClose(written);
 }
 
+// A GeoPackage's ids 0 and -1 are kept into a GeoPackage, each indexed under its own id.
+TEST_F(LayerSafety, FeatureIdsZeroAndMinusOneAreKeptAndIndexed) {
+    MakeLines(Path("ids.gpkg"), "GPKG", 3);
+    Sql(Path("ids.gpkg"), "UPDATE linhas SET fid = -1 WHERE fid = 1;"
+                          "UPDATE linhas SET fid = 0 WHERE fid = 2;");
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(threads);
+        const testing::TCommandRun run =
+            Run({"--to", "SIRGAS2000", "--threads", threads, Path("ids.gpkg"), Path("out.gpkg")});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        std::vector<std::string> ids;
+        std::vector<std::string> indexed;
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(Path("out.gpkg").c_str(), &database), SQLITE_OK);
+        const auto collect = [](void* found, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(found)->emplace_back(values[0]);
+            return 0;
+        };
+        EXPECT_EQ(
+            sqlite3_exec(database, "SELECT fid FROM linhas ORDER BY fid", collect, &ids, nullptr),
+            SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, "SELECT id FROM rtree_linhas_geom ORDER BY id", collect,
+                               &indexed, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(database);
+        EXPECT_EQ(ids, (std::vector<std::string>{"-1", "0", "3"}));
+        EXPECT_EQ(indexed, ids);
+    }
+}
+
 } // namespace
 } // namespace geodatum
