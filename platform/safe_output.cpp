@@ -218,13 +218,15 @@ int Exchange(const std::string& first, const std::string& second) {
                : errno;
 }
 
-// Gives a new file the older one's owner (where the system allows it) and mode.
+// Gives a new file the older one's owner and mode, where the system allows it: a file system
+// without them (FAT) refuses with EPERM or EOPNOTSUPP, and a user may not give a file away.
 int KeepAttributes(const std::string& path, const struct stat& older) {
+    const auto refused = [] { return errno == EPERM || errno == EOPNOTSUPP; };
     // Owner first: changing it clears the set-user-ID and set-group-ID bits.
-    if (::lchown(path.c_str(), older.st_uid, older.st_gid) != 0 && errno != EPERM) {
+    if (::lchown(path.c_str(), older.st_uid, older.st_gid) != 0 && !refused()) {
         return errno;
     }
-    return ::chmod(path.c_str(), older.st_mode & 07777) == 0 ? 0 : errno;
+    return ::chmod(path.c_str(), older.st_mode & 07777) == 0 || refused() ? 0 : errno;
 }
 
 } // namespace

@@ -179,8 +179,8 @@ TEST_P(SafeOutput, ReplacesTheFileALinkLeadsToAndKeepsTheLink) {
 TEST_P(SafeOutput, ASetReplacesTheOlderSetWhole) {
     struct TCase {
         const char* Final;
-        std::map<std::string, std::string> Older; // with neighbours
-        std::vector<std::pair<std::string, std::string>> New;
+        std::map<std::string, std::string> Older;             // with neighbours
+        std::vector<std::pair<std::string, std::string>> New; // the main file first
         std::map<std::string, std::string> Expected;
     };
     const TCase cases[] = {
@@ -234,6 +234,17 @@ TEST_P(SafeOutput, ASetReplacesTheOlderSetWhole) {
         for (const auto& [name, bytes] : c.Older) {
             WriteFile(folder / name, bytes);
         }
+        // A reader that finds the new main file finds every new side file beside it.
+        const std::string finalStem = fs::path(c.Final).stem().string();
+        const THookScope hook([&](TCommitPoint point, const std::string&) {
+            if (point != TCommitPoint::Renamed || !fs::exists(folder / c.Final) ||
+                ReadFile(folder / c.Final) != c.New.front().second) {
+                return;
+            }
+            for (const auto& [suffix, bytes] : c.New) {
+                EXPECT_EQ(ReadFile(folder / (finalStem + suffix)), bytes) << suffix;
+            }
+        });
         {
             TSafeOutput output((folder / c.Final).string());
             WriteTemporarySet(output, c.New);
