@@ -250,8 +250,13 @@ TSafeOutput::TSafeOutput(const std::string& finalPath) : m_final(finalPath), m_t
     if (finalPath.empty()) {
         throw ESafeOutputError(finalPath, ENOENT);
     }
+    // A device or a pipe, reached through links or not, is written where it is: /dev/stdout
+    // leads through /proc/self/fd/1 to a name like "pipe:[1234]" that no path reaches.
     struct stat info {};
-    if (::lstat(finalPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    m_stream =
+        ::stat(finalPath.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ||
+                                                  S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    if (!m_stream && ::lstat(finalPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         // Written where the link leads, as writing through it would: the link stays a link.
         std::error_code error;
         const fs::path target = fs::weakly_canonical(finalPath, error);
@@ -271,9 +276,6 @@ TSafeOutput::TSafeOutput(const std::string& finalPath) : m_final(finalPath), m_t
     m_folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     m_stem = fs::path(m_name).stem().string();
     m_ext = fs::path(m_name).extension().string();
-    m_stream =
-        ::stat(m_target.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ||
-                                                 S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
     m_tempFolder = m_folder;
     if (m_stream) {
         std::error_code error;

@@ -5,7 +5,6 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace geodatum {
@@ -73,7 +72,8 @@ public:
 
     // The name as given, as messages show it.
     const std::string& FinalPath() const noexcept { return m_final; }
-    // The file that is replaced: FinalPath(), or where the link FinalPath() leads.
+    // The file that is replaced: FinalPath(), or where the link FinalPath() leads; a stream is
+    // written through FinalPath() as given.
     const std::string& Target() const noexcept { return m_target; }
     // The main temporary file (or folder) to write: a hidden name in the target's folder, or,
     // for a stream, in the temporary folder (TMPDIR or /tmp). Nothing is created here.
@@ -87,7 +87,8 @@ public:
     // through a stream checks this first and refuses before writing.
     bool IsStream() const noexcept { return m_stream; }
 
-    // Moves the new set into place. In order:
+    // Moves the new set into place; the writer has closed every file of it (a GDAL dataset
+    // closed), so that what Commit() syncs is all there is. In order:
     //  1. takes an exclusive lock on the target (flock on DIR/.NAME.lock, removed at the end);
     //     when another process holds it, throws at once with SystemError() EBUSY and the reason
     //     "it is being written by another process";
@@ -99,8 +100,9 @@ public:
     //     (renameat2 RENAME_EXCHANGE; moved aside then renamed where the file system has no
     //     exchange), the main file last so that a reader finds the side files in place;
     //  5. syncs the folder, then removes the older set.
-    // When a step of 4 or 5 fails (or the hook throws), the older set is put back whole, every
-    // hidden file is removed and the error passes on; what was there before is as it was. (Should
+    // When a move of 4 fails, the folder cannot be synced or the hook throws, the older set is
+    // put back whole, every hidden file is removed and the error passes on: what was there
+    // before is as it was (and a failure in 1 to 3 moved nothing). (Should
     // putting back fail too, the hidden files are all kept and the message says under which
     // names: nothing older is lost.)
     // Throws ESafeOutputError naming FinalPath() (ENOENT when no temporary file was written,

@@ -611,6 +611,23 @@ TEST(SafeOutputStream, DevicesAndPipesAreWrittenThrough) {
     EXPECT_EQ(std::string(bytes), "through the pipe");
     ::close(reader);
 
+    // As /dev/stdout does for a piped standard output: links to a name no path reaches.
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), folder / "stdout");
+    {
+        TSafeOutput output((folder / "stdout").string());
+        EXPECT_TRUE(output.IsStream());
+        WriteFile(output.TempPath(), "piped");
+        output.Commit();
+    }
+    ::close(ends[1]);
+    char piped[16] = {};
+    EXPECT_EQ(::read(ends[0], piped, sizeof piped), 5);
+    EXPECT_EQ(std::string(piped), "piped");
+    ::close(ends[0]);
+    fs::remove(folder / "stdout");
+
     // /dev/full answers every write with ENOSPC, as a full disk does.
     std::string temporary;
     {
