@@ -205,7 +205,7 @@ struct TStep {
         Swapped, // TEMP+suffix and FINAL+suffix exchanged: the older file is at TEMP+suffix
     };
     TKind Kind;
-    std::string Suffix;
+    const std::string* Suffix; // in the commit's own lists, so that recording allocates nothing
 };
 
 int Rename(const std::string& from, const std::string& to) {
@@ -449,14 +449,16 @@ void TSafeOutput::CommitSet() {
         }
     }
 
+    // Room for every step beforehand: a step that happened is always recorded.
     std::vector<TStep> done;
+    done.reserve(stale.size() + 2 * suffixes.size());
     const auto fail = [this](int error) { throw ESafeOutputError(m_final, error); };
     try {
         for (const std::string& suffix : stale) {
             if (const int error = Rename(finalOf(suffix), asideOf(suffix)); error != 0) {
                 fail(error);
             }
-            done.push_back({TStep::Aside, suffix});
+            done.push_back({TStep::Aside, &suffix});
             CallHook(TCommitPoint::MovedAside, m_final);
         }
         for (const std::string& suffix : suffixes) {
@@ -465,17 +467,17 @@ void TSafeOutput::CommitSet() {
             if (Exists(final)) {
                 int error = RenameExchange.load() ? Exchange(temp, final) : EINVAL;
                 if (error == 0) {
-                    done.push_back({TStep::Swapped, suffix});
+                    done.push_back({TStep::Swapped, &suffix});
                 } else if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
                     // No exchange on this file system: the older file aside, the new one in.
                     if ((error = Rename(final, asideOf(suffix))) != 0) {
                         fail(error);
                     }
-                    done.push_back({TStep::Aside, suffix});
+                    done.push_back({TStep::Aside, &suffix});
                     if ((error = Rename(temp, final)) != 0) {
                         fail(error);
                     }
-                    done.push_back({TStep::In, suffix});
+                    done.push_back({TStep::In, &suffix});
                 } else {
                     fail(error);
                 }
@@ -483,7 +485,7 @@ void TSafeOutput::CommitSet() {
                 if (const int error = Rename(temp, final); error != 0) {
                     fail(error);
                 }
-                done.push_back({TStep::In, suffix});
+                done.push_back({TStep::In, &suffix});
             }
             CallHook(TCommitPoint::Renamed, m_final);
         }
@@ -495,12 +497,12 @@ void TSafeOutput::CommitSet() {
         // The older set back whole: each step undone, the latest first. The new files go back
         // to their temporary names, which Discard removes.
         for (auto step = done.rbegin(); step != done.rend(); ++step) {
-            const std::string temp = TempPathFor(step->Suffix);
-            const std::string final = finalOf(step->Suffix);
+            const std::string temp = TempPathFor(*step->Suffix);
+            const std::string final = finalOf(*step->Suffix);
             int error = 0;
             switch (step->Kind) {
             case TStep::Aside:
-                error = Rename(asideOf(step->Suffix), final);
+                error = Rename(asideOf(*step->Suffix), final);
                 break;
             case TStep::In:
                 error = Rename(final, temp);
@@ -531,9 +533,9 @@ void TSafeOutput::CommitSet() {
     std::error_code error;
     for (const TStep& step : done) {
         if (step.Kind == TStep::Swapped) {
-            fs::remove_all(TempPathFor(step.Suffix), error);
+            fs::remove_all(TempPathFor(*step.Suffix), error);
         } else if (step.Kind == TStep::Aside) {
-            fs::remove_all(asideOf(step.Suffix), error);
+            fs::remove_all(asideOf(*step.Suffix), error);
         }
     }
     SyncOne(m_folder, O_DIRECTORY);
