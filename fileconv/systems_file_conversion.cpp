@@ -1,4 +1,4 @@
-// The command's column conversion between named systems into a file beside the output, renamed
+// The command's column conversion between named systems into a file beside the output, moved
 // into place on success.
 #include "fileconv/systems_file_conversion.h"
 
@@ -6,18 +6,12 @@
 #include "fileconv/convert_columns.h"
 #include "official/official_error.h"
 #include "platform/dialogs.h"
+#include "platform/safe_output.h"
 #include "platform/text_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace geodatum {
 
@@ -40,35 +34,7 @@ std::string ErrorText(const std::exception& error) {
     return DefaultErrorText(error.what());
 }
 
-// A new empty file in the output's folder, named after it, created with the permissions a new
-// output would get; its name, or std::nullopt when none can be created.
-std::optional<std::string> CreateBeside(const std::string& output) {
-    const std::filesystem::path target(output);
-    const std::filesystem::path folder = target.parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + target.filename().string() + ".geodatum-" +
-                                 std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const std::string path = (folder / name).string();
-        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0) {
-            ::close(handle);
-            return path;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
-
-bool IsSameFile(const std::string& first, const std::string& second) {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
     const auto start = std::chrono::steady_clock::now();
@@ -100,26 +66,19 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
         summary.Problem = job.Input + ": " + ErrorText(error);
         return finish(TJobOutcome::Failed);
     }
-    // An output that is a symbolic link is written where it points, as writing through it would:
-    // the link stays a link.
-    std::string finalName = job.Output;
-    std::error_code linkError;
-    if (std::filesystem::is_symlink(job.Output, linkError)) {
-        const std::filesystem::path target =
-            std::filesystem::weakly_canonical(job.Output, linkError);
-        if (!linkError) {
-            finalName = target.string();
-        }
-    }
-    const std::optional<std::string> temporary = CreateBeside(finalName);
-    if (!temporary) {
-        summary.Problem = job.Output + ": " + std::strerror(errno);
+    // Written beside the output (beside the file it leads to, for a link) and moved into place
+    // whole once the conversion succeeds; removed with pending otherwise.
+    std::optional<TSafeOutput> pending;
+    try {
+        pending.emplace(job.Output);
+    } catch (const ESafeOutputError& error) {
+        summary.Problem = job.Output + ": " + error.Reason();
         return finish(TJobOutcome::Failed);
     }
-    const auto discard = [&temporary] { std::remove(temporary->c_str()); };
+    const auto discard = [&pending] { pending->Discard(); };
     TTextFile output;
     try {
-        output.AssignFile(*temporary);
+        output.AssignFile(pending->TempPath());
         output.Rewrite();
     } catch (const std::exception& error) {
         discard();
@@ -176,11 +135,10 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
                                                   : LineErrorText(summary.LeftOut.back());
         return finish(TJobOutcome::Failed);
     }
-    std::error_code renameError;
-    std::filesystem::rename(*temporary, finalName, renameError);
-    if (renameError) {
-        discard();
-        summary.Problem = job.Output + ": " + renameError.message();
+    try {
+        pending->Commit();
+    } catch (const ESafeOutputError& error) {
+        summary.Problem = job.Output + ": " + error.Reason();
         return finish(TJobOutcome::Failed);
     }
     const std::vector<TLineError> lines = lineWarnings.Collected();

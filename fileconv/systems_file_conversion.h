@@ -62,18 +62,16 @@ struct TSystemsFileSummary {
     std::chrono::steady_clock::duration Elapsed{};
 };
 
-// Whether two names reach the same file (one file under two names, links included); false when
-// either does not exist.
-bool IsSameFile(const std::string& first, const std::string& second);
-
 // Converts job.Input into job.Output as geodatum-convert --from --to does with the same options,
-// giving the same output bytes: first into a new file in the output's folder, renamed over the
-// output when the conversion ends without a stop and without a line stopping it (with KeepGoing,
-// lines left out do not stop it). Otherwise the new file is removed and an older output stays as
-// it was. An output that is a symbolic link keeps it: the file it points to is replaced. The
-// output may not be the input under any name. The new file gets the permissions of a new file
-// (0666 less the umask), whatever an older output had. Throws nothing for a conversion's own
-// failures (they are the summary's); std::bad_alloc passes through.
+// giving the same output bytes: first into a new file in the output's folder, moved over the
+// output (TSafeOutput) when the conversion ends without a stop and without a line stopping it
+// (with KeepGoing, lines left out do not stop it). Otherwise the new file is removed and an older
+// output stays as it was. An output that is a symbolic link keeps it: the file it points to is
+// replaced; a device or a pipe is written through. The output may not be the input under any name
+// (IsSameFile). The new file keeps an older output's mode and, where allowed, owner. While
+// another process moves its own file over the same output, the conversion fails ("OUTPUT: it is
+// being written by another process"). Throws nothing for a conversion's own failures (they are
+// the summary's); std::bad_alloc passes through.
 TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job);
 
 } // namespace geodatum

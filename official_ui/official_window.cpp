@@ -12,6 +12,7 @@
 #include "official_ui/file_chooser.h"
 #include "official_ui/locator_widget.h"
 #include "official_ui/preview_model.h"
+#include "platform/safe_output.h"
 
 #include <QApplication>
 #include <QCheckBox>

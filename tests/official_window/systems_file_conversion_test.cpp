@@ -4,12 +4,16 @@
 
 #include "official/official_test_support.h"
 #include "official_window/window_test_files.h"
+#include "platform/safe_output.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <optional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace geodatum {
@@ -161,6 +165,45 @@ TEST(ConvertSystemsFile, AnOutputLinkStaysALinkToTheConvertedFile) {
     // cs2cs's -23.5504466981 -46.6304568582 (tests/data/official_golden.txt) at 8 decimals.
     EXPECT_EQ(ReadFile(folder.Path() / "real.txt"), "-23.55044670 -46.63045686\n");
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.txt", "link.txt", "real.txt"}));
+}
+
+// The converted file keeps the older output's mode; while another writer is moving its own file
+// over the output, the conversion fails and leaves the older output and nothing beside it.
+TEST(ConvertSystemsFile, KeepsTheOlderModeAndGivesWayToAnotherWriter) {
+    ScratchFolder folder;
+    const std::filesystem::path input = folder.Path() / "in.txt";
+    const std::filesystem::path output = folder.Path() / "out.txt";
+    WriteFile(input, "-23.55 -46.63\n");
+    WriteFile(output, "older output\n");
+    ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+    TSystemsFileSummary summary = ConvertSystemsFile(Job(input, output));
+    ASSERT_EQ(summary.Outcome, TJobOutcome::Converted) << summary.Problem;
+    EXPECT_EQ(ReadFile(output), "-23.55044670 -46.63045686\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // A second conversion of the same output reaches its commit while the first holds the lock;
+    // the first is then made to fail (through the hook), so the older output is all that is left.
+    WriteFile(output, "older output\n");
+    std::optional<TSystemsFileSummary> second;
+    bool raced = false;
+    const TCommitHook previous =
+        TSafeOutput::SetCommitHook([&](TCommitPoint point, const std::string&) {
+            if (point == TCommitPoint::Locked && !raced) {
+                raced = true;
+                second = ConvertSystemsFile(Job(input, output));
+                throw ESafeOutputError(output.string(), EIO, "the other writer stops here");
+            }
+        });
+    const TSystemsFileSummary first = ConvertSystemsFile(Job(input, output));
+    TSafeOutput::SetCommitHook(previous);
+    EXPECT_EQ(first.Problem, output.string() + ": the other writer stops here");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->Outcome, TJobOutcome::Failed);
+    EXPECT_EQ(second->Problem, output.string() + ": it is being written by another process");
+    EXPECT_EQ(ReadFile(output), "older output\n");
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.txt", "out.txt"}));
 }
 
 TEST(ConvertSystemsFile, RefusesTheInputAsOutputUnderAnyName) {
