@@ -158,7 +158,7 @@ constexpr std::array Options = {
             "GIS output: GDAL's DRIVER (default: by extension)",
             [](TCommandLine& line, std::string_view value) { line.Format = std::string(value); }},
     TOption{"--input-encoding", "", TValue::Needed, "NAME", false,
-            "GIS input: its text is in NAME (CP1252, ISO-8859-1)",
+            "GIS input: its text is in NAME (CP1252, ...)",
             [](TCommandLine& line, std::string_view value) {
                 line.InputEncoding = std::string(value);
             }},

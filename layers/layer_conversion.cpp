@@ -16,6 +16,7 @@
 #include "official/official_listing.h"
 #include "official/systems.h"
 #include "official/table_method.h"
+#include "platform/safe_output.h"
 
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -210,102 +211,6 @@ bool IsShapefilePart(std::string suffix) {
     }
     return false;
 }
-
-// The output under its temporary name beside the final one, removed unless committed. A
-// Shapefile's side files share the temporary stem and are renamed with it.
-class TPendingOutput {
-public:
-    explicit TPendingOutput(const fs::path& final) : m_final(final) {
-        const fs::path folder = final.has_parent_path() ? final.parent_path() : fs::path(".");
-        m_tempStem = "." + final.stem().string() + ".geodatum-" + std::to_string(::getpid());
-        m_temp = folder / (m_tempStem + final.extension().string());
-        m_folder = folder;
-    }
-    ~TPendingOutput() {
-        if (!m_committed) {
-            Discard();
-        }
-    }
-    TPendingOutput(const TPendingOutput&) = delete;
-    TPendingOutput& operator=(const TPendingOutput&) = delete;
-
-    const fs::path& TempPath() const { return m_temp; }
-
-    // Renames every file of the temporary stem to the final stem, after removing the final
-    // stem's side files the new dataset does not have (an older Shapefile's .cpg).
-    void Commit() {
-        std::error_code error;
-        if (fs::is_directory(m_temp)) {
-            const fs::path old = m_folder / (m_tempStem + ".old");
-            const bool hadOld = fs::exists(m_final);
-            if (hadOld) {
-                fs::rename(m_final, old);
-            }
-            fs::rename(m_temp, m_final);
-            if (hadOld) {
-                fs::remove_all(old, error);
-            }
-            m_committed = true;
-            return;
-        }
-        const std::vector<std::string> made = SideFiles(m_tempStem);
-        const std::string finalStem = m_final.stem().string();
-        // Only a Shapefile owns the files beside it; any other output's neighbours (an input
-        // Shapefile of the same name) are left alone.
-        if (LowerExtension(m_final) == ".shp") {
-            for (const std::string& suffix : SideFiles(finalStem)) {
-                if (IsShapefilePart(suffix) &&
-                    std::find(made.begin(), made.end(), suffix) == made.end()) {
-                    fs::remove(m_folder / (finalStem + suffix), error);
-                }
-            }
-        }
-        // The main file last: a reader finds the side files in place when it appears.
-        for (const std::string& suffix : made) {
-            if (suffix != m_final.extension().string()) {
-                fs::rename(m_folder / (m_tempStem + suffix), m_folder / (finalStem + suffix));
-            }
-        }
-        fs::rename(m_temp, m_final);
-        m_committed = true;
-    }
-
-    void Discard() noexcept {
-        std::error_code error;
-        if (fs::is_directory(m_temp, error)) {
-            fs::remove_all(m_temp, error);
-            return;
-        }
-        try {
-            for (const std::string& suffix : SideFiles(m_tempStem)) {
-                fs::remove(m_folder / (m_tempStem + suffix), error);
-            }
-        } catch (...) {
-            // Nothing more can be removed.
-        }
-    }
-
-private:
-    // The suffixes (".shp", ".dbf", "-wal") of the files named stem + suffix in the folder.
-    std::vector<std::string> SideFiles(const std::string& stem) const {
-        std::vector<std::string> suffixes;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(m_folder, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > stem.size() && name.starts_with(stem) &&
-                (name[stem.size()] == '.' || name[stem.size()] == '-')) {
-                suffixes.push_back(name.substr(stem.size()));
-            }
-        }
-        return suffixes;
-    }
-
-    fs::path m_final;
-    fs::path m_folder;
-    fs::path m_temp;
-    std::string m_tempStem;
-    bool m_committed = false;
-};
 
 // The driver named by Format, or by the output's extension; a name without one is a folder of
 // Shapefiles when the input is a folder or the name one already.
@@ -914,39 +819,24 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
     return plan;
 }
 
-// Whether OUTPUT is a stream (standard output, a device, a FIFO): written whole beside, then
-// copied into it, and only in a format that can be read as a stream.
-bool IsStream(const std::string& output) {
-    if (output == "-") {
-        return true;
-    }
-    struct stat status {};
-    return ::stat(output.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-           !S_ISDIR(status.st_mode);
-}
-
 bool IsStreamFormat(const std::string& driverName) {
     return driverName == "GeoJSON" || driverName == "GeoJSONSeq" || driverName == "KML" ||
            driverName == "GPX";
 }
 
-// Copies the written file into the stream OUTPUT, whole; throws ELayerError when a write fails.
-void CopyToStream(const fs::path& written, const std::string& output) {
+// Copies the written file to standard output, whole; throws ELayerError when a write fails.
+void CopyToStandardOutput(const fs::path& written) {
     const int in = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = output == "-" ? STDOUT_FILENO : ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
     const auto fail = [&](int error) {
         if (in >= 0) {
             ::close(in);
         }
-        if (out >= 0 && out != STDOUT_FILENO) {
-            ::close(out);
-        }
-        throw ELayerError("cannot write " + Quoted(output) + ": " + std::strerror(error));
+        throw ELayerError("cannot write standard output: " + std::string(std::strerror(error)));
     };
-    if (in < 0 || out < 0) {
+    if (in < 0) {
         fail(errno);
     }
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(std::size_t{1} << 16);
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
@@ -960,7 +850,7 @@ void CopyToStream(const fs::path& written, const std::string& output) {
         }
         for (ssize_t done = 0; done < got;) {
             const ssize_t put =
-                ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+                ::write(STDOUT_FILENO, buffer.data() + done, static_cast<std::size_t>(got - done));
             if (put < 0 && errno == EINTR) {
                 continue;
             }
@@ -971,9 +861,6 @@ void CopyToStream(const fs::path& written, const std::string& output) {
         }
     }
     ::close(in);
-    if (out != STDOUT_FILENO) {
-        ::close(out);
-    }
 }
 
 // The files under path: itself, or every file of a folder.
@@ -1079,18 +966,6 @@ void CheckWritten(const fs::path& written, const std::string& output, const std:
                   std::to_string(expected);
     }
     throw ELayerError("cannot write " + Quoted(output) + ": " + problem);
-}
-
-// The target of a symbolic link as OUTPUT is replaced, and the link stays a link.
-std::string FinalName(const std::string& output) {
-    std::error_code error;
-    if (fs::is_symlink(output, error)) {
-        const fs::path target = fs::weakly_canonical(output, error);
-        if (!error) {
-            return target.string();
-        }
-    }
-    return output;
 }
 
 // Whether another process holds the SQLite database path open in WAL mode (each connection
@@ -1317,8 +1192,18 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         }
         iconv_close(probe);
     }
-    const bool stream = IsStream(output);
-    if (output == "-" && settings.Format.empty()) {
+    const bool standardOutput = output == "-";
+    // Where OUTPUT goes: beside its final name (a link's target), or for standard output, a
+    // device or a FIFO, into the temporary folder and then through it.
+    std::optional<TSafeOutput> pending;
+    try {
+        pending.emplace(standardOutput ? (fs::temp_directory_path() / "geodatum-stdout").string()
+                                       : output);
+    } catch (const ESafeOutputError& error) {
+        throw ELayerError(error.what());
+    }
+    const bool stream = standardOutput || pending->IsStream();
+    if (standardOutput && settings.Format.empty()) {
         throw ELayerError("OUTPUT '-' is standard output: give its format with --format "
                           "GeoJSON, GeoJSONSeq, KML or GPX");
     }
@@ -1349,7 +1234,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     if (std::all_of(plans.begin(), plans.end(), isTable)) {
         throw ELayerError(Quoted(input) + " holds no layer with geometry");
     }
-    GDALDriver* driver = OutputDriver(input, stream ? "-" : output, settings.Format);
+    GDALDriver* driver = OutputDriver(input, output, settings.Format);
     const std::string driverName = driver->GetDescription();
     if (stream && !IsStreamFormat(driverName)) {
         throw ELayerError("OUTPUT " + Quoted(output) + " is " +
@@ -1364,7 +1249,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
         RefuseOutputOverInput(inputFiles, input, output, outputFolder,
                               driverName == "ESRI Shapefile", driverName == "GPKG");
     }
-    if (driverName == "GPKG" && !stream && GeoPackageInUse(FinalName(output))) {
+    if (driverName == "GPKG" && !stream && GeoPackageInUse(pending->Target())) {
         throw ELayerError("OUTPUT " + Quoted(output) +
                           " is open in another program that may write to it: close it first");
     }
@@ -1419,20 +1304,11 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     }
     target.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
-    // A stream's dataset is made whole in the temporary folder, then copied into it.
-    const std::string finalName =
-        stream ? (fs::temp_directory_path() /
-                  ("geodatum-stream" + std::string(driverName == "KML"   ? ".kml"
-                                                   : driverName == "GPX" ? ".gpx"
-                                                                         : ".geojson")))
-                     .string()
-               : FinalName(output);
-    TPendingOutput pending(finalName);
     // A GPX keeps fields of its own as extensions: without them only GPX's own fields fit.
     const char* gpxOptions[] = {"GPX_USE_EXTENSIONS=YES", nullptr};
     messages.Reset();
     TDataset written(
-        driver->Create(pending.TempPath().c_str(), 0, 0, 0, GDT_Unknown,
+        driver->Create(pending->TempPath().c_str(), 0, 0, 0, GDT_Unknown,
                        driverName == "GPX" ? const_cast<char**>(gpxOptions) : nullptr));
     if (!written) {
         throw ELayerError("cannot create " + Quoted(output) + GdalReason());
@@ -1713,22 +1589,21 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
     }
     const bool gpxPoints = std::any_of(
         plans.begin(), plans.end(), [](const TLayerPlan& plan) { return plan.Parent != nullptr; });
-    CheckWritten(pending.TempPath(), output, driverName, writtenCount, gpxPoints, messages);
+    CheckWritten(pending->TempPath(), output, driverName, writtenCount, gpxPoints, messages);
     // A stop that came while the layers were closed (GeoPackage builds its spatial index then)
     // still leaves the older output in place.
     if (settings.Stop != nullptr && settings.Stop->load() != 0) {
         run.Interrupted = true;
         return run;
     }
-    if (stream) {
-        CopyToStream(pending.TempPath(), output);
+    if (standardOutput) {
+        CopyToStandardOutput(pending->TempPath());
         return run;
     }
     try {
-        pending.Commit();
-    } catch (const fs::filesystem_error& error) {
-        throw ELayerError("cannot move the new dataset to " + Quoted(output) + ": " +
-                          error.code().message());
+        pending->Commit();
+    } catch (const ESafeOutputError& error) {
+        throw ELayerError(error.what());
     }
     return run;
 }

@@ -13,6 +13,10 @@
 #include <ogrsf_frmts.h>
 #include <sqlite3.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -561,6 +565,58 @@ TEST_F(LayerSafety, FeatureIdsZeroAndMinusOneAreKeptAndIndexed) {
         EXPECT_EQ(ids, (std::vector<std::string>{"-1", "0", "3"}));
         EXPECT_EQ(indexed, ids);
     }
+}
+
+// An older GeoPackage is replaced with its journal: a stale -wal left beside it (a crash, a GIS
+// in WAL mode) never joins the new dataset; while another program holds it open in WAL mode it is
+// not replaced at all.
+TEST_F(LayerSafety, AnOlderGeoPackageGoesWithItsWriteAheadLog) {
+    MakeLines(Path("lines.gpkg"), "GPKG", 5);
+    MakeLines(Path("out.gpkg"), "GPKG", 40, "antigas");
+    // Another program holds it open in WAL mode, with changes still in its -wal: a child process,
+    // since a process's own locks go with any descriptor of the file it closes.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        sqlite3* database = nullptr;
+        const bool opened =
+            sqlite3_open(Path("out.gpkg").c_str(), &database) == SQLITE_OK &&
+            sqlite3_exec(database,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DROP TRIGGER IF "
+                         "EXISTS rtree_antigas_geom_delete; DELETE FROM antigas WHERE fid > 2;",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char state = opened ? 'y' : 'n';
+        (void)!write(ready[1], &state, 1);
+        for (;;) {
+            pause();
+        }
+    }
+    ASSERT_GT(holder, 0);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(state, 'y');
+    ASSERT_TRUE(fs::exists(Path("out.gpkg-wal")));
+    ExpectRefused({"--to", "SIRGAS2000", Path("lines.gpkg"), Path("out.gpkg")},
+                  "OUTPUT '" + Path("out.gpkg") + "' is open in another program");
+
+    // The program ends without a checkpoint, as in a crash: its -wal stays behind.
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ASSERT_GT(fs::file_size(Path("out.gpkg-wal")), 0U);
+    const testing::TCommandRun run =
+        Run({"--to", "SIRGAS2000", Path("lines.gpkg"), Path("out.gpkg")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_FALSE(fs::exists(Path("out.gpkg-wal")));
+    EXPECT_FALSE(fs::exists(Path("out.gpkg-shm")));
+    GDALDataset* written = GDALDataset::Open(Path("out.gpkg").c_str(), GDAL_OF_VECTOR);
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(written->GetLayerCount(), 1);
+    EXPECT_STREQ(written->GetLayer(0)->GetName(), "linhas");
+    EXPECT_EQ(written->GetLayer(0)->GetFeatureCount(), 5);
+    GDALClose(written);
 }
 
 } // namespace
