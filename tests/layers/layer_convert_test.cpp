@@ -625,12 +625,18 @@ TEST_F(LayerConvert, CurvesKeptOrLinearisedAsTheFormatNeeds) {
     const std::string input = Path("curves.gpkg");
     const std::string arc = "CIRCULARSTRING (-46.6 -23.5,-46.5 -23.4,-46.4 -23.5)";
     MakeLayer(input, "GPKG", 4618, "arcs", {{1, arc, "arc", 1, 0}}, wkbCircularString);
-    ASSERT_EQ(Run({"--to", "SIRGAS2000", input, Path("out.gpkg")}).Status, 0);
+    const RunResult kept = Run({"--to", "SIRGAS2000", input, Path("out.gpkg")});
+    ASSERT_EQ(kept.Status, 0);
+    EXPECT_EQ(kept.Err, "");
     const ReadLayer in = ReadDataset(input).at(0);
     ASSERT_EQ(in.Features.at(0).Vertices.size(), 3U);
     ExpectConverted(in, ReadDataset(Path("out.gpkg")).at(0), "SAD69", true);
 
-    ASSERT_EQ(Run({"--to", "SIRGAS2000", input, Path("out.shp")}).Status, 0);
+    // Said once for the layer, not once a feature.
+    const RunResult cut = Run({"--to", "SIRGAS2000", input, Path("out.shp")});
+    ASSERT_EQ(cut.Status, 0);
+    EXPECT_EQ(cut.Err,
+              "geodatum-convert: layer 'arcs': curves linearised, ESRI Shapefile holds none\n");
     OGRGeometry* curve = nullptr;
     ASSERT_EQ(OGRGeometryFactory::createFromWkt(arc.c_str(), nullptr, &curve), OGRERR_NONE);
     OGRGeometry* linear = curve->getLinearGeometry();

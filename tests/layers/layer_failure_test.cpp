@@ -139,7 +139,8 @@ protected:
 
     // Starts the command with standard error in the file "stderr", SIGINT and SIGTERM at their
     // default disposition whatever the test runner's, and with fileSize, writes beyond that many
-    // bytes failing with EFBIG (SIGXFSZ ignored) as on a full disk.
+    // bytes failing as on a full disk (SIGXFSZ at its default too, as a shell's ulimit -f leaves
+    // it: the command ignores it itself, so that the write fails with EFBIG).
     pid_t Start(std::vector<std::string> arguments, std::optional<rlim_t> fileSize = {}) {
         const std::string errPath = Path("stderr");
         std::vector<std::string> words{GEODATUM_CONVERT_PATH, "-q"};
@@ -162,7 +163,6 @@ protected:
             action.sa_handler = SIG_DFL;
             sigaction(SIGINT, &action, nullptr);
             sigaction(SIGTERM, &action, nullptr);
-            action.sa_handler = fileSize ? SIG_IGN : SIG_DFL;
             sigaction(SIGXFSZ, &action, nullptr);
             sigset_t none;
             sigemptyset(&none);
