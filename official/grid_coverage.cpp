@@ -2,6 +2,8 @@
 // that place it, and its first band row after row.
 #include "official/grid_coverage.h"
 
+#include "official/tiff_messages.h"
+
 #include "official/official_error.h"
 
 #include <tiffio.h>
@@ -49,8 +51,7 @@ void DeclareGeoTags() {
     std::call_once(once, [] {
         ParentExtender = TIFFSetTagExtender(ExtendTags);
         // Warnings about the GeoTIFF keys would reach standard error.
-        TIFFSetWarningHandler(nullptr);
-        TIFFSetErrorHandler(nullptr);
+        CaptureTiffMessages();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "official/number_text.h"
 #include "official/official_error.h"
 #include "official/proj_handles.h"
+#include "official/tiff_messages.h"
 
 #include <algorithm>
 #include <array>
@@ -592,6 +593,8 @@ struct TOfficialConverter::TImpl {
                  std::string& message) const {
         PJ* operation = Candidates[candidate].Operation.get();
         proj_errno_reset(operation);
+        ClearTiffMessage();
+        Context.TakeLastProjError();
         const PJ_COORD out =
             proj_trans(operation, PJ_FWD, proj_coord(East(point), North(point), point.Height, 0));
         const int error = proj_errno(operation);
@@ -613,7 +616,13 @@ struct TOfficialConverter::TImpl {
             if (grid == nullptr) {
                 return TRetry::OutsideGrid;
             }
-            message = "grid " + grid->Name + " could not be read";
+            // PROJ logs an allocation that failed while it read the grid ("Exception
+            // std::bad_alloc"), libtiff a strip it had no room for ("No space for data
+            // buffer"): memory running out, not a grid that could not be read.
+            const std::string why = Context.TakeLastProjError();
+            message = IsOutOfMemoryMessage(why) || IsOutOfMemoryMessage(LastTiffMessage())
+                          ? std::string(OutOfMemoryMessage)
+                          : "grid " + grid->Name + " could not be read";
             return TRetry::Failed;
         }
         const TOperationInfo& info = Infos[candidate];
@@ -634,6 +643,8 @@ struct TOfficialConverter::TImpl {
 TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view from,
                                        std::string_view to)
     : m_impl(std::make_unique<TImpl>(std::move(context))) {
+    // PROJ reads its grids through libtiff, whose messages are ours to word.
+    CaptureTiffMessages();
     TImpl& impl = *m_impl;
     impl.Source = DescribeSystem(impl.Context, from);
     impl.Target = DescribeSystem(impl.Context, to);

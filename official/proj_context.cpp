@@ -29,9 +29,11 @@ bool IsFile(const std::filesystem::path& path) {
 } // namespace
 
 bool IsOutOfMemoryMessage(std::string_view message) noexcept {
+    // libtiff says "No space for data buffer" when an allocation fails.
     return message.find("bad_alloc") != std::string_view::npos ||
            message.find("out of memory") != std::string_view::npos ||
-           message.find("Out of memory") != std::string_view::npos;
+           message.find("Out of memory") != std::string_view::npos ||
+           message.find("No space for") != std::string_view::npos;
 }
 
 std::filesystem::path GridDirectoryNextTo(const std::filesystem::path& program) {

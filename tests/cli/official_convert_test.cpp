@@ -505,20 +505,25 @@ TEST_F(OfficialConvert, PointOutsideTheProjectedTargetsAreaFailsOnItsLine) {
 }
 
 // Memory running out is said as such, wherever it runs out: under a range of address-space
-// limits (prlimit, from util-linux) the program either fails to load its libraries, or
-// converts, or says "out of memory"; never that PROJ's database is missing.
+// limits (prlimit, from util-linux) the program either fails to load its libraries, or converts
+// with the same digits as without a limit, or says "out of memory"; never that PROJ's database is
+// missing or that a grid could not be read. Where the limit falls depends on the build's memory
+// layout: the range is wide enough for any of ours (a Release build ran out inside the grid
+// reader at 58 MB).
 TEST_F(OfficialConvert, MemoryRunningOutIsSaidAsSuch) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
 #endif
     const std::string input = Write("in.csv", "lat,lon\n-23.55,-46.63\n-9.97,-67.81\n");
+    const RunResult free = Run({"--from", "SAD69", "--to", "SIRGAS2000", input, "-"});
+    ASSERT_EQ(free.Status, 0) << free.Err;
     const std::regex outOfMemory("geodatum-convert: (line [0-9]+: )?out of memory\\.?\n");
     int said = 0;
-    for (int megabytes = 24; megabytes <= 64; megabytes += 2) {
+    for (int megabytes = 24; megabytes <= 96; megabytes += 2) {
         SCOPED_TRACE(megabytes);
         const RunResult result =
             Run({"--as=" + std::to_string(megabytes << 20), GEODATUM_CONVERT_PATH, "--from",
-                 "SAD69", "--to", "SIRGAS2000", "--threads", "2", input, Path("out.csv")},
+                 "SAD69", "--to", "SIRGAS2000", "--threads", "2", input, "-"},
                 "/usr/bin/prlimit");
         if (result.Status == 127) {
             EXPECT_NE(result.Err.find("error while loading shared libraries"), std::string::npos)
@@ -527,6 +532,8 @@ TEST_F(OfficialConvert, MemoryRunningOutIsSaidAsSuch) {
             EXPECT_EQ(result.Status, 1);
             EXPECT_TRUE(std::regex_match(result.Err, outOfMemory)) << result.Err;
             ++said;
+        } else {
+            EXPECT_EQ(result.Out, free.Out);
         }
     }
     // Some limit lets the program load and then fails an allocation.

@@ -390,7 +390,10 @@ TEST(FindLayout, FirstLineHoldingCoordinatesIsData) {
                  Options(), dataAt1(TDelimiter::Comma, 0));
     // Mistyped or out of range, with the lines below or alone.
     for (const char* first : {"S 23 33 1.87.2;W 46 38 1.5", "S 95;W 46.6", "E 23;W 46.6",
-                              "S 23 60;W 46.6", "S 23 33 1.8x;W 4b 38 1.5", "x;W 46 38 1.5"}) {
+                              "S 23 61;W 46.6", "S 23 33 1.8x;W 4b 38 1.5", "x;W 46 38 1.5",
+                              // One readable coordinate beside a bad field is data.
+                              "x;46\xC2\xB0"
+                              "38'W"}) {
         ExpectLayout(std::string(first) + "\nS 22 54 24.6;W 43 10 22.4\n", Options(),
                      dataAt1(TDelimiter::Semicolon, 0));
         ExpectLayout(std::string(first) + "\n", Options(), dataAt1(TDelimiter::Semicolon, 0));

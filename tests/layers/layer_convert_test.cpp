@@ -2,6 +2,7 @@
 // against the official converter's answer for the same coordinates, fields, ids and names kept,
 // refusals that write nothing, and an older output left untouched by a failure.
 #include "fileconv/test_files.h"
+#include "layers/layer_command.h"
 #include "layers/layer_reading.h"
 #include "official/geodesic_distance.h"
 #include "official/official_converter.h"
@@ -65,28 +66,12 @@ class LayerConvert : public testing::ScratchFolderTest {
 protected:
     static void SetUpTestSuite() { GDALAllRegister(); }
 
-    RunResult Run(std::vector<std::string> arguments) {
-        const std::string errPath = Path("stderr");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> words{GEODATUM_CONVERT_PATH, "-q"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status));
-        return {WEXITSTATUS(status), ReadBytes(errPath)};
+    // The command in a child process: a crash is this case's failure (status 128 plus the
+    // signal), never the end of the test binary.
+    RunResult Run(const std::vector<std::string>& arguments) {
+        const testing::TCommandRun run =
+            testing::RunConvert(arguments, Path("stderr"), Path("stdout"));
+        return {run.Status, run.Err};
     }
 
     // Adds a layer to the dataset at path (created with driver when absent), in system epsg, with
@@ -235,7 +220,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(
                  std::filesystem::path(Path("stderr")).parent_path())) {
-            if (entry.path().filename() != "stderr") {
+            if (entry.path().filename() != "stderr" && entry.path().filename() != "stdout") {
                 names.push_back(entry.path().filename().string());
             }
         }

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -617,6 +618,40 @@ TEST_F(LayerSafety, AnOlderGeoPackageGoesWithItsWriteAheadLog) {
     EXPECT_STREQ(written->GetLayer(0)->GetName(), "linhas");
     EXPECT_EQ(written->GetLayer(0)->GetFeatureCount(), 5);
     GDALClose(written);
+}
+
+// An older Shapefile's side files go with it: an index (.qix, .sbn, .sbx), a .cpg or a .shp.xml
+// that belonged to the older data would make a GIS read the new one wrong. The files left are
+// those the same conversion writes into an empty folder.
+TEST_F(LayerSafety, AnOlderShapefilesSideFilesGoWithIt) {
+    MakeLines(Path("lines.gpkg"), "GPKG", 5);
+    fs::create_directory(Path("clean"));
+    fs::create_directory(Path("older"));
+    ASSERT_EQ(Run({"--to", "SIRGAS2000", Path("lines.gpkg"), Path("clean/out.shp")}).Status, 0);
+    MakeLines(Path("older/out.shp"), "ESRI Shapefile", 50);
+    for (const char* side : {".qix", ".sbn", ".sbx", ".cpg", ".shp.xml"}) {
+        WriteBytes(Path("older/out") + side, "older");
+    }
+    WriteBytes(Path("older/outro.qix"), "another dataset's");
+    const testing::TCommandRun run =
+        Run({"--to", "SIRGAS2000", Path("lines.gpkg"), Path("older/out.shp")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const auto names = [](const std::string& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    std::vector<std::string> expected = names(Path("clean"));
+    expected.push_back("outro.qix");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(Path("older")), expected);
+    for (const std::string& name : names(Path("clean"))) {
+        EXPECT_EQ(ReadBytes(Path("older/" + name)).size(), ReadBytes(Path("clean/" + name)).size())
+            << name;
+    }
 }
 
 } // namespace

@@ -387,6 +387,13 @@ void Damage(const std::filesystem::path& grid, std::string_view damage) {
     } else if (damage == "cut near its end") {
         // Inside the last band, the accuracies, which a shift never reads.
         std::filesystem::resize_file(grid, std::filesystem::file_size(grid) - 100);
+    } else if (damage == "first strip too long") {
+        // The first strip's byte count (byte 1678: StripByteCounts of the first image, read with
+        // a hex dump of the published file) made 400,000: past the end from its offset 1694.
+        std::fstream file(grid, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(1678);
+        const char count[4] = {'\x80', '\x1A', '\x06', '\x00'};
+        file.write(count, sizeof count);
     } else if (damage == "cut in its directory") {
         std::filesystem::resize_file(grid, 200);
     } else if (damage == "replaced by text") {
@@ -411,6 +418,8 @@ TEST(OfficialConverter, DamagedGridIsRefusedAtStartWithItsName) {
          "the file ends at byte 20000, inside its data"},
         {"br_ibge_SAD69_003.tif", "cut near its end", "SAD69",
          "the file ends at byte 378603, inside its data"},
+        {"br_ibge_SAD69_003.tif", "first strip too long", "SAD69",
+         "the file ends at byte 378703, inside its data"},
         {"br_ibge_SAD69_003.tif", "cut in its directory", "SAD69",
          "the file ends at byte 200, inside an image directory"},
         {"br_ibge_SAD69_003.tif", "replaced by text", "SAD69", "not a TIFF file"},

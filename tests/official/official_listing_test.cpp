@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace geodatum {
@@ -108,6 +110,29 @@ TEST(OfficialListing, MostAccurateFirst) {
     EXPECT_EQ(operations.front().Code, "DERIVED_FROM(EPSG):5542");
     for (std::size_t i = 1; i < operations.size(); ++i) {
         EXPECT_LE(operations[i - 1].Accuracy, operations[i].Accuracy) << operations[i].Code;
+    }
+    // Equally accurate, the smaller area of use first: EPSG:6975 (4 m, Chile 32 to 36 S) before
+    // EPSG:6974, EPSG:1874 (9 m, Peru) before EPSG:1865 (Argentina); accuracies and boxes as
+    // PROJ's database gives them (geodatum-convert --operations SAD69 WGS84 prints them).
+    const auto at = [&](std::string_view code) {
+        const auto found = std::find_if(operations.begin(), operations.end(),
+                                        [&](const TOperationInfo& o) { return o.Code == code; });
+        EXPECT_NE(found, operations.end()) << code;
+        return found;
+    };
+    const auto area = [](const TOperationInfo& o) {
+        return (o.East - o.West) * (o.North - o.South);
+    };
+    for (const auto& [first, second] :
+         {std::pair{"EPSG:6975", "EPSG:6974"}, std::pair{"EPSG:1874", "EPSG:1865"}}) {
+        SCOPED_TRACE(first);
+        const auto a = at(first);
+        const auto b = at(second);
+        ASSERT_NE(a, operations.end());
+        ASSERT_NE(b, operations.end());
+        EXPECT_EQ(a->Accuracy, b->Accuracy);
+        EXPECT_LT(area(*a), area(*b));
+        EXPECT_LT(a, b);
     }
 }
 
