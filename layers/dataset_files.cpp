@@ -2,6 +2,7 @@
 // would be (the same normalised path), since an output's files need not exist yet.
 #include "layers/dataset_files.h"
 
+#include "layers/gdal_handles.h"
 #include "layers/layer_error.h"
 #include "layers/vector_dataset.h"
 
@@ -24,10 +25,6 @@ namespace fs = std::filesystem;
 constexpr const char* ShapefileSuffixes[] = {".shp", ".shx", ".dbf", ".prj",    ".cpg",
                                              ".qix", ".sbn", ".sbx", ".shp.xml"};
 constexpr const char* GeoPackageSuffixes[] = {"-wal", "-shm", "-journal"};
-
-std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
-}
 
 // Where a path is, links and "." and ".." resolved as far as it exists.
 fs::path Normal(const std::string& path) {

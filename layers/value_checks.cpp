@@ -3,6 +3,8 @@
 // with '?', with at most a warning.
 #include "layers/value_checks.h"
 
+#include "layers/gdal_handles.h"
+
 #include "official/number_text.h"
 #include "platform/cp1252.h"
 
@@ -19,10 +21,6 @@ namespace {
 
 // The longest text a dBASE field holds.
 constexpr std::size_t DbfTextBytes = 254;
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 std::string Hex(std::string_view bytes) {
     std::ostringstream text;
