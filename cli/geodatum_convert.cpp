@@ -13,6 +13,7 @@
 #include "fileconv/convert_columns.h"
 #include "fileconv/convert_file.h"
 #include "layers/load_layers.h"
+#include "layers/vector_dataset.h"
 #include "official/official_error.h"
 #include "official/official_module.h"
 #include "platform/cp1252.h"
@@ -104,7 +105,11 @@ constexpr std::string_view UsageHead =
     "leave the height column unchanged. Between a geographic and a projected system\n"
     "a header found gets the target's names (lat,lon and E,N swap); one given with\n"
     "--header is copied.\n"
-    "An INPUT that is a GIS dataset (.gpkg .shp .geojson .json .kml .gpx .fgb or a\n"
+    "An INPUT that is a GIS dataset (";
+
+// After the extensions of GIS datasets, which follow UsageHead.
+constexpr std::string_view UsageLayers =
+    " or a\n"
     "folder) has every vertex of its layers converted the same way into OUTPUT, in\n"
     "the format of its extension; --from may be left out when the layers declare\n"
     "their system.\n"
@@ -581,7 +586,8 @@ int Run(const std::vector<std::string>& arguments) {
     case TCommandAction::Operations:
         return PrintSystemsListing(line);
     case TCommandAction::Help:
-        Print(stdout, std::string(UsageHead) + OptionsHelp() + std::string(UsageTail));
+        Print(stdout, std::string(UsageHead) + VectorExtensionList(" ", " ") +
+                          std::string(UsageLayers) + OptionsHelp() + std::string(UsageTail));
         return ExitSuccess;
     case TCommandAction::Version:
         Print(stdout, std::string(ProgramName) + " " + GEODATUM_VERSION + "\n");

@@ -275,8 +275,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         Fail(std::string(!line.Layers.empty()   ? "--layer"
                          : !line.Format.empty() ? "--format"
                                                 : "--input-encoding") +
-             " needs --to and a vector dataset as INPUT (.gpkg, .shp, .geojson, .json, .kml, "
-             ".gpx, .fgb or a folder)");
+             " needs --to and a vector dataset as INPUT (" + VectorExtensionList(", ", ", ") +
+             " or a folder)");
     }
     if (line.LayerMode && line.ColumnMode) {
         Fail("column options do not go with a vector dataset as INPUT");

@@ -3,11 +3,11 @@
 
 #include "columns/coordinate_text.h"
 #include "columns/csv_fields.h"
+#include "engine/table_row.h"
 #include "engine/transformation_table.h"
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -49,18 +49,6 @@ TBatchTransform MakeBatchTransform(TPointTransform transform) {
             }
         }
     };
-}
-
-TGeoPoint TransformTableRow(int index, const TGeoPoint& point, bool withHeight) {
-    const std::optional<TGeoPoint> result = TransformPoint(index, point, withHeight);
-    if (!result) {
-        throw std::out_of_range("no transformation with index " + std::to_string(index));
-    }
-    if (!IsWithinRange(result->Latitude, TAxis::Latitude) ||
-        !IsWithinRange(result->Longitude, TAxis::Longitude)) {
-        throw std::domain_error(std::string(UndefinedPointMessage));
-    }
-    return *result;
 }
 
 TPointTransform MakeTableTransform(int index) {

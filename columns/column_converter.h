@@ -43,20 +43,8 @@ using TBatchTransform =
 // The batch form of a point transform: each point in turn, an exception making it a failure.
 TBatchTransform MakeBatchTransform(TPointTransform transform);
 
-// The message of a point whose result is not a coordinate.
-inline constexpr std::string_view UndefinedPointMessage =
-    "the transformation is not defined at this point";
-
-// The exact engine's TransformPoint with the row of index (0 to 5), as column mode and the
-// table's method by name take it: a result whose latitude lies beyond +-90 degrees or whose
-// longitude lies beyond +-360 (IsWithinRange) is no coordinate, and throws std::domain_error
-// with UndefinedPointMessage. Near the poles the abridged formulas give such results
-// (latitude 90, longitude -57 through row 4 gives a latitude past 90). Throws EMathError as
-// TransformPoint does, std::out_of_range for an index outside 0 to 5.
-TGeoPoint TransformTableRow(int index, const TGeoPoint& point, bool withHeight);
-
-// TransformTableRow with one row of the table. Throws std::out_of_range for an index outside 0
-// to 5.
+// TransformTableRow (engine/table_row.h) with one row of the table. Throws std::out_of_range for an
+// index outside 0 to 5.
 TPointTransform MakeTableTransform(int index);
 
 enum class TLineOutcome {

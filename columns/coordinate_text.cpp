@@ -3,7 +3,6 @@
 // degrees-minutes-seconds writers.
 #include "columns/coordinate_text.h"
 
-#include "manual/manual_entry.h"
 #include "platform/conversions.h"
 #include "platform/cp1252.h"
 #include "platform/decimal_digits.h"
@@ -24,9 +23,6 @@ namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the degrees, minutes and seconds writer reads the x87 80-bit extended format");
-
-constexpr long double LatitudeLimit = 90.0L;
-constexpr long double LongitudeLimit = 360.0L;
 
 // A coordinate longer than this is not one (and the token table below stays small).
 constexpr std::size_t MaxCoordinateLength = 160;
@@ -327,10 +323,6 @@ bool IsPlainDecimal(std::string_view text, char mark, char& sign,
 }
 
 } // namespace
-
-bool IsWithinRange(long double degrees, TAxis axis) noexcept {
-    return std::fabs(degrees) <= (axis == TAxis::Latitude ? LatitudeLimit : LongitudeLimit);
-}
 
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept {
     const char mark = decimalComma ? ',' : '.';

@@ -2,12 +2,12 @@
 // with hemisphere letters, and heights in metres; and the two ways of writing them back.
 #pragma once
 
+#include "engine/angles.h"
+
 #include <string>
 #include <string_view>
 
 namespace geodatum {
-
-enum class TAxis { Latitude, Longitude };
 
 // Why a field was refused.
 enum class TFieldProblem {
@@ -48,13 +48,10 @@ struct TFieldValue {
 // seconds write 60, which is carried into the next minute (and 60 minutes into the next degree)
 // before the parts are combined, so that 10 59 60 S is exactly 11 0 0 S; Carried says so.
 // 60.5 and above are refused. Minutes and seconds are combined with the degrees as DmsToDegrees
-// does (manual entry), on the magnitude, and the sign applied last. Latitudes must lie within +-90,
-// longitudes +-360. Every decimal number is read correctly rounded with the coordinate-file reader.
+// does (engine/angles.h), on the magnitude, and the sign applied last. Latitudes must lie within
+// +-90, longitudes +-360. Every decimal number is read correctly rounded with the coordinate-file
+// reader.
 TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma) noexcept;
-
-// Whether degrees lie within the range of a coordinate of the axis: +-90 for a latitude, +-360
-// for a longitude, both limits included; false for NaN.
-bool IsWithinRange(long double degrees, TAxis axis) noexcept;
 
 // Reads a height in metres: an optional sign, digits, and decimals after "." (or ",").
 TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;

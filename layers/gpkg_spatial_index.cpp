@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace geodatum {
@@ -43,28 +44,18 @@ float ValueUp(double value) {
     return rounded;
 }
 
-// An SQL identifier in double quotes.
-std::string Identifier(const std::string& name) {
-    std::string quoted = "\"";
-    for (const char c : name) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
+struct TSqliteFree {
+    void operator()(char* text) const { sqlite3_free(text); }
+};
 
-// An SQL text literal in single quotes.
-std::string Literal(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += '\'';
-        }
+// SQL text made by SQLite's own printf: "%w" in the format doubles the double quotes of an
+// identifier, "%q" the single quotes of a text literal (the format holds the quotes around them).
+template <typename... TTexts> std::string Sql(const char* format, const TTexts&... texts) {
+    const std::unique_ptr<char, TSqliteFree> sql(sqlite3_mprintf(format, texts.c_str()...));
+    if (!sql) {
+        throw std::bad_alloc();
     }
-    return quoted + "'";
+    return sql.get();
 }
 
 struct TStatementFinalizer {
@@ -72,7 +63,11 @@ struct TStatementFinalizer {
 };
 using TStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 
-// The GeoPackage's SQLite connection; what names what is written, for the messages.
+// The GeoPackage's SQLite connection; what names what is written, for the messages. The handle
+// is GDAL's own connection, used here through our sqlite3_* calls: that holds because GDAL and
+// this module share one SQLite, the system's libsqlite3.so.0, which both link dynamically (never
+// a copy of SQLite linked into either), so one library owns the connection, its locks and its
+// memory.
 class TDatabase {
 public:
     TDatabase(GDALDataset& dataset, const std::string& what)
@@ -479,8 +474,7 @@ TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::s
     const std::string geometry = layer.GetGeometryColumn();
     CPLErrorReset();
     OGRLayer* made = m_dataset.ExecuteSQL(
-        ("SELECT CreateSpatialIndex(" + Literal(m_table) + ", " + Literal(geometry) + ")").c_str(),
-        nullptr, nullptr);
+        Sql("SELECT CreateSpatialIndex('%q', '%q')", m_table, geometry).c_str(), nullptr, nullptr);
     if (made != nullptr) {
         m_dataset.ReleaseResultSet(made);
     }
@@ -512,7 +506,7 @@ TGeoPackageIndex::TGeoPackageIndex(GDALDataset& dataset, OGRLayer& layer, std::s
         return;
     }
     for (const std::string& name : names) {
-        db.Execute("DROP TRIGGER " + Identifier(name));
+        db.Execute(Sql("DROP TRIGGER \"%w\"", name));
     }
     m_entries = std::make_unique<TEntries>(m_maxEntries, Beside(m_dataset));
 }
@@ -534,8 +528,8 @@ void TGeoPackageIndex::Finish() {
         // The empty tree's root tells the node size the R-tree module chose for this database.
         std::size_t nodeSize = 0;
         {
-            const TStatement root = db.Prepare("SELECT length(data) FROM " +
-                                               Identifier(m_rtree + "_node") + " WHERE nodeno = 1");
+            const TStatement root =
+                db.Prepare(Sql("SELECT length(data) FROM \"%w_node\" WHERE nodeno = 1", m_rtree));
             if (sqlite3_step(root.get()) != SQLITE_ROW) {
                 db.Fail();
             }
@@ -549,8 +543,8 @@ void TGeoPackageIndex::Finish() {
         TLinks leaves(m_maxEntries, beside);
         TLinks parents(m_maxEntries, beside);
         {
-            const TStatement node = db.Prepare("INSERT OR REPLACE INTO " +
-                                               Identifier(m_rtree + "_node") + " VALUES (?, ?)");
+            const TStatement node =
+                db.Prepare(Sql("INSERT OR REPLACE INTO \"%w_node\" VALUES (?, ?)", m_rtree));
             PackTree(
                 std::move(static_cast<TLevel&>(*m_entries)), nodeSize, m_maxEntries, beside,
                 [&](std::int64_t number, const std::vector<unsigned char>& bytes) {
@@ -568,8 +562,7 @@ void TGeoPackageIndex::Finish() {
             for (std::size_t i = 0; i < RowsPerStatement; ++i) {
                 values += i == 0 ? "(?, ?)" : ", (?, ?)";
             }
-            const TStatement full =
-                db.Prepare("INSERT INTO " + Identifier(table) + " VALUES " + values);
+            const TStatement full = db.Prepare(Sql("INSERT INTO \"%w\" VALUES ", table) + values);
             std::vector<TLink> pending;
             pending.reserve(RowsPerStatement);
             rows.Drain([&](const TLink& link) {
@@ -584,8 +577,7 @@ void TGeoPackageIndex::Finish() {
                     pending.clear();
                 }
             });
-            const TStatement one =
-                db.Prepare("INSERT INTO " + Identifier(table) + " VALUES (?, ?)");
+            const TStatement one = db.Prepare(Sql("INSERT INTO \"%w\" VALUES (?, ?)", table));
             for (const TLink& link : pending) {
                 sqlite3_bind_int64(one.get(), 1, link.Key);
                 sqlite3_bind_int64(one.get(), 2, link.Node);
@@ -606,9 +598,9 @@ void SetGeoPackageFeatureId(GDALDataset& dataset, OGRLayer& layer, std::int64_t 
                             std::int64_t id) {
     const std::string table = layer.GetName();
     const TDatabase db(dataset, "layer '" + table + "'");
+    const std::string fid = layer.GetFIDColumn();
     const TStatement update =
-        db.Prepare("UPDATE " + Identifier(table) + " SET " + Identifier(layer.GetFIDColumn()) +
-                   " = ? WHERE " + Identifier(layer.GetFIDColumn()) + " = ?");
+        db.Prepare(Sql("UPDATE \"%w\" SET \"%w\" = ? WHERE \"%w\" = ?", table, fid, fid));
     sqlite3_bind_int64(update.get(), 1, id);
     sqlite3_bind_int64(update.get(), 2, written);
     db.Run(update.get());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gdal_priv.h>
+#include <gdal_version.h>
 #include <ogrsf_frmts.h>
 
 #include <cstddef>
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace geodatum {
+
+// From GDAL 3.8 on, a GeoPackage layer written with GDAL's default spatial index creation gets
+// its R-tree built in bulk in memory when the layer is finished, as fast as the packed tree here;
+// this index is then not needed, and the layer keeps GDAL's (not SPATIAL_INDEX=NO, no
+// TGeoPackageIndex). Before 3.8 GDAL inserts each feature into SQLite's R-tree in turn.
+inline constexpr bool GdalBuildsItsOwnIndex = GDAL_VERSION_NUM >= GDAL_COMPUTE_VERSION(3, 8, 0);
 
 // One entry of the R-tree: the feature's id and its bounds as the R-tree keeps them (single
 // precision, the minimum rounded down and the maximum up).

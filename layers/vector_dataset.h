@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Ve
     {".gpx", "GPX"},
     {".fgb", "FlatGeobuf"},
 }};
+
+// The extensions of VectorDrivers in their order, for the texts that name them: joined by
+// separator, the last by last; ".gpkg, .shp, .geojson, .json, .kml, .gpx or .fgb" by default.
+inline std::string VectorExtensionList(std::string_view separator = ", ",
+                                       std::string_view last = " or ") {
+    std::string text;
+    for (std::size_t i = 0; i < VectorDrivers.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == VectorDrivers.size() ? last : separator;
+        }
+        text += VectorDrivers[i].first;
+    }
+    return text;
+}
 
 // A path's extension in lower case, with its dot: ".gpkg"; empty when it has none.
 inline std::string LowerExtension(const std::filesystem::path& path) {

@@ -1,12 +1,11 @@
 // Manual mode: the six questions, the degrees-minutes-seconds sum and the result box.
 #include "manual/manual_entry.h"
 
+#include "engine/angles.h"
 #include "engine/molodensky.h"
 #include "platform/conversions.h"
 #include "platform/cp1252.h"
-#include "platform/float_errors.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -67,20 +66,6 @@ bool AskNumber(TDialogs& dialogs, std::string_view caption, std::string_view pro
         dialogs.MessageBoxA(TBoxOwner::MainWindow, InvalidValueText, InvalidValueCaption,
                             MB_OK | MB_ICONWARNING);
     }
-}
-
-long double DmsToDegrees(long double degrees, long double minutes, long double seconds) {
-    const TFloatGuard guard;
-    // Read through memory so that no arithmetic on them runs before the guard cleared the flags.
-    const long double d = Settle(degrees);
-    const long double minutePart = Settle(minutes) / 60.0L;
-    const long double secondPart = Settle(seconds) / 3600.0L;
-    // The sign bit decides, not d >= 0: "-0" typed for a point less than a degree south or west
-    // of the origin is negative, and its minutes and seconds are taken away.
-    if (!std::signbit(d)) {
-        return Checked(d + minutePart + secondPart);
-    }
-    return Checked(d - minutePart - secondPart);
 }
 
 void ShowResult(TDialogs& dialogs, long double latitude, long double longitude) {

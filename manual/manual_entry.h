@@ -16,13 +16,6 @@ namespace geodatum {
 bool AskNumber(TDialogs& dialogs, std::string_view caption, std::string_view prompt,
                long double& value);
 
-// Decimal degrees of degrees, minutes and seconds: d + m/60 + s/3600 when the sign bit of d is
-// clear, d - m/60 - s/3600 when it is set (negative zero included: "-0" degrees and 30 minutes
-// is -0.5), in extended, the two quotients formed first and then applied to d left to right.
-// Minutes and seconds are not checked for range or sign. Throws EOverflow ("Floating point
-// overflow") when the sum leaves the extended range.
-long double DmsToDegrees(long double degrees, long double minutes, long double seconds);
-
 // Shows the result box "Latitude:    <lat>\nLongitude: <lon>" (FloatToStrF, precision 8, four
 // decimals), caption "Resultados obtidos", information icon, OK, owned by the main window.
 void ShowResult(TDialogs& dialogs, long double latitude, long double longitude);

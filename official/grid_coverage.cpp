@@ -2,15 +2,16 @@
 // that place it, and its first band row after row.
 #include "official/grid_coverage.h"
 
-#include "official/tiff_messages.h"
-
 #include "official/official_error.h"
 
 #include <tiffio.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 namespace geodatum {
@@ -48,16 +49,30 @@ void ExtendTags(TIFF* tiff) {
 
 void DeclareGeoTags() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        ParentExtender = TIFFSetTagExtender(ExtendTags);
-        // Warnings about the GeoTIFF keys would reach standard error.
-        CaptureTiffMessages();
-    });
+    std::call_once(once, [] { ParentExtender = TIFFSetTagExtender(ExtendTags); });
+}
+
+// The handle's own handlers: what libtiff says of a grid that cannot be read becomes the
+// refusal below, and its warnings (GeoTIFF keys it does not know) are dropped; neither reaches
+// standard error nor the process-wide handlers, which keep PROJ's reading of grids.
+int IgnoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) {
+    return 1; // handled
 }
 
 struct TTiffCloser {
     void operator()(TIFF* tiff) const noexcept { TIFFClose(tiff); }
 };
+
+TIFF* OpenTiff(const std::filesystem::path& file) {
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
+        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options) {
+        throw std::bad_alloc();
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), IgnoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreTiffMessage, nullptr);
+    return TIFFOpenExt(file.c_str(), "r", options.get());
+}
 
 [[noreturn]] void Refuse(const std::filesystem::path& file, std::string_view reason) {
     throw EOfficialError("cannot read the grid " + file.string() + ": " + std::string(reason));
@@ -104,7 +119,7 @@ std::filesystem::path FindGridFile(const TProjPaths& paths, const std::string& n
 
 TGridCoverage ReadGridCoverage(const std::filesystem::path& file) {
     DeclareGeoTags();
-    const std::unique_ptr<TIFF, TTiffCloser> tiff(TIFFOpen(file.c_str(), "r"));
+    const std::unique_ptr<TIFF, TTiffCloser> tiff(OpenTiff(file));
     if (!tiff) {
         Refuse(file, "not a TIFF file");
     }

@@ -1,7 +1,7 @@
 // Routes through the transformation table by system name.
 #include "official/table_method.h"
 
-#include "columns/column_converter.h"
+#include "engine/table_row.h"
 #include "official/official_error.h"
 #include "official/systems.h"
 

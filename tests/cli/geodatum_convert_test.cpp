@@ -661,6 +661,9 @@ TEST_F(GeodatumConvert, ListHelpAndVersion) {
     }
     EXPECT_NE(result.Out.find("between 2D systems\nleave the height column unchanged"),
               std::string::npos);
+    EXPECT_NE(result.Out.find("\nAn INPUT that is a GIS dataset (.gpkg .shp .geojson .json .kml "
+                              ".gpx .fgb or a\nfolder) has every vertex"),
+              std::string::npos);
     std::size_t lineStart = 0;
     for (std::size_t end = result.Out.find('\n'); end != std::string::npos;
          end = result.Out.find('\n', lineStart)) {

@@ -1,6 +1,8 @@
 // The command line of geodatum-convert: operands, options, and the usage errors.
 #include "cli/options.h"
 
+#include "layers/vector_dataset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -256,6 +258,17 @@ TEST(CommandLineTest, UsageErrors) {
     ExpectUsageError({"2", "in.txt", "out.txt", "--list"}, "option '--list' must stand alone");
     ExpectUsageError({"--list", "2"}, "extra argument '2'");
     ExpectUsageError({"--help", "--version"}, "option '--version' must stand alone");
+    ExpectUsageError({"--layer", "roads", "2", "in.txt", "out.txt"},
+                     "--layer needs --to and a vector dataset as INPUT (.gpkg, .shp, .geojson, "
+                     ".json, .kml, .gpx, .fgb or a folder)");
+}
+
+// The extensions of GIS datasets as the texts that name them have them, each of the command's
+// and the windows' texts typed out.
+TEST(VectorExtensionList, NamesEveryExtensionInOrder) {
+    EXPECT_EQ(VectorExtensionList(), ".gpkg, .shp, .geojson, .json, .kml, .gpx or .fgb");
+    EXPECT_EQ(VectorExtensionList(", ", ", "), ".gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb");
+    EXPECT_EQ(VectorExtensionList(" ", " "), ".gpkg .shp .geojson .json .kml .gpx .fgb");
 }
 
 } // namespace

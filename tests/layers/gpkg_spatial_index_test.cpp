@@ -298,6 +298,60 @@ TEST_P(GeoPackageIndex, HoldsWhatSqliteWouldAndAnswersQueries) {
     sqlite3_close(db);
 }
 
+// Names are quoted by SQLite's own printf: a layer, a geometry column and an id column whose
+// names hold both kinds of quote get their tree packed, their triggers back and an id of -1 set.
+class GeoPackageIndexNames : public testing::ScratchFolderTest {};
+
+TEST_F(GeoPackageIndexNames, QuotedBySqlite) {
+    GDALAllRegister();
+    const std::string path = Path("quoted.gpkg");
+    const std::string table = "o'brien \"marks\"";
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
+    GDALDataset* dataset = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_NE(dataset, nullptr);
+    OGRSpatialReference system;
+    system.importFromEPSG(4674);
+    const char* options[] = {"SPATIAL_INDEX=NO", "GEOMETRY_NAME=g'eom\"", "FID=f\"i'd", nullptr};
+    OGRLayer* layer =
+        dataset->CreateLayer(table.c_str(), &system, wkbPoint, const_cast<char**>(options));
+    ASSERT_NE(layer, nullptr);
+    {
+        TGeoPackageIndex index(*dataset, *layer);
+        ASSERT_EQ(dataset->StartTransaction(), OGRERR_NONE);
+        for (const std::int64_t id : {std::int64_t{5}, std::int64_t{-1}}) {
+            OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+            feature->SetFID(id);
+            feature->SetGeometryDirectly(new OGRPoint(-47.0 - static_cast<double>(id), -15.0));
+            ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+            if (id == OGRNullFID) {
+                SetGeoPackageFeatureId(*dataset, *layer, feature->GetFID(), id);
+            }
+            OGREnvelope envelope;
+            feature->GetGeometryRef()->getEnvelope(&envelope);
+            index.Add(id, envelope);
+            OGRFeature::DestroyFeature(feature);
+        }
+        index.Finish();
+        ASSERT_EQ(dataset->CommitTransaction(), OGRERR_NONE);
+    }
+    GDALClose(dataset);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    // The names written out by hand, each quote doubled.
+    EXPECT_EQ(Text(db, "SELECT rtreecheck('rtree_o''brien \"marks\"_g''eom\"')"), "ok");
+    EXPECT_TRUE(
+        Rows(db, "SELECT * FROM \"rtree_o'brien \"\"marks\"\"_g'eom\"\"\" ORDER BY id") ==
+        (std::vector<Entry>{{-1, -46.0, -46.0, -15.0, -15.0}, {5, -52.0, -52.0, -15.0, -15.0}}));
+    EXPECT_EQ(Text(db, "SELECT group_concat(\"f\"\"i'd\") FROM (SELECT * FROM \"o'brien "
+                       "\"\"marks\"\"\" ORDER BY 1)"),
+              "-1,5");
+    EXPECT_EQ(Text(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = "
+                       "'rtree_o''brien \"marks\"_g''eom\"_insert'"),
+              "1");
+    sqlite3_close(db);
+}
+
 // Nodes of the default 4096-byte page hold 51 entries: one node, a root over two leaves, three
 // levels, in memory; then through temporary files: the leaves' level in a few runs, in more runs
 // than one merge takes (86 of 40 entries, merged 64 at a time), and every level in runs of 3.

@@ -4,6 +4,7 @@
 
 #include "official/official_error.h"
 #include "official/official_test_support.h"
+#include "official/tiff_messages.h"
 #include "official_window/window_test_files.h"
 
 #include <gtest/gtest.h>
@@ -72,17 +73,24 @@ TEST(ReadGridCoverage, CellsWithoutDataAreNotCovered) {
     EXPECT_EQ(coverage.HasData, expected);
 }
 
+// libtiff's complaint goes to the reading's own handler: neither to standard error nor into the
+// process-wide handler's message, which is PROJ's reading's to tell.
 TEST(ReadGridCoverage, RefusesWhatIsNoGrid) {
     testing::ScratchFolder folder;
     const std::filesystem::path text = folder.Path() / "grid.tif";
     testing::WriteFile(text, "not a grid\n");
+    CaptureTiffMessages();
+    ClearTiffMessage();
+    ::testing::internal::CaptureStderr();
     try {
         ReadGridCoverage(text);
-        FAIL() << "no error";
+        ADD_FAILURE() << "no error";
     } catch (const EOfficialError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "cannot read the grid " + text.string() + ": not a TIFF file");
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(LastTiffMessage(), "");
 }
 
 TEST(GridFileOf, FindsTheGridAnOperationNamesAndWhereItLies) {
