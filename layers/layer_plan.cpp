@@ -95,8 +95,8 @@ GDALDriver* OutputDriver(const std::string& input, const std::string& output,
         }
         if (name.empty()) {
             throw ELayerError("cannot tell the format of " + Quoted(output) +
-                              " from its extension: use .gpkg, .shp, .geojson, .json, .kml, "
-                              ".gpx or .fgb, or give --format DRIVER");
+                              " from its extension: use " + VectorExtensionList() +
+                              ", or give --format DRIVER");
         }
     }
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(name.c_str());

@@ -133,7 +133,7 @@ public:
         m_declaredCount =
             m_layer.TestCapability(OLCFastFeatureCount) != 0 ? m_layer.GetFeatureCount(FALSE) : -1;
         m_recode = !m_settings.InputEncoding.empty() && !translation.InputShapefile;
-        if (translation.DriverName == "GPKG" && m_out.GetLayerDefn()->GetGeomFieldCount() > 0) {
+        if (made.OwnIndex && m_out.GetLayerDefn()->GetGeomFieldCount() > 0) {
             m_index.emplace(*translation.Written, m_out);
         }
     }

@@ -1,6 +1,8 @@
 // The output layer of one input layer, with what the copying needs to know of it.
 #include "layers/target_layer.h"
 
+#include "layers/gpkg_spatial_index.h"
+
 #include "official/geodesic_distance.h"
 
 #include <ogr_spatialref.h>
@@ -27,6 +29,7 @@ TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
     const std::string name = layer.GetName();
     OGRFeatureDefn* definition = layer.GetLayerDefn();
     const bool table = plan.Converter == nullptr;
+    TTargetLayer made;
     std::vector<std::string> options;
     if (driverName == "GPKG") {
         if (std::string(layer.GetFIDColumn()).size() > 0) {
@@ -35,8 +38,13 @@ TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
         if (std::string(layer.GetGeometryColumn()).size() > 0) {
             options.push_back(std::string("GEOMETRY_NAME=") + layer.GetGeometryColumn());
         }
-        // Made once the features are written (TGeoPackageIndex).
-        options.push_back("SPATIAL_INDEX=NO");
+        // From GDAL 3.8 on, GDAL bulk-loads its own index; before, ours is made once the
+        // features are written (TGeoPackageIndex). Ours also where an id -1 is kept, which is
+        // set after GDAL wrote the row.
+        made.OwnIndex = !GdalBuildsItsOwnIndex || std::string(layer.GetFIDColumn()).size() > 0;
+        if (made.OwnIndex) {
+            options.push_back("SPATIAL_INDEX=NO");
+        }
     }
     if (driverName == "FlatGeobuf") {
         // GDAL's FlatGeobuf writer keeps every feature's index entry in memory: a large layer
@@ -55,7 +63,6 @@ TTargetLayer CreateTargetLayer(GDALDataset& written, const TLayerPlan& plan,
         optionPointers.push_back(option.data());
     }
     optionPointers.push_back(nullptr);
-    TTargetLayer made;
     OGRwkbGeometryType geometryType = layer.GetGeomType();
     if (!curves) {
         geometryType = OGR_GT_GetLinear(geometryType);

@@ -19,6 +19,7 @@ struct TTargetLayer {
     // Single geometries become this multi type (a Shapefile's polygon layer holds multipolygons
     // too); wkbUnknown for none.
     OGRwkbGeometryType PromoteTo = wkbUnknown;
+    bool OwnIndex = false; // a GeoPackage layer whose spatial index TGeoPackageIndex makes
 };
 
 // Creates the output layer of plan in written: its fields, the map from the input's, and
