@@ -90,7 +90,8 @@ struct TModuleFile {
 // closed, and the loader hands the same handle to a second open of the same file), checks its
 // stamp against stamp, and returns the table its entry gives. Never throws: table is null on
 // failure, with the error OutOfMemory when memory ran out, else Failed with "WHAT cannot be
-// loaded: FILE: the reason" (the loader's, OtherBuildReason, or the entry missing).
+// loaded: FILE: the reason" (the loader's, or OtherBuildReason for a stamp missing or not this
+// build's, or an entry missing). A module refused for its stamp stays loaded, unused.
 struct TModuleOpening {
     const void* Table = nullptr;
     TModuleError Error;
