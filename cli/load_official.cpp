@@ -1,15 +1,12 @@
-// Finding and opening the module of the official transformations with the dynamic loader.
+// Finding and opening the module of the official transformations, and its errors thrown again.
 #include "cli/load_official.h"
 
 #include "official/official_error.h"
 
 #include "platform/module_file.h"
 
-#include <string>
 #include <string_view>
-#include <system_error>
-
-#include <dlfcn.h>
+#include <utility>
 
 namespace geodatum {
 
@@ -20,53 +17,78 @@ namespace {
 constexpr std::string_view ModuleFromProgramDirectory = GEODATUM_MODULE_FROM_BINDIR;
 constexpr std::string_view BuildTreeModuleFromProgramDirectory = GEODATUM_BUILD_MODULE_FROM_BINDIR;
 
-// Whether the loader's reason is memory, or address space, running out: it maps every library
-// the module needs, and says so in its own words.
-bool IsOutOfMemory(std::string_view reason) {
-    for (const std::string_view words : {"Cannot allocate memory", "failed to map segment",
-                                         "cannot map zero-fill pages", "out of memory"}) {
-        if (reason.find(words) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-const TOfficialModule& Open() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path path =
-        OfficialModuleNextTo(error ? std::filesystem::path() : program);
-    // Bound now: a library missing is said here, not at the first call. Kept open for the
-    // program's life, its objects in use until the end.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const char* reason = handle == nullptr ? dlerror() : nullptr;
-    auto entry = handle != nullptr
-                     ? reinterpret_cast<TOfficialModuleEntry>(dlsym(handle, OfficialModuleEntry))
-                     : nullptr;
-    const TOfficialModule* module = entry != nullptr ? entry() : nullptr;
-    if (module != nullptr && module->Version == OfficialModuleVersion) {
-        return *module;
-    }
-    const std::string why = reason != nullptr ? reason : "not a module of this program's build";
-    if (IsOutOfMemory(why)) {
-        throw EOfficialError(std::string(OutOfMemoryMessage));
-    }
-    throw EOfficialError("the official transformations cannot be loaded: " + path.string() + ": " +
-                         why);
+const TOfficialModule& OpenBesideProgram() {
+    // Kept for the program's life, as the module is.
+    static const TOfficialModule module =
+        OpenOfficialModule(OfficialModuleNextTo(RunningProgram()));
+    return module;
 }
 
 } // namespace
+
+TSystemsConversion::TSystemsConversion(std::unique_ptr<TModuleConversion> conversion)
+    : m_conversion(std::move(conversion)) {}
+
+const TColumnOptions& TSystemsConversion::ColumnOptions() const noexcept {
+    return m_conversion->ColumnOptions();
+}
+
+void TSystemsConversion::WatchLines(TLineWarnings* warnings) noexcept {
+    m_conversion->WatchLines(warnings);
+}
+
+TChunkConverter TSystemsConversion::ChunkConverter(int worker, const TColumnLayout& layout) {
+    TModuleChunkConverter converter;
+    ThrowModuleError<EOfficialError>(m_conversion->ChunkConverter(worker, layout, converter));
+    return [converter = std::move(converter)](std::string_view text, std::int64_t firstLine,
+                                              std::string& out, std::vector<TLineError>& errors) {
+        TChunkResult result;
+        ThrowModuleError<EOfficialError>(converter(text, firstLine, out, errors, result));
+        return result;
+    };
+}
+
+std::string TSystemsConversion::Report() const {
+    std::string report;
+    ThrowModuleError<EOfficialError>(m_conversion->Report(report));
+    return report;
+}
+
+std::string TOfficialModule::SystemsText() const {
+    std::string text;
+    ThrowModuleError<EOfficialError>(m_table->SystemsText(text));
+    return text;
+}
+
+std::string TOfficialModule::OperationsText(std::string_view from, std::string_view to) const {
+    std::string text;
+    ThrowModuleError<EOfficialError>(m_table->OperationsText(from, to, text));
+    return text;
+}
+
+std::unique_ptr<TSystemsConversion>
+TOfficialModule::StartConversion(const TSystemsSettings& settings,
+                                 const TColumnOptions& columns) const {
+    std::unique_ptr<TModuleConversion> conversion;
+    ThrowModuleError<EOfficialError>(m_table->StartConversion(settings, columns, conversion));
+    return std::make_unique<TSystemsConversion>(std::move(conversion));
+}
 
 std::filesystem::path OfficialModuleNextTo(const std::filesystem::path& program) {
     return ModuleFileNextTo(program, ModuleFromProgramDirectory,
                             BuildTreeModuleFromProgramDirectory);
 }
 
+TOfficialModule OpenOfficialModule(const std::filesystem::path& file) {
+    const TModuleOpening opening =
+        OpenModule({file, OfficialModuleEntry, "the official transformations"});
+    ThrowModuleError<EOfficialError>(opening.Error);
+    return TOfficialModule(*static_cast<const TOfficialModuleTable*>(opening.Table));
+}
+
 const TOfficialModule& OfficialModule() {
     // Opened by the first caller; a failure is thrown again to the next.
-    static const TOfficialModule* const module = &Open();
-    return *module;
+    return OpenBesideProgram();
 }
 
 } // namespace geodatum

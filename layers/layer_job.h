@@ -3,7 +3,7 @@
 // loads GDAL only when it runs a job.
 #pragma once
 
-#include "layers/layers_module.h"
+#include "layers/load_layers.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,26 +1,34 @@
 // The entry of the GIS layers' module: the conversion with the PROJ paths it is given, else the
-// running program's.
+// running program's, every exception caught into the error returned.
 #include "layers/layers_module.h"
 
 namespace geodatum {
 
 namespace {
 
-TLayerRun ModuleConvertLayers(const std::string& input, const std::string& output,
-                              const TLayerSettings& settings, const TProjPaths* paths) {
-    return paths != nullptr ? ConvertLayers(input, output, settings, *paths)
-                            : ConvertLayers(input, output, settings);
+TModuleError ModuleConvertLayers(const std::string& input, const std::string& output,
+                                 const TLayerSettings& settings, const TProjPaths* paths,
+                                 TLayerRun& run) noexcept {
+    return CatchModuleError([&] {
+        run = paths != nullptr ? ConvertLayers(input, output, settings, *paths)
+                               : ConvertLayers(input, output, settings);
+    });
 }
 
-constexpr TLayersModule Module{LayersModuleVersion, ModuleConvertLayers};
+constexpr TLayersModuleTable Table{ModuleConvertLayers};
 
 } // namespace
 
 } // namespace geodatum
 
-extern "C" __attribute__((visibility("default"))) const geodatum::TLayersModule*
-GeodatumLayersModule();
+extern "C" __attribute__((visibility("default"))) const void* GeodatumLayersModule() noexcept;
+extern "C" __attribute__((visibility("default"))) const char* GeodatumModuleStamp() noexcept;
 
-extern "C" const geodatum::TLayersModule* GeodatumLayersModule() {
-    return &geodatum::Module;
+extern "C" const void* GeodatumLayersModule() noexcept {
+    return &geodatum::Table;
+}
+
+// The string_view of a string literal: NUL-terminated.
+extern "C" const char* GeodatumModuleStamp() noexcept {
+    return geodatum::ModuleBuildStamp().data();
 }

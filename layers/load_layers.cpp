@@ -1,13 +1,9 @@
-// Finding and opening the module of GIS layers with the dynamic loader.
+// Finding and opening the module of GIS layers, and its errors thrown again.
 #include "layers/load_layers.h"
 
 #include "platform/module_file.h"
 
-#include <string>
 #include <string_view>
-#include <system_error>
-
-#include <dlfcn.h>
 
 namespace geodatum {
 
@@ -19,38 +15,31 @@ constexpr std::string_view ModuleFromProgramDirectory = GEODATUM_LAYERS_MODULE_F
 constexpr std::string_view BuildTreeModuleFromProgramDirectory =
     GEODATUM_BUILD_LAYERS_MODULE_FROM_BINDIR;
 
-const TLayersModule& OpenBesideProgram() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return OpenLayersModule(LayersModuleNextTo(error ? std::filesystem::path() : program));
-}
-
 } // namespace
+
+TLayerRun TLayersModule::ConvertLayers(const std::string& input, const std::string& output,
+                                       const TLayerSettings& settings,
+                                       const TProjPaths* paths) const {
+    TLayerRun run;
+    ThrowModuleError<ELayerError>(m_table->ConvertLayers(input, output, settings, paths, run));
+    return run;
+}
 
 std::filesystem::path LayersModuleNextTo(const std::filesystem::path& program) {
     return ModuleFileNextTo(program, ModuleFromProgramDirectory,
                             BuildTreeModuleFromProgramDirectory);
 }
 
-const TLayersModule& OpenLayersModule(const std::filesystem::path& file) {
-    // Bound now: a library missing is said here, not at the first call. Never closed: the
-    // loader hands the same handle to a second open of the same file.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const char* reason = handle == nullptr ? dlerror() : nullptr;
-    auto entry = handle != nullptr
-                     ? reinterpret_cast<TLayersModuleEntry>(dlsym(handle, LayersModuleEntry))
-                     : nullptr;
-    const TLayersModule* module = entry != nullptr ? entry() : nullptr;
-    if (module != nullptr && module->Version == LayersModuleVersion) {
-        return *module;
-    }
-    throw ELayerError("GIS layers cannot be loaded: " + file.string() + ": " +
-                      (reason != nullptr ? reason : "not a module of this program's build"));
+TLayersModule OpenLayersModule(const std::filesystem::path& file) {
+    const TModuleOpening opening = OpenModule({file, LayersModuleEntry, "GIS layers"});
+    ThrowModuleError<ELayerError>(opening.Error);
+    return TLayersModule(*static_cast<const TLayersModuleTable*>(opening.Table));
 }
 
 const TLayersModule& LayersModule() {
-    static const TLayersModule* const module = &OpenBesideProgram();
-    return *module;
+    // Opened by the first caller; a failure is thrown again to the next.
+    static const TLayersModule module = OpenLayersModule(LayersModuleNextTo(RunningProgram()));
+    return module;
 }
 
 } // namespace geodatum

@@ -1,53 +1,69 @@
 // The module of the official transformations: TSystemsRun and the listings behind the entry the
-// batch command looks up.
+// batch command looks up, every exception caught into the error returned.
 #include "official/official_module.h"
 
 namespace geodatum {
 
 namespace {
 
-class TModuleConversion final : public TSystemsConversion {
+class TRunConversion final : public TModuleConversion {
 public:
-    TModuleConversion(const TSystemsSettings& settings, const TColumnOptions& columns)
+    TRunConversion(const TSystemsSettings& settings, const TColumnOptions& columns)
         : m_run(settings, columns) {}
 
     const TColumnOptions& ColumnOptions() const noexcept override { return m_run.ColumnOptions(); }
 
     void WatchLines(TLineWarnings* warnings) noexcept override { m_run.WatchLines(warnings); }
 
-    TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout) override {
-        return m_run.ChunkConverter(worker, layout);
+    TModuleError ChunkConverter(int worker, const TColumnLayout& layout,
+                                TModuleChunkConverter& converter) noexcept override {
+        return CatchModuleError([&] {
+            converter = [chunk = m_run.ChunkConverter(worker, layout)](
+                            std::string_view text, std::int64_t firstLine, std::string& out,
+                            std::vector<TLineError>& errors, TChunkResult& result) {
+                return CatchModuleError([&] { result = chunk(text, firstLine, out, errors); });
+            };
+        });
     }
 
-    std::string Report() const override { return m_run.Report(); }
+    TModuleError Report(std::string& report) const noexcept override {
+        return CatchModuleError([&] { report = m_run.Report(); });
+    }
 
 private:
     TSystemsRun m_run;
 };
 
-std::string ModuleSystemsText() {
-    return SystemsText();
+TModuleError ModuleSystemsText(std::string& text) noexcept {
+    return CatchModuleError([&] { text = SystemsText(); });
 }
 
-std::string ModuleOperationsText(std::string_view from, std::string_view to) {
-    return OperationsText(from, to);
+TModuleError ModuleOperationsText(std::string_view from, std::string_view to,
+                                  std::string& text) noexcept {
+    return CatchModuleError([&] { text = OperationsText(from, to); });
 }
 
-std::unique_ptr<TSystemsConversion> StartConversion(const TSystemsSettings& settings,
-                                                    const TColumnOptions& columns) {
-    return std::make_unique<TModuleConversion>(settings, columns);
+TModuleError ModuleStartConversion(const TSystemsSettings& settings, const TColumnOptions& columns,
+                                   std::unique_ptr<TModuleConversion>& conversion) noexcept {
+    return CatchModuleError(
+        [&] { conversion = std::make_unique<TRunConversion>(settings, columns); });
 }
 
-constexpr TOfficialModule Module{OfficialModuleVersion, ModuleSystemsText, ModuleOperationsText,
-                                 StartConversion};
+constexpr TOfficialModuleTable Table{ModuleSystemsText, ModuleOperationsText,
+                                     ModuleStartConversion};
 
 } // namespace
 
 } // namespace geodatum
 
-extern "C" __attribute__((visibility("default"))) const geodatum::TOfficialModule*
-GeodatumOfficialModule();
+extern "C" __attribute__((visibility("default"))) const void* GeodatumOfficialModule() noexcept;
+extern "C" __attribute__((visibility("default"))) const char* GeodatumModuleStamp() noexcept;
 
-extern "C" const geodatum::TOfficialModule* GeodatumOfficialModule() {
-    return &geodatum::Module;
+extern "C" const void* GeodatumOfficialModule() noexcept {
+    return &geodatum::Table;
+}
+
+// The string_view of a string literal: NUL-terminated.
+extern "C" const char* GeodatumModuleStamp() noexcept {
+    return geodatum::ModuleBuildStamp().data();
 }

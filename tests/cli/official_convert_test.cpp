@@ -81,11 +81,12 @@ protected:
 
     // An installation of the program in the scratch folder, under PREFIX: bin/geodatum-convert,
     // the module of the official transformations where an installation has it (unless without
-    // it), and the bundled grids as the build has them, the grid NAME damaged by damage (given
-    // the file's path), none at all without a name.
+    // it; the file standIn in its place when given, as the GIS layers' module too), and the
+    // bundled grids as the build has them, the grid NAME damaged by damage (given the file's
+    // path), none at all without a name.
     std::string InstallCopy(const std::string& prefix, const std::string& name = "",
                             void (*damage)(const std::filesystem::path&) = nullptr,
-                            bool withModule = true) {
+                            bool withModule = true, const std::string& standIn = "") {
         const std::filesystem::path program = Path(prefix + "/bin/geodatum-convert");
         std::filesystem::create_directories(program.parent_path());
         std::filesystem::copy_file(GEODATUM_CONVERT_PATH, program);
@@ -93,7 +94,11 @@ protected:
             const std::filesystem::path module =
                 (program.parent_path() / GEODATUM_MODULE_FROM_BINDIR).lexically_normal();
             std::filesystem::create_directories(module.parent_path());
-            std::filesystem::copy_file(GEODATUM_OFFICIAL_MODULE_PATH, module);
+            std::filesystem::copy_file(
+                standIn.empty() ? std::string(GEODATUM_OFFICIAL_MODULE_PATH) : standIn, module);
+            if (!standIn.empty()) {
+                std::filesystem::copy_file(standIn, module.parent_path() / "geodatum-layers.so");
+            }
         }
         if (!name.empty()) {
             const std::filesystem::path built =
@@ -502,6 +507,68 @@ TEST_F(OfficialConvert, PointOutsideTheProjectedTargetsAreaFailsOnItsLine) {
               "hemisphere between 80°S and equator, onshore and offshore. Brazil. (bounding box "
               "west -48, south -80, east -42, north 0)\n"
               "geodatum-convert: 1 of 2 lines left out.\n");
+}
+
+// What a module returns as an error, in place of throwing it, is what the command prints, as
+// the real modules' refusals are (RefusalAtStartLeavesTheOutputAlone): a stand-in for both
+// modules refuses each call; a module of another build is refused whole, named by its path.
+TEST_F(OfficialConvert, ModuleErrorsAreSaidAsTheCommandsOwn) {
+    const std::string standIn =
+        InstallCopy("stand-in", "", nullptr, true, GEODATUM_STAND_IN_MODULE_PATH);
+    const std::string other =
+        InstallCopy("other", "", nullptr, true, GEODATUM_OTHER_BUILD_MODULE_PATH);
+    const std::filesystem::path otherModules =
+        (std::filesystem::path(other).parent_path() / GEODATUM_MODULE_FROM_BINDIR)
+            .lexically_normal()
+            .parent_path();
+    const std::string input = Write("in.csv", "lat,lon\n-23.55,-46.63\n");
+    const std::string roads = Write("roads.gpkg", "");
+    const std::string noMemory = Write("no memory.gpkg", "");
+    const struct {
+        std::vector<std::string> Options;
+        std::string Program;
+        std::string Err;
+    } cases[] = {
+        {{"--systems"}, standIn, "geodatum-convert: out of memory\n"},
+        {{"--operations", "FOO", "SIRGAS2000"},
+         standIn,
+         "geodatum-convert: unknown system 'FOO'\n"},
+        {{"--from", "SAD96", "--to", "SIRGAS2000", input, Path("out.csv")},
+         standIn,
+         "geodatum-convert: unknown system 'SAD96'\n"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", input, Path("out.csv")},
+         standIn,
+         // A chunk failing whole has no line to name: a conversion error, in the default
+         // error text.
+         "geodatum-convert: grid br_ibge_SAD69_003.tif could not be read: PROJ cannot open "
+         "it.\n"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", roads, Path("out.gpkg")},
+         standIn,
+         "geodatum-convert: layer 'roads' declares EPSG:4326 (WGS 84), not SAD69 (EPSG:4618) "
+         "given with --from\n"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", noMemory, Path("out.gpkg")},
+         standIn,
+         "geodatum-convert: out of memory\n"},
+        {{"--systems"},
+         other,
+         "geodatum-convert: the official transformations cannot be loaded: " +
+             (otherModules / "geodatum-official.so").string() +
+             ": the module belongs to another build of geodatum\n"},
+        {{"--from", "SAD69", "--to", "SIRGAS2000", roads, Path("out.gpkg")},
+         other,
+         "geodatum-convert: GIS layers cannot be loaded: " +
+             (otherModules / "geodatum-layers.so").string() +
+             ": the module belongs to another build of geodatum\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Options));
+        const RunResult result = Run(c.Options, c.Program);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_FALSE(std::filesystem::exists(Path("out.gpkg")));
+        std::filesystem::remove(Path("out.csv"));
+    }
 }
 
 // Memory running out is said as such, wherever it runs out: under a range of address-space

@@ -49,7 +49,15 @@ TLayerRun StandInConvert(const std::string& input, const std::string& output,
     return ModuleBehaviour(settings);
 }
 
-constexpr TLayersModule StandIn{LayersModuleVersion, StandInConvert};
+// As the module's entry does: what the conversion throws returned as data.
+TModuleError StandInEntry(const std::string& input, const std::string& output,
+                          const TLayerSettings& settings, const TProjPaths* paths,
+                          TLayerRun& run) noexcept {
+    return CatchModuleError([&] { run = StandInConvert(input, output, settings, paths); });
+}
+
+constexpr TLayersModuleTable StandInTable{StandInEntry};
+constexpr TLayersModule StandIn(StandInTable);
 
 const TLayersModule& StandInSource() {
     return StandIn;

@@ -32,7 +32,8 @@ using testing::WriteFile;
 
 // The build tree's module: the program's loader looks beside the program, not beside a test.
 const TLayersModule& BuildTreeLayers() {
-    return OpenLayersModule(GEODATUM_LAYERS_MODULE_PATH);
+    static const TLayersModule module = OpenLayersModule(GEODATUM_LAYERS_MODULE_PATH);
+    return module;
 }
 
 // A layer of features in system epsg, each given as WKT, with a text field.
@@ -191,19 +192,20 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
 // A stand-in module that reports a quarter done, then waits for the stop the window's Cancel
 // sets: the progress bar follows, and the summary says nothing was written.
 const TLayersModule& WaitingForStop() {
-    static constexpr TLayersModule module{
-        LayersModuleVersion, [](const std::string&, const std::string&,
-                                const TLayerSettings& settings, const TProjPaths*) {
+    static constexpr TLayersModuleTable table{[](const std::string&, const std::string&,
+                                                 const TLayerSettings& settings, const TProjPaths*,
+                                                 TLayerRun& run) noexcept {
+        return CatchModuleError([&] {
             settings.Progress(1, 4);
             const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (settings.Stop->load() == 0 && std::chrono::steady_clock::now() < give_up) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            TLayerRun run;
             run.Features = 1;
             run.Interrupted = settings.Stop->load() != 0;
-            return run;
-        }};
+        });
+    }};
+    static constexpr TLayersModule module(table);
     return module;
 }
 
