@@ -12,6 +12,7 @@
 #include "official_ui/file_chooser.h"
 #include "official_ui/locator_widget.h"
 #include "official_ui/preview_model.h"
+#include "official_ui/systems_bar.h"
 #include "platform/safe_output.h"
 
 #include <QApplication>
@@ -41,21 +42,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <new>
 
 namespace geodatum {
 
 namespace {
 
 // The keys of the settings kept between runs.
-const QString FromKey = QStringLiteral("systems/from");
-const QString ToKey = QStringLiteral("systems/to");
-const QString DecimalsKey = QStringLiteral("point/decimals");
 const QString InputFolderKey = QStringLiteral("folders/input");
 const QString OutputFolderKey = QStringLiteral("folders/output");
-
-// A first run converts from SAD69 to SIRGAS 2000.
-constexpr std::string_view DefaultFrom = "SAD69";
-constexpr std::string_view DefaultTo = "SIRGAS2000";
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -83,40 +78,18 @@ QString Dms(long double latitude, long double longitude) {
     return FromUtf8(text);
 }
 
-// The systems a picker lists: the named systems, then the UTM zones that cover Brazil.
-QStringList SystemNames() {
-    QStringList names;
-    for (const TNamedSystem& system : NamedSystems) {
-        names << FromUtf8(system.Name);
+// What a failure thrown past the conversion says: memory running out as the rest of the program
+// says it.
+QString FailureText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return FromUtf8(OutOfMemoryMessage);
     }
-    for (const TUtmZone& zone : BrazilUtmZones()) {
-        names << QString::fromStdString(zone.Name);
-    }
-    return names;
-}
-
-QString SystemStatus(const TSystemInfo& system) {
-    return QStringLiteral("EPSG:%1 — %2")
-        .arg(system.EpsgCode)
-        .arg(QString::fromStdString(system.ProjName));
+    return QString::fromUtf8(error.what());
 }
 
 TCoordinateUnit UnitOf(const TSystemInfo& system) {
     return system.Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
                                                  : TCoordinateUnit::Degrees;
-}
-
-// Makes the answerer of a pair off the GUI thread: PROJ's database and its operations take
-// longer to set up than a window may wait.
-TAnswererResult MakeAnswerer(const TProjPaths& paths, const std::string& from,
-                             const std::string& to) {
-    TAnswererResult result;
-    try {
-        result.Answerer = std::make_shared<TPointAnswerer>(paths, from, to);
-    } catch (const EOfficialError& error) {
-        result.Problem = QString::fromUtf8(error.what());
-    }
-    return result;
 }
 
 } // namespace
@@ -130,30 +103,13 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
     auto* layout = new QVBoxLayout(central);
     setCentralWidget(central);
 
-    BuildSystems();
     BuildPoint();
     BuildFile();
 
-    auto* systemsBox = new QGroupBox(tr("Systems"), central);
-    auto* systemsGrid = new QGridLayout(systemsBox);
-    auto* fromLabel = new QLabel(tr("&From:"), systemsBox);
-    fromLabel->setBuddy(m_fromPicker);
-    auto* toLabel = new QLabel(tr("&To:"), systemsBox);
-    toLabel->setBuddy(m_toPicker);
-    auto* decimalsLabel = new QLabel(tr("Deci&mals:"), systemsBox);
-    decimalsLabel->setBuddy(m_decimalsSpin);
-    systemsGrid->addWidget(fromLabel, 0, 0);
-    systemsGrid->addWidget(m_fromPicker, 0, 1);
-    systemsGrid->addWidget(m_swapButton, 0, 2, 2, 1);
-    systemsGrid->addWidget(toLabel, 0, 3);
-    systemsGrid->addWidget(m_toPicker, 0, 4);
-    systemsGrid->addWidget(decimalsLabel, 0, 5);
-    systemsGrid->addWidget(m_decimalsSpin, 0, 6);
-    systemsGrid->addWidget(m_fromStatus, 1, 0, 1, 2);
-    systemsGrid->addWidget(m_toStatus, 1, 3, 1, 4);
-    systemsGrid->setColumnStretch(1, 1);
-    systemsGrid->setColumnStretch(4, 1);
-    layout->addWidget(systemsBox);
+    m_systems = new TSystemsBar(m_settings, m_paths, central);
+    connect(m_systems, &TSystemsBar::PairChanged, this, &TOfficialWindow::OnPairChanged);
+    connect(m_systems, &TSystemsBar::DecimalsChanged, this, &TOfficialWindow::OnPointChanged);
+    layout->addWidget(m_systems);
 
     auto* pointBox = new QGroupBox(tr("One point"), central);
     auto* pointLayout = new QHBoxLayout(pointBox);
@@ -237,70 +193,16 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
     SetTabOrder();
     resize(860, 780);
 
-    connect(&m_answererWatcher, &QFutureWatcher<TAnswererResult>::finished, this,
-            &TOfficialWindow::OnAnswererMade);
-    connect(&m_conversionWatcher, &QFutureWatcher<TSystemsFileSummary>::finished, this,
-            &TOfficialWindow::OnConversionDone);
-    connect(&m_layerWatcher, &QFutureWatcher<TLayerJobSummary>::finished, this,
-            &TOfficialWindow::OnLayersDone);
-
-    // The last pair, or SAD69 to SIRGAS 2000 on a first run.
-    {
-        const QSignalBlocker fromBlocker(m_fromPicker);
-        const QSignalBlocker toBlocker(m_toPicker);
-        m_fromPicker->setEditText(m_settings.value(FromKey, FromUtf8(DefaultFrom)).toString());
-        m_toPicker->setEditText(m_settings.value(ToKey, FromUtf8(DefaultTo)).toString());
-    }
-    OnSystemTextChanged();
+    m_systems->Start();
     // A user can type a point at once.
     m_pointEdit->setFocus(Qt::OtherFocusReason);
 }
 
 TOfficialWindow::~TOfficialWindow() {
     m_stop.store(1);
-    m_conversionWatcher.waitForFinished();
-    m_layerWatcher.waitForFinished();
-    m_answererWatcher.waitForFinished();
-}
-
-bool TOfficialWindow::Converting() const noexcept {
-    return m_conversionWatcher.isRunning() || m_layerWatcher.isRunning();
-}
-
-void TOfficialWindow::BuildSystems() {
-    const QStringList names = SystemNames();
-    for (QComboBox** picker : {&m_fromPicker, &m_toPicker}) {
-        *picker = new QComboBox(this);
-        (*picker)->setEditable(true);
-        (*picker)->setInsertPolicy(QComboBox::NoInsert);
-        (*picker)->addItems(names);
-        (*picker)->setMinimumContentsLength(16);
-        (*picker)->setToolTip(tr("A system of the list, or EPSG: and its code"));
-        connect(*picker, &QComboBox::editTextChanged, this, &TOfficialWindow::OnSystemTextChanged);
-    }
-    m_fromPicker->setObjectName(QStringLiteral("fromSystem"));
-    m_toPicker->setObjectName(QStringLiteral("toSystem"));
-    m_fromStatus = new QLabel(this);
-    m_fromStatus->setObjectName(QStringLiteral("fromStatus"));
-    m_toStatus = new QLabel(this);
-    m_toStatus->setObjectName(QStringLiteral("toStatus"));
-    for (QLabel* status : {m_fromStatus, m_toStatus}) {
-        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        status->setWordWrap(true);
-    }
-    m_swapButton = new QToolButton(this);
-    m_swapButton->setObjectName(QStringLiteral("swapSystems"));
-    m_swapButton->setText(tr("⇄ S&wap"));
-    m_swapButton->setToolTip(tr("Swap the two systems"));
-    connect(m_swapButton, &QToolButton::clicked, this, &TOfficialWindow::OnSwap);
-
-    m_decimalsSpin = new QSpinBox(this);
-    m_decimalsSpin->setObjectName(QStringLiteral("decimals"));
-    m_decimalsSpin->setRange(0, MaxDecimals);
-    m_decimalsSpin->setValue(
-        std::clamp(m_settings.value(DecimalsKey, DefaultDegreeDecimals).toInt(), 0, MaxDecimals));
-    m_decimalsSpin->setToolTip(tr("Decimals of degrees; metres get 3"));
-    connect(m_decimalsSpin, &QSpinBox::valueChanged, this, &TOfficialWindow::OnDecimalsChanged);
+    m_conversion.waitForFinished();
+    m_layerRun.waitForFinished();
+    m_coverageRead.waitForFinished();
 }
 
 void TOfficialWindow::BuildPoint() {
@@ -425,82 +327,35 @@ void TOfficialWindow::BuildFile() {
 }
 
 void TOfficialWindow::SetTabOrder() {
-    QWidget* const order[] = {
-        m_fromPicker,          m_swapButton,        m_toPicker,
-        m_decimalsSpin,        m_pointEdit,         m_firstEdit,
-        m_secondEdit,          m_dmsEdit,           m_operationEdit,
-        m_accuracyEdit,        m_copyButton,        m_tableEdit,
-        m_inputEdit,           m_inputBrowse,       m_delimiterPicker,
-        m_headerSpin,          m_decimalCommaCheck, m_latitudeColumnSpin,
-        m_longitudeColumnSpin, m_heightColumnSpin,  m_previewView,
-        m_outputEdit,          m_outputBrowse,      m_keepGoingCheck,
-        m_convertButton,       m_cancelButton,      m_summaryView,
-    };
-    for (std::size_t i = 1; i < std::size(order); ++i) {
+    QList<QWidget*> order = m_systems->TabOrder();
+    order << m_pointEdit << m_firstEdit << m_secondEdit << m_dmsEdit << m_operationEdit
+          << m_accuracyEdit << m_copyButton << m_tableEdit << m_inputEdit << m_inputBrowse
+          << m_delimiterPicker << m_headerSpin << m_decimalCommaCheck << m_latitudeColumnSpin
+          << m_longitudeColumnSpin << m_heightColumnSpin << m_previewView << m_outputEdit
+          << m_outputBrowse << m_keepGoingCheck << m_convertButton << m_cancelButton
+          << m_summaryView;
+    for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 }
 
 // --- Systems -------------------------------------------------------------------------------
 
-bool TOfficialWindow::CheckSystem(QComboBox* picker, QLabel* status) {
-    const std::string text = ToUtf8(picker->currentText().trimmed());
-    const std::optional<TSystemName> name = FindSystemName(text);
-    if (!name) {
-        status->setText(tr("Unknown system: choose one of the list or type EPSG: and a code."));
-        return false;
-    }
-    // A name of the list is described once the operations are made; a code is looked up in
-    // PROJ's database as it is typed.
-    if (!name->Label.starts_with("EPSG:")) {
-        status->setText(tr("Preparing…"));
-        return true;
-    }
-    try {
-        if (!m_checkContext) {
-            m_checkContext.emplace(m_paths);
-        }
-        status->setText(SystemStatus(DescribeSystem(*m_checkContext, text)));
-        return true;
-    } catch (const EOfficialError& error) {
-        status->setText(QString::fromUtf8(error.what()));
-        return false;
-    }
-}
-
-void TOfficialWindow::OnSystemTextChanged() {
-    const bool fromKnown = CheckSystem(m_fromPicker, m_fromStatus);
-    const bool toKnown = CheckSystem(m_toPicker, m_toStatus);
-    m_answerer.reset();
-    if (!fromKnown || !toKnown) {
-        m_answererWatcher.setFuture(QFuture<TAnswererResult>());
-        ClearPointResult(tr("Choose two systems."));
-        return;
-    }
-    RequestAnswerer();
-}
-
-void TOfficialWindow::RequestAnswerer() {
-    ClearPointResult(tr("Preparing the operations between the two systems…"));
-    m_answererWatcher.setFuture(QtConcurrent::run(MakeAnswerer, m_paths,
-                                                  ToUtf8(m_fromPicker->currentText().trimmed()),
-                                                  ToUtf8(m_toPicker->currentText().trimmed())));
-}
-
-void TOfficialWindow::OnAnswererMade() {
-    const TAnswererResult result = m_answererWatcher.result();
-    m_answerer = result.Answerer;
+// The pair's operations ready, being prepared or refused: the point, the preview and the
+// proposed output follow.
+void TOfficialWindow::OnPairChanged() {
+    m_answerer = m_systems->Answerer();
     if (!m_answerer) {
-        ClearPointResult(result.Problem);
+        ClearPointResult(m_systems->Problem());
+        m_wantedGrid.reset();
         m_locator->SetAreas({});
         m_locator->SetCoverage(std::nullopt);
-        emit SystemsSettled();
+        m_locator->SetPoint(std::nullopt);
+        if (m_systems->Settled()) {
+            emit SystemsSettled();
+        }
         return;
     }
-    m_fromStatus->setText(SystemStatus(m_answerer->Source()));
-    m_toStatus->setText(SystemStatus(m_answerer->Target()));
-    m_settings.setValue(FromKey, m_fromPicker->currentText().trimmed());
-    m_settings.setValue(ToKey, m_toPicker->currentText().trimmed());
     const bool projectedTarget = m_answerer->Target().Kind == TSystemKind::Projected;
     m_firstLabel->setText(projectedTarget ? tr("Easting:") : tr("Latitude:"));
     m_secondLabel->setText(projectedTarget ? tr("Northing:") : tr("Longitude:"));
@@ -510,18 +365,6 @@ void TOfficialWindow::OnAnswererMade() {
     RefreshPreview();
     ProposeLayerOutput();
     emit SystemsSettled();
-}
-
-void TOfficialWindow::OnSwap() {
-    const QString from = m_fromPicker->currentText();
-    const QString to = m_toPicker->currentText();
-    {
-        const QSignalBlocker fromBlocker(m_fromPicker);
-        const QSignalBlocker toBlocker(m_toPicker);
-        m_fromPicker->setEditText(to);
-        m_toPicker->setEditText(from);
-    }
-    OnSystemTextChanged();
 }
 
 // --- One point -----------------------------------------------------------------------------
@@ -534,11 +377,6 @@ void TOfficialWindow::ClearPointResult(const QString& message) {
     m_copyLine.clear();
     m_copyButton->setEnabled(false);
     m_pointMessage->setText(message);
-}
-
-void TOfficialWindow::OnDecimalsChanged(int decimals) {
-    m_settings.setValue(DecimalsKey, decimals);
-    OnPointChanged();
 }
 
 void TOfficialWindow::OnPointChanged() {
@@ -556,7 +394,7 @@ void TOfficialWindow::OnPointChanged() {
     const std::optional<QPointF> typedDegrees =
         sourceUnit == TCoordinateUnit::Degrees
             ? std::optional<QPointF>(
-                  QPointF(static_cast<double>(typed.First), static_cast<double>(typed.Second)))
+                  QPointF(static_cast<double>(typed.Second), static_cast<double>(typed.First)))
             : std::nullopt;
     const TPointAnswer answer = m_answerer->Answer(typed.First, typed.Second);
     if (!answer.Converted) {
@@ -565,7 +403,7 @@ void TOfficialWindow::OnPointChanged() {
         UpdateLocator(answer, typedDegrees);
         return;
     }
-    const int decimals = m_decimalsSpin->value();
+    const int decimals = m_systems->Decimals();
     const long double first = answer.Point.First;
     const long double second = answer.Point.Second;
     if (targetUnit == TCoordinateUnit::Metres) {
@@ -608,7 +446,8 @@ void TOfficialWindow::OnPointChanged() {
                   .arg(QString::fromStdString(answer.OutsideDescription)));
     UpdateLocator(answer,
                   targetUnit == TCoordinateUnit::Degrees
-                      ? std::optional<QPointF>(QPointF(answer.Point.First, answer.Point.Second))
+                      ? std::optional<QPointF>(QPointF(static_cast<double>(answer.Point.Second),
+                                                       static_cast<double>(answer.Point.First)))
                       : typedDegrees);
 }
 
@@ -627,7 +466,7 @@ void TOfficialWindow::ShowOperationsTried() {
 }
 
 void TOfficialWindow::UpdateLocator(const std::optional<TPointAnswer>& answer,
-                                    std::optional<QPointF> latitudeLongitude) {
+                                    std::optional<QPointF> longitudeLatitude) {
     if (!m_answerer) {
         return;
     }
@@ -647,26 +486,49 @@ void TOfficialWindow::UpdateLocator(const std::optional<TPointAnswer>& answer,
             grid = named;
         }
     }
-    std::optional<TGridCoverage> coverage;
-    if (grid) {
-        auto found = m_coverages.find(*grid);
-        if (found == m_coverages.end()) {
-            std::optional<TGridCoverage> read;
-            try {
-                const std::filesystem::path file = FindGridFile(m_paths, *grid);
-                if (!file.empty()) {
-                    read = ReadGridCoverage(file);
-                }
-            } catch (const EOfficialError&) {
-                // A grid the drawing cannot read is left out of it.
-            }
-            found = m_coverages.emplace(*grid, std::move(read)).first;
-        }
-        coverage = found->second;
-    }
     m_locator->SetAreas(std::move(areas));
-    m_locator->SetCoverage(coverage);
-    m_locator->SetPoint(latitudeLongitude);
+    m_locator->SetPoint(longitudeLatitude);
+    m_wantedGrid = grid;
+    if (!grid) {
+        m_locator->SetCoverage(std::nullopt);
+        return;
+    }
+    const auto found = m_coverages.find(*grid);
+    if (found != m_coverages.end()) {
+        m_locator->SetCoverage(found->second);
+    } else {
+        m_locator->SetCoverage(std::nullopt);
+        ReadCoverage(*grid);
+    }
+}
+
+// A grid's file is read whole: off the GUI thread, kept once read, drawn if still wanted. A grid
+// the drawing cannot read is left out of it.
+void TOfficialWindow::ReadCoverage(const std::string& grid) {
+    if (m_coverageRead.isRunning()) {
+        return; // drawn when the grid being read is done, if still the one wanted
+    }
+    const auto read = [paths = m_paths, grid]() -> std::optional<TGridCoverage> {
+        const std::filesystem::path file = FindGridFile(paths, grid);
+        if (file.empty()) {
+            return std::nullopt;
+        }
+        return ReadGridCoverage(file);
+    };
+    const auto store = [this, grid](std::optional<TGridCoverage> coverage) {
+        m_coverages.emplace(grid, std::move(coverage));
+        if (!m_wantedGrid) {
+            return;
+        }
+        const auto found = m_coverages.find(*m_wantedGrid);
+        if (found != m_coverages.end()) {
+            m_locator->SetCoverage(found->second);
+        } else {
+            ReadCoverage(*m_wantedGrid);
+        }
+    };
+    m_coverageRead = QtConcurrent::run(read);
+    m_coverageRead.then(this, store).onFailed(this, [store] { store(std::nullopt); });
 }
 
 void TOfficialWindow::OnCopyPoint() {
@@ -753,7 +615,7 @@ TColumnOptions TOfficialWindow::FileColumnOptions() const {
             TColumnSelection{m_latitudeColumnSpin->value(), m_longitudeColumnSpin->value(),
                              m_heightColumnSpin->value()};
     }
-    options.DegreeDecimals = m_decimalsSpin->value();
+    options.DegreeDecimals = m_systems->Decimals();
     options.KeepGoing = m_keepGoingCheck->isChecked();
     if (m_answerer) {
         options.SourceUnit = UnitOf(m_answerer->Source());
@@ -856,8 +718,8 @@ void TOfficialWindow::OnConvert() {
     TSystemsFileJob job;
     job.Input = QFile::encodeName(input).toStdString();
     job.Output = QFile::encodeName(output).toStdString();
-    job.Systems.From = ToUtf8(m_fromPicker->currentText().trimmed());
-    job.Systems.To = ToUtf8(m_toPicker->currentText().trimmed());
+    job.Systems.From = ToUtf8(m_systems->From());
+    job.Systems.To = ToUtf8(m_systems->To());
     job.Columns = FileColumnOptions();
     // The units are the systems' own, set by the conversion as the command sets them.
     job.Columns.SourceUnit = TCoordinateUnit::Degrees;
@@ -878,7 +740,12 @@ void TOfficialWindow::OnConvert() {
     m_summaryView->setPlainText(tr("Converting…"));
     m_convertButton->setEnabled(false);
     m_cancelButton->setEnabled(true);
-    m_conversionWatcher.setFuture(QtConcurrent::run(ConvertSystemsFile, job));
+    m_converting = true;
+    m_conversion = QtConcurrent::run(ConvertSystemsFile, job);
+    m_conversion
+        .then(this, [this](const TSystemsFileSummary& summary) { OnConversionDone(summary); })
+        .onFailed(this, [this](const std::exception& error) { OnJobFailed(FailureText(error)); })
+        .onFailed(this, [this] { OnJobFailed(QStringLiteral("unexpected failure")); });
 }
 
 void TOfficialWindow::OnProgress(quint64 bytesRead, quint64 inputSize, quint64 points) {
@@ -897,10 +764,23 @@ void TOfficialWindow::OnCancel() {
     m_cancelButton->setEnabled(false);
 }
 
-void TOfficialWindow::OnConversionDone() {
-    const TSystemsFileSummary summary = m_conversionWatcher.result();
+void TOfficialWindow::EndJob() {
+    m_converting = false;
     m_convertButton->setEnabled(true);
     m_cancelButton->setEnabled(false);
+}
+
+void TOfficialWindow::OnJobFailed(const QString& problem) {
+    EndJob();
+    m_progressBar->setValue(0);
+    m_summaryView->setPlainText(
+        tr("The conversion failed: %1").arg(problem) + QLatin1Char('\n') +
+        tr("%1 was left as it was.").arg(QFileInfo(m_conversionOutput).fileName()));
+    emit ConversionFinished();
+}
+
+void TOfficialWindow::OnConversionDone(const TSystemsFileSummary& summary) {
+    EndJob();
     const QString name = QFileInfo(m_conversionOutput).fileName();
     const double seconds = std::chrono::duration<double>(summary.Elapsed).count();
     const QLocale locale;
@@ -977,9 +857,8 @@ void TOfficialWindow::ProposeLayerOutput() {
     if (!current.isEmpty() && current != m_proposedOutput) {
         return;
     }
-    m_proposedOutput = QFile::decodeName(QByteArray::fromStdString(
-        ProposedLayerOutput(QFile::encodeName(m_inputEdit->text()).toStdString(),
-                            ToUtf8(m_toPicker->currentText().trimmed()))));
+    m_proposedOutput = QFile::decodeName(QByteArray::fromStdString(ProposedLayerOutput(
+        QFile::encodeName(m_inputEdit->text()).toStdString(), ToUtf8(m_systems->To()))));
     m_outputEdit->setText(m_proposedOutput);
 }
 
@@ -987,8 +866,8 @@ void TOfficialWindow::StartLayers(const QString& input, const QString& output) {
     TLayerJob job;
     job.Input = QFile::encodeName(input).toStdString();
     job.Output = QFile::encodeName(output).toStdString();
-    job.From = ToUtf8(m_fromPicker->currentText().trimmed());
-    job.To = ToUtf8(m_toPicker->currentText().trimmed());
+    job.From = ToUtf8(m_systems->From());
+    job.To = ToUtf8(m_systems->To());
     job.KeepGoing = m_keepGoingCheck->isChecked();
     job.Paths = m_paths;
     m_stop.store(0);
@@ -1002,7 +881,11 @@ void TOfficialWindow::StartLayers(const QString& input, const QString& output) {
     m_summaryView->setPlainText(tr("Converting…"));
     m_convertButton->setEnabled(false);
     m_cancelButton->setEnabled(true);
-    m_layerWatcher.setFuture(QtConcurrent::run(ConvertLayerJob, job, m_layersSource));
+    m_converting = true;
+    m_layerRun = QtConcurrent::run(ConvertLayerJob, job, m_layersSource);
+    m_layerRun.then(this, [this](const TLayerJobSummary& summary) { OnLayersDone(summary); })
+        .onFailed(this, [this](const std::exception& error) { OnJobFailed(FailureText(error)); })
+        .onFailed(this, [this] { OnJobFailed(QStringLiteral("unexpected failure")); });
 }
 
 void TOfficialWindow::OnLayerProgress(qint64 done, qint64 total) {
@@ -1015,10 +898,8 @@ void TOfficialWindow::OnLayerProgress(qint64 done, qint64 total) {
     m_summaryView->setPlainText(tr("Converting… %1 features").arg(QLocale().toString(done)));
 }
 
-void TOfficialWindow::OnLayersDone() {
-    const TLayerJobSummary summary = m_layerWatcher.result();
-    m_convertButton->setEnabled(true);
-    m_cancelButton->setEnabled(false);
+void TOfficialWindow::OnLayersDone(const TLayerJobSummary& summary) {
+    EndJob();
     const QString name = QFileInfo(m_conversionOutput).fileName();
     const QLocale locale;
     QString text;

@@ -11,7 +11,7 @@
 #include "official/point_answer.h"
 #include "official/proj_context.h"
 
-#include <QFutureWatcher>
+#include <QFuture>
 #include <QMainWindow>
 
 #include <atomic>
@@ -37,12 +37,7 @@ namespace geodatum {
 class TFileChooser;
 class TLocatorWidget;
 class TPreviewModel;
-
-// The answerer made off the GUI thread for a pair of systems, or why none could be made.
-struct TAnswererResult {
-    std::shared_ptr<TPointAnswerer> Answerer;
-    QString Problem;
-};
+class TSystemsBar;
 
 class TOfficialWindow final : public QMainWindow {
     Q_OBJECT
@@ -58,7 +53,7 @@ public:
 
     // Whether the operations between the two systems are ready for points.
     bool SystemsReady() const noexcept { return m_answerer != nullptr; }
-    bool Converting() const noexcept;
+    bool Converting() const noexcept { return m_converting; }
 
 signals:
     // The operations between the systems are ready, or could not be made (the point area says
@@ -68,27 +63,20 @@ signals:
     void ConversionFinished();
 
 private:
-    void BuildSystems();
     void BuildPoint();
     void BuildFile();
     void SetTabOrder();
 
     // Systems.
-    void OnSystemTextChanged();
-    void OnSwap();
-    void OnAnswererMade();
-    void RequestAnswerer();
-    // Checks the text of a picker: the system's name, or why it is refused; false when refused.
-    bool CheckSystem(QComboBox* picker, QLabel* status);
+    void OnPairChanged();
 
     // One point.
     void OnPointChanged();
-    void OnDecimalsChanged(int decimals);
     void OnCopyPoint();
     void ClearPointResult(const QString& message);
     void ShowOperationsTried();
     void UpdateLocator(const std::optional<TPointAnswer>& answer,
-                       std::optional<QPointF> latitudeLongitude);
+                       std::optional<QPointF> longitudeLatitude);
 
     // A file.
     void OnBrowseInput();
@@ -102,26 +90,26 @@ private:
     TColumnOptions FileColumnOptions() const;
     void OnConvert();
     void OnCancel();
-    void OnConversionDone();
+    void OnConversionDone(const TSystemsFileSummary& summary);
+    // The end of a file job that threw: nothing written, the summary says why.
+    void OnJobFailed(const QString& problem);
+    void EndJob();
     void OnProgress(quint64 bytesRead, quint64 inputSize, quint64 points);
     // A GIS dataset as input: the column settings and the preview do not apply.
     void SetLayerMode(bool layers);
     void ProposeLayerOutput();
     void StartLayers(const QString& input, const QString& output);
     void OnLayerProgress(qint64 done, qint64 total);
-    void OnLayersDone();
+    void OnLayersDone(const TLayerJobSummary& summary);
+    // Reads the coverage of a grid off the GUI thread; the locator gets it once read.
+    void ReadCoverage(const std::string& grid);
 
     QSettings& m_settings;
     TFileChooser& m_chooser;
     TProjPaths m_paths;
     TLayersModuleSource m_layersSource;
 
-    QComboBox* m_fromPicker = nullptr;
-    QComboBox* m_toPicker = nullptr;
-    QLabel* m_fromStatus = nullptr;
-    QLabel* m_toStatus = nullptr;
-    QToolButton* m_swapButton = nullptr;
-    QSpinBox* m_decimalsSpin = nullptr;
+    TSystemsBar* m_systems = nullptr;
 
     QLineEdit* m_pointEdit = nullptr;
     QLabel* m_firstLabel = nullptr;
@@ -158,17 +146,19 @@ private:
     QPlainTextEdit* m_summaryView = nullptr;
 
     std::shared_ptr<TPointAnswerer> m_answerer;
-    QFutureWatcher<TAnswererResult> m_answererWatcher;
-    std::optional<TProjContext> m_checkContext; // for systems typed as EPSG codes
     std::map<std::string, std::optional<TGridCoverage>> m_coverages; // by grid file name
+    std::optional<std::string> m_wantedGrid; // the grid the locator should draw
+    QFuture<std::optional<TGridCoverage>> m_coverageRead;
 
-    QFutureWatcher<TSystemsFileSummary> m_conversionWatcher;
+    // The file job running, column file or GIS dataset; its end comes through its continuations.
+    QFuture<TSystemsFileSummary> m_conversion;
+    QFuture<TLayerJobSummary> m_layerRun;
+    bool m_converting = false;
     std::atomic<int> m_stop{0};
     QString m_conversionOutput;
 
     bool m_layerMode = false;
     QString m_proposedOutput; // the output the window proposed, until the user changes it
-    QFutureWatcher<TLayerJobSummary> m_layerWatcher;
 };
 
 } // namespace geodatum

@@ -74,7 +74,7 @@ protected:
     static void WaitForSystems(TOfficialWindow& window) {
         QSignalSpy settled(&window, &TOfficialWindow::SystemsSettled);
         if (!window.SystemsReady()) {
-            EXPECT_TRUE(settled.wait(60'000)) << "the operations were never made";
+            EXPECT_TRUE(settled.wait(20'000)) << "the operations were never made";
         }
     }
 
@@ -98,7 +98,7 @@ inline void Convert(TOfficialWindow& window) {
     const bool couldStart = button->isEnabled();
     QTest::mouseClick(button, Qt::LeftButton);
     if (couldStart && !button->isEnabled() && finished.isEmpty()) {
-        EXPECT_TRUE(finished.wait(120'000)) << "the conversion never ended";
+        EXPECT_TRUE(finished.wait(40'000)) << "the conversion never ended";
     }
 }
 

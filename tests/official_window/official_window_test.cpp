@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include <string>
+#include <tuple>
 
 namespace geodatum {
 namespace {
@@ -146,14 +147,85 @@ TEST_F(OfficialWindowTest, APointNoOperationCoversIsRefusedWithTheOperationsTrie
     EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(), "latitude out of range: 95");
 }
 
+// Whether the label shows the text within a few seconds, the event loop running meanwhile.
+bool ShowsSoon(QLabel* label, const QString& text) {
+    if (!QTest::qWaitFor([&] { return label->text() == text; }, 5'000)) {
+        ADD_FAILURE() << "shows " << label->text().toStdString() << "\nnot " << text.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Each system box holding a name refused, unknown or partly typed, the event loop running between
+// keys: the window stays up and says why, and a code is looked up once typing stops, not at each
+// key.
+TEST_F(OfficialWindowTest, RefusedAndPartlyTypedSystemsKeepTheWindowUpAndSayWhy) {
+    const auto window = OpenWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString unknown =
+        QStringLiteral("Unknown system: choose one of the list or type EPSG: and a code.");
+    auto* message = Child<QLabel>(*window, "pointMessage");
+    for (const auto& [boxName, statusName, name, nameStatus] :
+         {std::tuple{"fromSystem", "fromStatus", "SAD69", "EPSG:4618 — SAD69"},
+          std::tuple{"toSystem", "toStatus", "SIRGAS2000", "EPSG:4674 — SIRGAS 2000"}}) {
+        SCOPED_TRACE(boxName);
+        auto* box = Child<QComboBox>(*window, boxName);
+        auto* status = Child<QLabel>(*window, statusName);
+        const auto typeSlowly = [&](const QString& text) {
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), text, Qt::NoModifier, 20);
+        };
+
+        box->setEditText(QStringLiteral("Narnia"));
+        QTest::qWait(500);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(status->text(), unknown);
+        EXPECT_EQ(message->text(), "Choose two systems.");
+        EXPECT_FALSE(window->SystemsReady());
+
+        box->setEditText(QStringLiteral("EPSG:99999"));
+        EXPECT_TRUE(ShowsSoon(
+            status, "EPSG:99999 is not a coordinate reference system in PROJ's database"));
+        QTest::qWait(500);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(message->text(), "Choose two systems.");
+
+        // Letter by letter: "EPSG" and "EPSG:" are no names; the codes on the way are not looked
+        // up while the keys come faster than the pause.
+        typeSlowly(QStringLiteral("EPSG:31983"));
+        EXPECT_EQ(status->text(), QString::fromUtf8("Preparing…"));
+        EXPECT_TRUE(
+            ShowsSoon(status, QString::fromUtf8("EPSG:31983 — SIRGAS 2000 / UTM zone 23S")));
+        WaitForSystems(*window);
+        EXPECT_TRUE(window->SystemsReady());
+
+        // A backspace leaves "SAD6" (or "SIRGAS200"), then the last key comes back.
+        const QString typed = QString::fromUtf8(name);
+        typeSlowly(typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QTest::qWait(500);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(box->currentText(), typed.chopped(1));
+        EXPECT_EQ(status->text(), unknown);
+        EXPECT_EQ(message->text(), "Choose two systems.");
+        QTest::keyClicks(box->lineEdit(), typed.right(1));
+        WaitForSystems(*window);
+        EXPECT_TRUE(window->SystemsReady());
+        EXPECT_EQ(status->text(), QString::fromUtf8(nameStatus));
+    }
+    EXPECT_TRUE(window->SystemsReady());
+}
+
 TEST_F(OfficialWindowTest, SystemsTypedAsCodesAreCheckedAsTheyAreTyped) {
     const auto window = OpenWindow();
     auto* from = Child<QComboBox>(*window, "fromSystem");
+    // A code is looked up once typing stops.
     from->setEditText(QStringLiteral("EPSG:4326"));
-    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(), "EPSG:4326 — WGS 84");
+    EXPECT_TRUE(ShowsSoon(Child<QLabel>(*window, "fromStatus"), "EPSG:4326 — WGS 84"));
     from->setEditText(QStringLiteral("EPSG:99999"));
-    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(),
-              "EPSG:99999 is not a coordinate reference system in PROJ's database");
+    EXPECT_TRUE(ShowsSoon(Child<QLabel>(*window, "fromStatus"),
+                          "EPSG:99999 is not a coordinate reference system in PROJ's database"));
     EXPECT_FALSE(window->SystemsReady());
     from->setEditText(QStringLiteral("Narnia"));
     EXPECT_TRUE(Child<QLabel>(*window, "fromStatus")->text().startsWith("Unknown system"));
@@ -269,7 +341,7 @@ TEST_F(OfficialWindowTest, CancelAFailingLineOrARefusalLeaveTheOlderOutput) {
     QTest::mouseClick(Child<QPushButton>(*window, "convert"), Qt::LeftButton);
     ASSERT_TRUE(window->Converting());
     QTest::mouseClick(Child<QPushButton>(*window, "cancel"), Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(120'000));
+    ASSERT_TRUE(finished.wait(40'000));
     EXPECT_EQ(Summary(*window), "Cancelled: out.txt was left as it was.");
     EXPECT_EQ(ReadFile(output), older);
     EXPECT_EQ(m_chooser.ReplaceAsked().toStdString(), output.string());
