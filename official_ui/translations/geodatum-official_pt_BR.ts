@@ -2,187 +2,130 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
-    <name>geodatum::TOfficialWindow</name>
+    <name>geodatum::TFilePanel</name>
     <message>
-        <location filename="../official_window.cpp" line="101"/>
-        <source>Geodatum — official conversion</source>
-        <translation>Geodatum — conversão oficial</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="114"/>
-        <source>One point</source>
-        <translation>Um ponto</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="117"/>
-        <source>&amp;Point:</source>
-        <translation>P&amp;onto:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="127"/>
-        <source>Operation:</source>
-        <translation>Operação:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="131"/>
-        <source>Accuracy:</source>
-        <translation>Exatidão:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="136"/>
-        <source>Legacy table:</source>
-        <translation>Tabela antiga:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="148"/>
+        <location filename="../file_panel.cpp" line="80"/>
         <source>A file</source>
         <translation>Um arquivo</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="151"/>
+        <location filename="../file_panel.cpp" line="85"/>
         <source>&amp;Input file:</source>
         <translation>Arquivo de &amp;entrada:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="166"/>
+        <location filename="../file_panel.cpp" line="100"/>
         <source>De&amp;limiter:</source>
         <translation>De&amp;limitador:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="167"/>
+        <location filename="../file_panel.cpp" line="101"/>
         <source>&amp;Header lines:</source>
         <translation>Linhas de ca&amp;beçalho:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="170"/>
+        <location filename="../file_panel.cpp" line="104"/>
         <source>L&amp;atitude column:</source>
         <translation>L&amp;atitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="171"/>
+        <location filename="../file_panel.cpp" line="105"/>
         <source>Lo&amp;ngitude column:</source>
         <translation>Lo&amp;ngitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="172"/>
+        <location filename="../file_panel.cpp" line="106"/>
         <source>H&amp;eight column:</source>
         <translation>Altura na col&amp;una:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="178"/>
+        <location filename="../file_panel.cpp" line="112"/>
         <source>&amp;Output file:</source>
         <translation>Arquivo de &amp;saída:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="211"/>
-        <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
-        <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="222"/>
-        <location filename="../official_window.cpp" line="360"/>
-        <source>Latitude:</source>
-        <translation>Latitude:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="223"/>
-        <location filename="../official_window.cpp" line="361"/>
-        <source>Longitude:</source>
-        <translation>Longitude:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="228"/>
-        <source>DMS:</source>
-        <translation>GMS:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="239"/>
-        <source>&amp;Copy</source>
-        <translation>Cop&amp;iar</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="241"/>
-        <source>Copy the converted point as a line of a file</source>
-        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="252"/>
+        <location filename="../file_panel.cpp" line="149"/>
         <source>&amp;Browse…</source>
         <translation>Pro&amp;curar…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="258"/>
-        <location filename="../official_window.cpp" line="268"/>
-        <location filename="../official_window.cpp" line="277"/>
-        <location filename="../official_window.cpp" line="278"/>
-        <location filename="../official_window.cpp" line="279"/>
-        <location filename="../official_window.cpp" line="603"/>
-        <location filename="../official_window.cpp" line="653"/>
+        <location filename="../file_panel.cpp" line="155"/>
+        <location filename="../file_panel.cpp" line="165"/>
+        <location filename="../file_panel.cpp" line="174"/>
+        <location filename="../file_panel.cpp" line="175"/>
+        <location filename="../file_panel.cpp" line="176"/>
+        <location filename="../file_panel.cpp" line="287"/>
+        <location filename="../file_panel.cpp" line="337"/>
         <source>automatic</source>
         <translation>automático</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="259"/>
-        <location filename="../official_window.cpp" line="653"/>
-        <location filename="../official_window.cpp" line="660"/>
+        <location filename="../file_panel.cpp" line="156"/>
+        <location filename="../file_panel.cpp" line="337"/>
+        <location filename="../file_panel.cpp" line="344"/>
         <source>comma</source>
         <translation>vírgula</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="260"/>
-        <location filename="../official_window.cpp" line="653"/>
+        <location filename="../file_panel.cpp" line="157"/>
+        <location filename="../file_panel.cpp" line="337"/>
         <source>semicolon</source>
         <translation>ponto e vírgula</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="261"/>
-        <location filename="../official_window.cpp" line="654"/>
+        <location filename="../file_panel.cpp" line="158"/>
+        <location filename="../file_panel.cpp" line="338"/>
         <source>tab</source>
         <translation>tabulação</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="262"/>
-        <location filename="../official_window.cpp" line="654"/>
+        <location filename="../file_panel.cpp" line="159"/>
+        <location filename="../file_panel.cpp" line="338"/>
         <source>blanks</source>
         <translation>espaços</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="263"/>
+        <location filename="../file_panel.cpp" line="160"/>
         <source>&amp;Decimal comma</source>
         <translation>&amp;Vírgula decimal</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="603"/>
+        <location filename="../file_panel.cpp" line="287"/>
         <source>none</source>
         <translation>nenhuma</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="840"/>
+        <location filename="../file_panel.cpp" line="341"/>
+        <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
+        <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
+    </message>
+    <message>
+        <location filename="../file_panel.cpp" line="524"/>
         <source>Leave features no operation converts out and &amp;go on</source>
         <translation>Deixar de fora as feições que nenhuma operação converte e &amp;seguir</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="844"/>
+        <location filename="../file_panel.cpp" line="528"/>
         <source>A GIS dataset: every vertex of its layers is converted, fields and layers kept; the output&apos;s extension picks the format (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</source>
         <translation>Um conjunto de dados SIG: cada vértice das suas camadas é convertido, com os campos e as camadas mantidos; a extensão da saída escolhe o formato (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="898"/>
+        <location filename="../file_panel.cpp" line="582"/>
         <source>Converting… %1 features</source>
         <translation>Convertendo… %1 feições</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="910"/>
+        <location filename="../file_panel.cpp" line="594"/>
         <source>%1 of %2 features converted into %3 in %4 s.</source>
         <translation>%1 de %2 feições convertidas em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="915"/>
+        <location filename="../file_panel.cpp" line="599"/>
         <source>Vertices by layer and operation:</source>
         <translation>Vértices por camada e operação:</translation>
     </message>
     <message numerus="yes">
-        <location filename="../official_window.cpp" line="919"/>
+        <location filename="../file_panel.cpp" line="603"/>
         <source>%n feature(s) left out:</source>
         <translation>
             <numerusform>%n feição deixada de fora:</numerusform>
@@ -190,154 +133,119 @@
         </translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="287"/>
-        <location filename="../official_window.cpp" line="841"/>
+        <location filename="../file_panel.cpp" line="184"/>
+        <location filename="../file_panel.cpp" line="525"/>
         <source>Leave bad lines out and &amp;go on</source>
         <translation>Deixar de fora as linhas ruins e se&amp;guir</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="307"/>
+        <location filename="../file_panel.cpp" line="204"/>
         <source>B&amp;rowse…</source>
         <translation>Escol&amp;her…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="310"/>
+        <location filename="../file_panel.cpp" line="207"/>
         <source>Con&amp;vert</source>
         <translation>Converte&amp;r</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="313"/>
+        <location filename="../file_panel.cpp" line="210"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="326"/>
+        <location filename="../file_panel.cpp" line="223"/>
         <source>The summary of a conversion appears here.</source>
         <translation>O resumo da conversão aparece aqui.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="711"/>
+        <location filename="../file_panel.cpp" line="395"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="360"/>
-        <source>Easting:</source>
-        <translation>E (leste):</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="361"/>
-        <source>Northing:</source>
-        <translation>N (norte):</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="424"/>
-        <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
-        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="428"/>
-        <source>the table cannot convert this point</source>
-        <translation>a tabela não converte este ponto</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="430"/>
-        <source>the table has no transformation between these systems</source>
-        <translation>a tabela não tem transformação entre estes sistemas</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="455"/>
-        <source>Operations tried:</source>
-        <translation>Operações tentadas:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="640"/>
+        <location filename="../file_panel.cpp" line="324"/>
         <source>Cannot read %1: %2</source>
         <translation>Não foi possível ler %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="657"/>
-        <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
-        <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="660"/>
+        <location filename="../file_panel.cpp" line="344"/>
         <source>point</source>
         <translation>ponto</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="665"/>
+        <location filename="../file_panel.cpp" line="349"/>
         <source>, height in column %1</source>
         <translation>, altura na coluna %1</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="676"/>
+        <location filename="../file_panel.cpp" line="360"/>
         <source>No line of coordinates in the first lines.</source>
         <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="679"/>
+        <location filename="../file_panel.cpp" line="363"/>
         <source>Line %1: %2</source>
         <translation>Linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="693"/>
+        <location filename="../file_panel.cpp" line="377"/>
         <source>Choose the input file and the output file.</source>
         <translation>Escolha o arquivo de entrada e o de saída.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="697"/>
+        <location filename="../file_panel.cpp" line="381"/>
         <source>%1 does not exist.</source>
         <translation>%1 não existe.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="704"/>
+        <location filename="../file_panel.cpp" line="388"/>
         <source>The output cannot be the input file.</source>
         <translation>A saída não pode ser o arquivo de entrada.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="740"/>
-        <location filename="../official_window.cpp" line="881"/>
+        <location filename="../file_panel.cpp" line="424"/>
+        <location filename="../file_panel.cpp" line="565"/>
         <source>Converting…</source>
         <translation>Convertendo…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="759"/>
+        <location filename="../file_panel.cpp" line="443"/>
         <source>Converting… %1 points</source>
         <translation>Convertendo… %1 pontos</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="791"/>
+        <location filename="../file_panel.cpp" line="475"/>
         <source>%1 of %2 points converted into %3 in %4 s.</source>
         <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="795"/>
+        <location filename="../file_panel.cpp" line="479"/>
         <source>Operations used:</source>
         <translation>Operações usadas:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="800"/>
-        <location filename="../official_window.cpp" line="928"/>
+        <location filename="../file_panel.cpp" line="484"/>
+        <location filename="../file_panel.cpp" line="612"/>
         <source>Cancelled: %1 was left as it was.</source>
         <translation>Cancelado: %1 ficou como estava.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="777"/>
-        <location filename="../official_window.cpp" line="804"/>
-        <location filename="../official_window.cpp" line="932"/>
+        <location filename="../file_panel.cpp" line="461"/>
+        <location filename="../file_panel.cpp" line="488"/>
+        <location filename="../file_panel.cpp" line="616"/>
         <source>The conversion failed: %1</source>
         <translation>A conversão falhou: %1</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="778"/>
-        <location filename="../official_window.cpp" line="805"/>
-        <location filename="../official_window.cpp" line="933"/>
+        <location filename="../file_panel.cpp" line="462"/>
+        <location filename="../file_panel.cpp" line="489"/>
+        <location filename="../file_panel.cpp" line="617"/>
         <source>%1 was left as it was.</source>
         <translation>%1 ficou como estava.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../official_window.cpp" line="810"/>
+        <location filename="../file_panel.cpp" line="494"/>
         <source>%n line(s) left out:</source>
         <translation>
             <numerusform>%n linha deixada de fora:</numerusform>
@@ -345,24 +253,122 @@
         </translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="813"/>
+        <location filename="../file_panel.cpp" line="497"/>
         <source>line %1, column %2: %3</source>
         <translation>linha %1, coluna %2: %3</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="817"/>
+        <location filename="../file_panel.cpp" line="501"/>
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="823"/>
+        <location filename="../file_panel.cpp" line="507"/>
         <source>warning: line %1: %2</source>
         <translation>aviso: linha %1: %2</translation>
     </message>
+</context>
+<context>
+    <name>geodatum::TOfficialWindow</name>
     <message>
-        <location filename="../official_window.cpp" line="444"/>
+        <location filename="../official_window.cpp" line="16"/>
+        <source>Geodatum — official conversion</source>
+        <translation>Geodatum — conversão oficial</translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TPointPanel</name>
+    <message>
+        <location filename="../point_panel.cpp" line="58"/>
+        <source>One point</source>
+        <translation>Um ponto</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="62"/>
+        <source>&amp;Point:</source>
+        <translation>P&amp;onto:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="72"/>
+        <source>Operation:</source>
+        <translation>Operação:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="76"/>
+        <source>Accuracy:</source>
+        <translation>Exatidão:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="81"/>
+        <source>Legacy table:</source>
+        <translation>Tabela antiga:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="132"/>
+        <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
+        <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="122"/>
+        <location filename="../point_panel.cpp" line="143"/>
+        <source>Latitude:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="123"/>
+        <location filename="../point_panel.cpp" line="144"/>
+        <source>Longitude:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="149"/>
+        <source>DMS:</source>
+        <translation>GMS:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="160"/>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;iar</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="162"/>
+        <source>Copy the converted point as a line of a file</source>
+        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="122"/>
+        <source>Easting:</source>
+        <translation>E (leste):</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="123"/>
+        <source>Northing:</source>
+        <translation>N (norte):</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="221"/>
+        <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
+        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="225"/>
+        <source>the table cannot convert this point</source>
+        <translation>a tabela não converte este ponto</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="227"/>
+        <source>the table has no transformation between these systems</source>
+        <translation>a tabela não tem transformação entre estes sistemas</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="241"/>
         <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
         <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="252"/>
+        <source>Operations tried:</source>
+        <translation>Operações tentadas:</translation>
     </message>
 </context>
 <context>
