@@ -9,6 +9,7 @@
 #include "official/official_error.h"
 #include "official/official_listing.h"
 #include "official/systems.h"
+#include "official_text/job_summary.h"
 #include "official_ui/file_chooser.h"
 #include "official_ui/preview_model.h"
 #include "official_ui/systems_bar.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -27,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,22 +54,24 @@ namespace {
 const QString InputFolderKey = QStringLiteral("folders/input");
 const QString OutputFolderKey = QStringLiteral("folders/output");
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-// What a failure thrown past the conversion says: memory running out as the rest of the program
-// says it.
-QString FailureText(const std::exception& error) {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return FromUtf8(OutOfMemoryMessage);
+// The words of a summary in the user's language, under the file panel's translations.
+class TQtWords final : public TTextWords {
+public:
+    std::string Translate(const char* text, int count) const override {
+        return QCoreApplication::translate("geodatum::TFilePanel", text, nullptr, count)
+            .toStdString();
     }
-    return QString::fromUtf8(error.what());
-}
+    std::string Count(std::int64_t value) const override {
+        return QLocale().toString(static_cast<qint64>(value)).toStdString();
+    }
+    std::string Seconds(double value) const override {
+        return QLocale().toString(value, 'f', 2).toStdString();
+    }
+};
 
 TCoordinateUnit UnitOf(const TSystemInfo& system) {
     return system.Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
@@ -126,8 +131,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
 
 TFilePanel::~TFilePanel() {
     m_stop.store(1);
-    m_conversion.waitForFinished();
-    m_layerRun.waitForFinished();
+    m_job.waitForFinished();
 }
 
 QList<QWidget*> TFilePanel::TabOrder() const {
@@ -419,17 +423,30 @@ void TFilePanel::OnConvert() {
             },
             Qt::QueuedConnection);
     };
+    const std::string name = ToUtf8(QFileInfo(output).fileName());
+    Run(output,
+        [job, name] { return SummarizeColumnJob(ConvertSystemsFile(job), name, TQtWords()); });
+}
+
+// The job's summary is written on its thread (the words' translation and locale are safe
+// there); whatever it throws ends it as a failure, through the same continuation.
+void TFilePanel::Run(const QString& output, std::function<TFileJobSummary()> work) {
     m_conversionOutput = output;
     m_progressBar->setValue(0);
     m_summaryView->setPlainText(tr("Converting…"));
     m_convertButton->setEnabled(false);
     m_cancelButton->setEnabled(true);
     m_converting = true;
-    m_conversion = QtConcurrent::run(ConvertSystemsFile, job);
-    m_conversion
-        .then(this, [this](const TSystemsFileSummary& summary) { OnConversionDone(summary); })
-        .onFailed(this, [this](const std::exception& error) { OnJobFailed(FailureText(error)); })
-        .onFailed(this, [this] { OnJobFailed(QStringLiteral("unexpected failure")); });
+    const std::string name = ToUtf8(QFileInfo(output).fileName());
+    m_job = QtConcurrent::run(std::move(work));
+    m_job.then(this, [this](const TFileJobSummary& summary) { OnJobDone(summary); })
+        .onFailed(this,
+                  [this, name](const std::exception& error) {
+                      OnJobDone(SummarizeFailure(FailureProblem(error), name, TQtWords()));
+                  })
+        .onFailed(this, [this, name] {
+            OnJobDone(SummarizeFailure("unexpected failure", name, TQtWords()));
+        });
 }
 
 void TFilePanel::OnProgress(quint64 bytesRead, quint64 inputSize, quint64 points) {
@@ -448,67 +465,12 @@ void TFilePanel::OnCancel() {
     m_cancelButton->setEnabled(false);
 }
 
-void TFilePanel::EndJob() {
+void TFilePanel::OnJobDone(const TFileJobSummary& summary) {
     m_converting = false;
     m_convertButton->setEnabled(true);
     m_cancelButton->setEnabled(false);
-}
-
-void TFilePanel::OnJobFailed(const QString& problem) {
-    EndJob();
-    m_progressBar->setValue(0);
-    m_summaryView->setPlainText(
-        tr("The conversion failed: %1").arg(problem) + QLatin1Char('\n') +
-        tr("%1 was left as it was.").arg(QFileInfo(m_conversionOutput).fileName()));
-    emit ConversionFinished();
-}
-
-void TFilePanel::OnConversionDone(const TSystemsFileSummary& summary) {
-    EndJob();
-    const QString name = QFileInfo(m_conversionOutput).fileName();
-    const double seconds = std::chrono::duration<double>(summary.Elapsed).count();
-    const QLocale locale;
-    QString text;
-    switch (summary.Outcome) {
-    case TJobOutcome::Converted:
-        m_progressBar->setValue(1000);
-        text = tr("%1 of %2 points converted into %3 in %4 s.")
-                   .arg(locale.toString(static_cast<qint64>(summary.Converted)),
-                        locale.toString(static_cast<qint64>(summary.Records)), name,
-                        locale.toString(seconds, 'f', 2));
-        text += QLatin1Char('\n') + tr("Operations used:") + QLatin1Char('\n') +
-                QString::fromStdString(summary.Report).trimmed();
-        break;
-    case TJobOutcome::Stopped:
-        m_progressBar->setValue(0);
-        text = tr("Cancelled: %1 was left as it was.").arg(name);
-        break;
-    case TJobOutcome::Failed:
-        m_progressBar->setValue(0);
-        text = tr("The conversion failed: %1").arg(QString::fromStdString(summary.Problem)) +
-               QLatin1Char('\n') + tr("%1 was left as it was.").arg(name);
-        break;
-    }
-    if (summary.Outcome != TJobOutcome::Failed && !summary.LeftOut.empty()) {
-        text += QLatin1Char('\n') +
-                tr("%n line(s) left out:", nullptr, static_cast<int>(summary.LeftOut.size()));
-        for (const TLineError& error : summary.LeftOut) {
-            text += QLatin1Char('\n') + (error.Column > 0
-                                             ? tr("line %1, column %2: %3")
-                                                   .arg(error.Line)
-                                                   .arg(error.Column)
-                                                   .arg(QString::fromStdString(error.Message))
-                                             : tr("line %1: %2")
-                                                   .arg(error.Line)
-                                                   .arg(QString::fromStdString(error.Message)));
-        }
-    }
-    for (const TLineError& warning : summary.Warnings) {
-        text += QLatin1Char('\n') + tr("warning: line %1: %2")
-                                        .arg(warning.Line)
-                                        .arg(QString::fromStdString(warning.Message));
-    }
-    m_summaryView->setPlainText(text);
+    m_progressBar->setValue(summary.Outcome == TFileJobOutcome::Converted ? 1000 : 0);
+    m_summaryView->setPlainText(QString::fromStdString(summary.Text));
     emit ConversionFinished();
 }
 
@@ -560,16 +522,10 @@ void TFilePanel::StartLayers(const QString& input, const QString& output) {
         QMetaObject::invokeMethod(
             this, [this, done, total] { OnLayerProgress(done, total); }, Qt::QueuedConnection);
     };
-    m_conversionOutput = output;
-    m_progressBar->setValue(0);
-    m_summaryView->setPlainText(tr("Converting…"));
-    m_convertButton->setEnabled(false);
-    m_cancelButton->setEnabled(true);
-    m_converting = true;
-    m_layerRun = QtConcurrent::run(ConvertLayerJob, job, m_layersSource);
-    m_layerRun.then(this, [this](const TLayerJobSummary& summary) { OnLayersDone(summary); })
-        .onFailed(this, [this](const std::exception& error) { OnJobFailed(FailureText(error)); })
-        .onFailed(this, [this] { OnJobFailed(QStringLiteral("unexpected failure")); });
+    const std::string name = ToUtf8(QFileInfo(output).fileName());
+    Run(output, [job, name, layers = m_layersSource] {
+        return SummarizeLayerJob(ConvertLayerJob(job, layers), name, TQtWords());
+    });
 }
 
 void TFilePanel::OnLayerProgress(qint64 done, qint64 total) {
@@ -580,45 +536,6 @@ void TFilePanel::OnLayerProgress(qint64 done, qint64 total) {
         m_progressBar->setValue(static_cast<int>(std::min<qint64>(1000, done * 1000 / total)));
     }
     m_summaryView->setPlainText(tr("Converting… %1 features").arg(QLocale().toString(done)));
-}
-
-void TFilePanel::OnLayersDone(const TLayerJobSummary& summary) {
-    EndJob();
-    const QString name = QFileInfo(m_conversionOutput).fileName();
-    const QLocale locale;
-    QString text;
-    switch (summary.Outcome) {
-    case TLayerOutcome::Converted: {
-        m_progressBar->setValue(1000);
-        const auto leftOut = static_cast<qint64>(summary.LeftOut.size());
-        text = tr("%1 of %2 features converted into %3 in %4 s.")
-                   .arg(locale.toString(static_cast<qint64>(summary.Features) - leftOut),
-                        locale.toString(static_cast<qint64>(summary.Features)), name,
-                        locale.toString(std::chrono::duration<double>(summary.Elapsed).count(), 'f',
-                                        2));
-        text += QLatin1Char('\n') + tr("Vertices by layer and operation:") + QLatin1Char('\n') +
-                QString::fromStdString(summary.Report).trimmed();
-        if (leftOut > 0) {
-            text += QLatin1Char('\n') +
-                    tr("%n feature(s) left out:", nullptr, static_cast<int>(leftOut));
-            for (const std::string& reason : summary.LeftOut) {
-                text += QLatin1Char('\n') + QString::fromStdString(reason);
-            }
-        }
-        break;
-    }
-    case TLayerOutcome::Stopped:
-        m_progressBar->setValue(0);
-        text = tr("Cancelled: %1 was left as it was.").arg(name);
-        break;
-    case TLayerOutcome::Failed:
-        m_progressBar->setValue(0);
-        text = tr("The conversion failed: %1").arg(QString::fromStdString(summary.Problem)) +
-               QLatin1Char('\n') + tr("%1 was left as it was.").arg(name);
-        break;
-    }
-    m_summaryView->setPlainText(text);
-    emit ConversionFinished();
 }
 
 } // namespace geodatum

@@ -7,6 +7,7 @@
 #include "layers/layer_job.h"
 #include "layers/load_layers.h"
 #include "official/proj_context.h"
+#include "official_text/job_summary.h"
 
 #include <QFuture>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -68,16 +70,14 @@ private:
     void OnConvert();
     void OnCancel();
     void OnProgress(quint64 bytesRead, quint64 inputSize, quint64 points);
-    void OnConversionDone(const TSystemsFileSummary& summary);
-    // The end of a file job that threw: nothing written, the summary says why.
-    void OnJobFailed(const QString& problem);
-    void EndJob();
+    // Runs a job, column file or GIS dataset, into output off the GUI thread.
+    void Run(const QString& output, std::function<TFileJobSummary()> work);
+    void OnJobDone(const TFileJobSummary& summary);
     // A GIS dataset as input: the column settings and the preview do not apply.
     void SetLayerMode(bool layers);
     void ProposeLayerOutput();
     void StartLayers(const QString& input, const QString& output);
     void OnLayerProgress(qint64 done, qint64 total);
-    void OnLayersDone(const TLayerJobSummary& summary);
 
     const TSystemsBar& m_systems;
     QSettings& m_settings;
@@ -105,8 +105,7 @@ private:
     QPlainTextEdit* m_summaryView = nullptr;
 
     // The file job running, column file or GIS dataset; its end comes through its continuations.
-    QFuture<TSystemsFileSummary> m_conversion;
-    QFuture<TLayerJobSummary> m_layerRun;
+    QFuture<TFileJobSummary> m_job;
     bool m_converting = false;
     std::atomic<int> m_stop{0};
     QString m_conversionOutput;

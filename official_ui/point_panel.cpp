@@ -6,6 +6,7 @@
 #include "columns/point_text.h"
 #include "official/official_error.h"
 #include "official/official_listing.h"
+#include "official_text/answer_text.h"
 #include "official_ui/locator_widget.h"
 
 #include <QApplication>
@@ -21,30 +22,8 @@ namespace geodatum {
 
 namespace {
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
-}
-
-QString Decimal(long double value, int decimals, bool decimalComma = false) {
-    std::string text;
-    AppendDecimal(text, value, decimals, decimalComma);
-    return FromUtf8(text);
-}
-
-QString Dms(long double latitude, long double longitude) {
-    std::string text;
-    if (!AppendDms(text, latitude, TAxis::Latitude, DefaultSecondsDecimals, false)) {
-        return {};
-    }
-    text += ' ';
-    if (!AppendDms(text, longitude, TAxis::Longitude, DefaultSecondsDecimals, false)) {
-        return {};
-    }
-    return FromUtf8(text);
 }
 
 TCoordinateUnit UnitOf(const TSystemInfo& system) {
@@ -200,40 +179,24 @@ void TPointPanel::OnPointChanged() {
         UpdateLocator(answer, typedDegrees);
         return;
     }
-    const int decimals = m_decimals;
-    const long double first = answer.Point.First;
-    const long double second = answer.Point.Second;
-    if (targetUnit == TCoordinateUnit::Metres) {
-        m_firstEdit->setText(Decimal(first, DefaultMetreDecimals));
-        m_secondEdit->setText(Decimal(second, DefaultMetreDecimals));
-        m_dmsEdit->clear();
-    } else {
-        m_firstEdit->setText(Decimal(first, decimals));
-        m_secondEdit->setText(Decimal(second, decimals));
-        m_dmsEdit->setText(Dms(first, second));
-    }
-    const TOperationInfo& operation = m_answerer->Operations().at(answer.Operation);
-    m_operationEdit->setText(QString::fromStdString(operation.Code) + QStringLiteral(" — ") +
-                             QString::fromStdString(operation.Name));
+    const TPointLines lines = PointLines(*m_answerer, answer, typed, m_decimals);
+    m_firstEdit->setText(QString::fromStdString(lines.First));
+    m_secondEdit->setText(QString::fromStdString(lines.Second));
+    m_dmsEdit->setText(QString::fromStdString(lines.Dms));
+    m_operationEdit->setText(QString::fromStdString(lines.Operation));
     m_operationEdit->setCursorPosition(0);
-    m_accuracyEdit->setText(QString::fromStdString(AccuracyText(operation)));
-    if (answer.TableDistance) {
+    m_accuracyEdit->setText(QString::fromStdString(lines.Accuracy));
+    if (lines.TableMetres) {
         m_tableEdit->setText(tr("%1 m from the table's answer (abridged Molodensky, a legacy "
                                 "method)")
-                                 .arg(Decimal(*answer.TableDistance, 3)));
+                                 .arg(QString::fromStdString(*lines.TableMetres)));
     } else if (m_answerer->HasTable()) {
         m_tableEdit->setText(tr("the table cannot convert this point"));
     } else {
         m_tableEdit->setText(tr("the table has no transformation between these systems"));
     }
     m_tableEdit->setCursorPosition(0);
-    // The line column mode would write for the pair, with the separator and decimal mark typed.
-    TColumnOptions options;
-    options.DegreeDecimals = decimals;
-    options.DecimalComma = typed.DecimalComma;
-    std::string line;
-    AppendPointLine(line, first, second, targetUnit, typed.Separator, options);
-    m_copyLine = QString::fromUtf8(line);
+    m_copyLine = QString::fromStdString(lines.CopyLine);
     m_copyButton->setEnabled(true);
     m_pointMessage->setText(
         answer.OutsideDescription.empty()
@@ -250,14 +213,9 @@ void TPointPanel::OnPointChanged() {
 
 void TPointPanel::ShowOperationsTried() {
     QString text = m_pointMessage->text() + QLatin1Char('\n') + tr("Operations tried:");
-    int number = 0;
-    for (const TOperationInfo& operation : m_answerer->Operations()) {
-        text +=
-            QStringLiteral("\n%1. %2 — %3 (%4)")
-                .arg(++number)
-                .arg(QString::fromStdString(operation.Code), QString::fromStdString(operation.Name),
-                     operation.Unusable.empty() ? QString::fromStdString(operation.Area)
-                                                : QString::fromStdString(operation.Unusable));
+    const std::string tried = OperationsTried(m_answerer->Operations());
+    if (!tried.empty()) {
+        text += QLatin1Char('\n') + QString::fromStdString(tried);
     }
     m_pointMessage->setText(text);
 }

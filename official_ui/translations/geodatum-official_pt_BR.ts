@@ -4,128 +4,128 @@
 <context>
     <name>geodatum::TFilePanel</name>
     <message>
-        <location filename="../file_panel.cpp" line="80"/>
+        <location filename="../file_panel.cpp" line="85"/>
         <source>A file</source>
         <translation>Um arquivo</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="85"/>
+        <location filename="../file_panel.cpp" line="90"/>
         <source>&amp;Input file:</source>
         <translation>Arquivo de &amp;entrada:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="100"/>
+        <location filename="../file_panel.cpp" line="105"/>
         <source>De&amp;limiter:</source>
         <translation>De&amp;limitador:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="101"/>
+        <location filename="../file_panel.cpp" line="106"/>
         <source>&amp;Header lines:</source>
         <translation>Linhas de ca&amp;beçalho:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="104"/>
+        <location filename="../file_panel.cpp" line="109"/>
         <source>L&amp;atitude column:</source>
         <translation>L&amp;atitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="105"/>
+        <location filename="../file_panel.cpp" line="110"/>
         <source>Lo&amp;ngitude column:</source>
         <translation>Lo&amp;ngitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="106"/>
+        <location filename="../file_panel.cpp" line="111"/>
         <source>H&amp;eight column:</source>
         <translation>Altura na col&amp;una:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="112"/>
+        <location filename="../file_panel.cpp" line="117"/>
         <source>&amp;Output file:</source>
         <translation>Arquivo de &amp;saída:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="149"/>
+        <location filename="../file_panel.cpp" line="153"/>
         <source>&amp;Browse…</source>
         <translation>Pro&amp;curar…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="155"/>
-        <location filename="../file_panel.cpp" line="165"/>
-        <location filename="../file_panel.cpp" line="174"/>
-        <location filename="../file_panel.cpp" line="175"/>
-        <location filename="../file_panel.cpp" line="176"/>
-        <location filename="../file_panel.cpp" line="287"/>
-        <location filename="../file_panel.cpp" line="337"/>
+        <location filename="../file_panel.cpp" line="159"/>
+        <location filename="../file_panel.cpp" line="169"/>
+        <location filename="../file_panel.cpp" line="178"/>
+        <location filename="../file_panel.cpp" line="179"/>
+        <location filename="../file_panel.cpp" line="180"/>
+        <location filename="../file_panel.cpp" line="291"/>
+        <location filename="../file_panel.cpp" line="341"/>
         <source>automatic</source>
         <translation>automático</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="156"/>
-        <location filename="../file_panel.cpp" line="337"/>
-        <location filename="../file_panel.cpp" line="344"/>
+        <location filename="../file_panel.cpp" line="160"/>
+        <location filename="../file_panel.cpp" line="341"/>
+        <location filename="../file_panel.cpp" line="348"/>
         <source>comma</source>
         <translation>vírgula</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="157"/>
-        <location filename="../file_panel.cpp" line="337"/>
+        <location filename="../file_panel.cpp" line="161"/>
+        <location filename="../file_panel.cpp" line="341"/>
         <source>semicolon</source>
         <translation>ponto e vírgula</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="158"/>
-        <location filename="../file_panel.cpp" line="338"/>
+        <location filename="../file_panel.cpp" line="162"/>
+        <location filename="../file_panel.cpp" line="342"/>
         <source>tab</source>
         <translation>tabulação</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="159"/>
-        <location filename="../file_panel.cpp" line="338"/>
+        <location filename="../file_panel.cpp" line="163"/>
+        <location filename="../file_panel.cpp" line="342"/>
         <source>blanks</source>
         <translation>espaços</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="160"/>
+        <location filename="../file_panel.cpp" line="164"/>
         <source>&amp;Decimal comma</source>
         <translation>&amp;Vírgula decimal</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="287"/>
+        <location filename="../file_panel.cpp" line="291"/>
         <source>none</source>
         <translation>nenhuma</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="341"/>
+        <location filename="../file_panel.cpp" line="345"/>
         <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
         <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="524"/>
+        <location filename="../file_panel.cpp" line="486"/>
         <source>Leave features no operation converts out and &amp;go on</source>
         <translation>Deixar de fora as feições que nenhuma operação converte e &amp;seguir</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="528"/>
+        <location filename="../file_panel.cpp" line="490"/>
         <source>A GIS dataset: every vertex of its layers is converted, fields and layers kept; the output&apos;s extension picks the format (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</source>
         <translation>Um conjunto de dados SIG: cada vértice das suas camadas é convertido, com os campos e as camadas mantidos; a extensão da saída escolhe o formato (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="582"/>
+        <location filename="../file_panel.cpp" line="538"/>
         <source>Converting… %1 features</source>
         <translation>Convertendo… %1 feições</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="594"/>
+        <location filename="../../official_text/job_summary.cpp" line="116"/>
         <source>%1 of %2 features converted into %3 in %4 s.</source>
         <translation>%1 de %2 feições convertidas em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="599"/>
+        <location filename="../../official_text/job_summary.cpp" line="122"/>
         <source>Vertices by layer and operation:</source>
         <translation>Vértices por camada e operação:</translation>
     </message>
     <message numerus="yes">
-        <location filename="../file_panel.cpp" line="603"/>
+        <location filename="../../official_text/job_summary.cpp" line="125"/>
         <source>%n feature(s) left out:</source>
         <translation>
             <numerusform>%n feição deixada de fora:</numerusform>
@@ -133,119 +133,113 @@
         </translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="184"/>
-        <location filename="../file_panel.cpp" line="525"/>
+        <location filename="../file_panel.cpp" line="188"/>
+        <location filename="../file_panel.cpp" line="487"/>
         <source>Leave bad lines out and &amp;go on</source>
         <translation>Deixar de fora as linhas ruins e se&amp;guir</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="204"/>
+        <location filename="../file_panel.cpp" line="208"/>
         <source>B&amp;rowse…</source>
         <translation>Escol&amp;her…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="207"/>
+        <location filename="../file_panel.cpp" line="211"/>
         <source>Con&amp;vert</source>
         <translation>Converte&amp;r</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="210"/>
+        <location filename="../file_panel.cpp" line="214"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="223"/>
+        <location filename="../file_panel.cpp" line="227"/>
         <source>The summary of a conversion appears here.</source>
         <translation>O resumo da conversão aparece aqui.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="395"/>
+        <location filename="../file_panel.cpp" line="399"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="324"/>
+        <location filename="../file_panel.cpp" line="328"/>
         <source>Cannot read %1: %2</source>
         <translation>Não foi possível ler %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="344"/>
+        <location filename="../file_panel.cpp" line="348"/>
         <source>point</source>
         <translation>ponto</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="349"/>
+        <location filename="../file_panel.cpp" line="353"/>
         <source>, height in column %1</source>
         <translation>, altura na coluna %1</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="360"/>
+        <location filename="../file_panel.cpp" line="364"/>
         <source>No line of coordinates in the first lines.</source>
         <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="363"/>
+        <location filename="../file_panel.cpp" line="367"/>
         <source>Line %1: %2</source>
         <translation>Linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="377"/>
+        <location filename="../file_panel.cpp" line="381"/>
         <source>Choose the input file and the output file.</source>
         <translation>Escolha o arquivo de entrada e o de saída.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="381"/>
+        <location filename="../file_panel.cpp" line="385"/>
         <source>%1 does not exist.</source>
         <translation>%1 não existe.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="388"/>
+        <location filename="../file_panel.cpp" line="392"/>
         <source>The output cannot be the input file.</source>
         <translation>A saída não pode ser o arquivo de entrada.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="424"/>
-        <location filename="../file_panel.cpp" line="565"/>
+        <location filename="../file_panel.cpp" line="436"/>
         <source>Converting…</source>
         <translation>Convertendo…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="443"/>
+        <location filename="../file_panel.cpp" line="460"/>
         <source>Converting… %1 points</source>
         <translation>Convertendo… %1 pontos</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="475"/>
+        <location filename="../../official_text/job_summary.cpp" line="72"/>
         <source>%1 of %2 points converted into %3 in %4 s.</source>
         <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="479"/>
+        <location filename="../../official_text/job_summary.cpp" line="77"/>
         <source>Operations used:</source>
         <translation>Operações usadas:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="484"/>
-        <location filename="../file_panel.cpp" line="612"/>
+        <location filename="../../official_text/job_summary.cpp" line="31"/>
         <source>Cancelled: %1 was left as it was.</source>
         <translation>Cancelado: %1 ficou como estava.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="461"/>
-        <location filename="../file_panel.cpp" line="488"/>
-        <location filename="../file_panel.cpp" line="616"/>
+        <location filename="../../official_text/job_summary.cpp" line="58"/>
         <source>The conversion failed: %1</source>
         <translation>A conversão falhou: %1</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="462"/>
-        <location filename="../file_panel.cpp" line="489"/>
-        <location filename="../file_panel.cpp" line="617"/>
+        <location filename="../../official_text/job_summary.cpp" line="62"/>
         <source>%1 was left as it was.</source>
         <translation>%1 ficou como estava.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../file_panel.cpp" line="494"/>
+        <location filename="../../official_text/job_summary.cpp" line="89"/>
         <source>%n line(s) left out:</source>
         <translation>
             <numerusform>%n linha deixada de fora:</numerusform>
@@ -253,17 +247,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="497"/>
+        <location filename="../../official_text/job_summary.cpp" line="38"/>
         <source>line %1, column %2: %3</source>
         <translation>linha %1, coluna %2: %3</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="501"/>
+        <location filename="../../official_text/job_summary.cpp" line="41"/>
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="507"/>
+        <location filename="../../official_text/job_summary.cpp" line="98"/>
         <source>warning: line %1: %2</source>
         <translation>aviso: linha %1: %2</translation>
     </message>
@@ -279,94 +273,94 @@
 <context>
     <name>geodatum::TPointPanel</name>
     <message>
-        <location filename="../point_panel.cpp" line="58"/>
+        <location filename="../point_panel.cpp" line="37"/>
         <source>One point</source>
         <translation>Um ponto</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="62"/>
+        <location filename="../point_panel.cpp" line="41"/>
         <source>&amp;Point:</source>
         <translation>P&amp;onto:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="72"/>
+        <location filename="../point_panel.cpp" line="51"/>
         <source>Operation:</source>
         <translation>Operação:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="76"/>
+        <location filename="../point_panel.cpp" line="55"/>
         <source>Accuracy:</source>
         <translation>Exatidão:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="81"/>
+        <location filename="../point_panel.cpp" line="60"/>
         <source>Legacy table:</source>
         <translation>Tabela antiga:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="132"/>
+        <location filename="../point_panel.cpp" line="111"/>
         <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
         <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
     </message>
     <message>
+        <location filename="../point_panel.cpp" line="101"/>
         <location filename="../point_panel.cpp" line="122"/>
-        <location filename="../point_panel.cpp" line="143"/>
         <source>Latitude:</source>
         <translation>Latitude:</translation>
     </message>
     <message>
+        <location filename="../point_panel.cpp" line="102"/>
         <location filename="../point_panel.cpp" line="123"/>
-        <location filename="../point_panel.cpp" line="144"/>
         <source>Longitude:</source>
         <translation>Longitude:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="149"/>
+        <location filename="../point_panel.cpp" line="128"/>
         <source>DMS:</source>
         <translation>GMS:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="160"/>
+        <location filename="../point_panel.cpp" line="139"/>
         <source>&amp;Copy</source>
         <translation>Cop&amp;iar</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="162"/>
+        <location filename="../point_panel.cpp" line="141"/>
         <source>Copy the converted point as a line of a file</source>
         <translation>Copia o ponto convertido como uma linha de arquivo</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="122"/>
+        <location filename="../point_panel.cpp" line="101"/>
         <source>Easting:</source>
         <translation>E (leste):</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="123"/>
+        <location filename="../point_panel.cpp" line="102"/>
         <source>Northing:</source>
         <translation>N (norte):</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="221"/>
+        <location filename="../point_panel.cpp" line="190"/>
         <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
         <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="225"/>
+        <location filename="../point_panel.cpp" line="194"/>
         <source>the table cannot convert this point</source>
         <translation>a tabela não converte este ponto</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="227"/>
+        <location filename="../point_panel.cpp" line="196"/>
         <source>the table has no transformation between these systems</source>
         <translation>a tabela não tem transformação entre estes sistemas</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="241"/>
+        <location filename="../point_panel.cpp" line="204"/>
         <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
         <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="252"/>
+        <location filename="../point_panel.cpp" line="215"/>
         <source>Operations tried:</source>
         <translation>Operações tentadas:</translation>
     </message>
