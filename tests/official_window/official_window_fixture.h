@@ -9,6 +9,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -100,6 +101,12 @@ inline void Convert(TOfficialWindow& window) {
     if (couldStart && !button->isEnabled() && finished.isEmpty()) {
         EXPECT_TRUE(finished.wait(40'000)) << "the conversion never ended";
     }
+}
+
+// A summary with its seconds, which vary from run to run, as "_".
+inline QString WithoutSeconds(QString summary) {
+    return summary.replace(QRegularExpression(QStringLiteral(" in [0-9.,]+ s\\.")),
+                           QStringLiteral(" in _ s."));
 }
 
 inline QString Summary(TOfficialWindow& window) {

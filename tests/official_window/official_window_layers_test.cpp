@@ -125,11 +125,12 @@ TEST_F(OfficialWindowTest, AGeoPackageConvertsToTheCommandsVertices) {
     EXPECT_EQ(Child<QLineEdit>(*window, "outputFile")->text().toStdString(), output);
 
     Convert(*window);
-    const QString summary = Summary(*window);
-    EXPECT_TRUE(summary.startsWith("3 of 3 features converted into parcels-SIRGAS2000.gpkg in "))
-        << summary.toStdString();
-    EXPECT_TRUE(summary.contains("\nVertices by layer and operation:\nlayer 'parcels': "))
-        << summary.toStdString();
+    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
+              "3 of 3 features converted into parcels-SIRGAS2000.gpkg in _ s.\n"
+              "Vertices by layer and operation:\n"
+              "layer 'parcels': 13 vertices\n"
+              "  13 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)");
     EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 1000);
 
     // geodatum-convert --from SAD69 --to SIRGAS2000 parcels.gpkg command.gpkg
@@ -180,11 +181,15 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
     ASSERT_TRUE(Child<QCheckBox>(*window, "keepGoing")->isChecked());
     m_chooser.Expect("replace", QStringLiteral("yes"));
     Convert(*window);
-    const QString summary = Summary(*window);
-    EXPECT_TRUE(summary.startsWith("1 of 2 features converted into out.gpkg in "))
-        << summary.toStdString();
-    EXPECT_TRUE(summary.contains("\n1 feature(s) left out:\nlayer 'marks', feature 2: "))
-        << summary.toStdString();
+    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
+              "1 of 2 features converted into out.gpkg in _ s.\n"
+              "Vertices by layer and operation:\n"
+              "layer 'marks': 1 vertex\n"
+              "  1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)\n"
+              "1 feature(s) left out:\n"
+              "layer 'marks', feature 2: no operation from SAD69 to SIRGAS2000 covers the point "
+              "latitude -81, longitude -46.63");
     EXPECT_EQ(Vertices(output).size(), 1u);
 }
 
