@@ -11,6 +11,7 @@
 #include "official/systems.h"
 #include "official_text/job_summary.h"
 #include "official_ui/file_chooser.h"
+#include "official_ui/future_wait.h"
 #include "official_ui/preview_model.h"
 #include "official_ui/systems_bar.h"
 #include "platform/safe_output.h"
@@ -39,6 +40,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
+#include <QUnhandledException>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -131,7 +133,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
 
 TFilePanel::~TFilePanel() {
     m_stop.store(1);
-    m_job.waitForFinished();
+    WaitQuietly(m_job);
 }
 
 QList<QWidget*> TFilePanel::TabOrder() const {
@@ -439,7 +441,12 @@ void TFilePanel::Run(const QString& output, std::function<TFileJobSummary()> wor
     m_converting = true;
     const std::string name = ToUtf8(QFileInfo(output).fileName());
     m_job = QtConcurrent::run(std::move(work));
+    // What QtConcurrent wraps (anything not a QException) says nothing of its own.
     m_job.then(this, [this](const TFileJobSummary& summary) { OnJobDone(summary); })
+        .onFailed(this,
+                  [this, name](const QUnhandledException&) {
+                      OnJobDone(SummarizeFailure("unexpected failure", name, TQtWords()));
+                  })
         .onFailed(this,
                   [this, name](const std::exception& error) {
                       OnJobDone(SummarizeFailure(FailureProblem(error), name, TQtWords()));

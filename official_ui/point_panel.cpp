@@ -7,6 +7,7 @@
 #include "official/official_error.h"
 #include "official/official_listing.h"
 #include "official_text/answer_text.h"
+#include "official_ui/future_wait.h"
 #include "official_ui/locator_widget.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
 }
 
 TPointPanel::~TPointPanel() {
-    m_coverageRead.waitForFinished();
+    WaitQuietly(m_coverageRead);
 }
 
 QList<QWidget*> TPointPanel::TabOrder() const {

@@ -6,6 +6,7 @@
 #include "columns/column_options.h"
 #include "official/official_error.h"
 #include "official/systems.h"
+#include "official_ui/future_wait.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -91,7 +93,7 @@ TSystemsBar::TSystemsBar(QSettings& settings, TProjPaths paths, QWidget* parent)
 }
 
 TSystemsBar::~TSystemsBar() {
-    m_making.waitForFinished();
+    WaitQuietly(m_making);
 }
 
 void TSystemsBar::Build() {
@@ -242,16 +244,18 @@ void TSystemsBar::Settle() {
     }
     const std::uint64_t generation = m_generation;
     m_making = QtConcurrent::run(MakeAnswerer, m_paths, ToUtf8(From()), ToUtf8(To()));
+    // What QtConcurrent wraps (anything not a QException) says nothing of its own.
+    const auto failed = [this, generation](const QString& problem) {
+        OnAnswererMade(generation, {nullptr, problem});
+    };
     m_making
         .then(this, [this, generation](
                         const TAnswererResult& result) { OnAnswererMade(generation, result); })
-        .onFailed(this,
-                  [this, generation](const std::exception& error) {
-                      OnAnswererMade(generation, {nullptr, FailureText(error)});
-                  })
-        .onFailed(this, [this, generation] {
-            OnAnswererMade(generation, {nullptr, QStringLiteral("unexpected failure")});
-        });
+        .onFailed(
+            this,
+            [failed](const QUnhandledException&) { failed(QStringLiteral("unexpected failure")); })
+        .onFailed(this, [failed](const std::exception& error) { failed(FailureText(error)); })
+        .onFailed(this, [failed] { failed(QStringLiteral("unexpected failure")); });
 }
 
 void TSystemsBar::OnAnswererMade(std::uint64_t generation, const TAnswererResult& result) {

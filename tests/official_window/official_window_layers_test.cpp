@@ -231,5 +231,40 @@ TEST_F(OfficialWindowTest, CancelStopsALayerConversion) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "parcels-SIRGAS2000.gpkg"));
 }
 
+// A stand-in module that throws what no catch of the job names: the job ends through its future's
+// failure, never in a slot, and the window says so and takes the next conversion.
+const TLayersModule& ThrowingAnything() {
+    static constexpr TLayersModule module{LayersModuleVersion,
+                                          [](const std::string&, const std::string&,
+                                             const TLayerSettings&,
+                                             const TProjPaths*) -> TLayerRun { throw 42; }};
+    return module;
+}
+
+TEST_F(OfficialWindowTest, AJobThatThrowsEndsWithItsSummaryAndTheWindowUp) {
+    const auto window = OpenWindow(ThrowingAnything);
+    window->show();
+    ScratchFolder folder;
+    const std::string input = (folder.Path() / "parcels.gpkg").string();
+    MakeGeoPackage(input, 4618, "parcels", Parcels);
+    auto* inputEdit = Child<QLineEdit>(*window, "inputFile");
+    inputEdit->setText(QString::fromStdString(input));
+    emit inputEdit->editingFinished();
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) {
+            m_chooser.Expect("replace", QStringLiteral("yes"));
+            WriteFile(folder.Path() / "parcels-SIRGAS2000.gpkg", "older");
+        }
+        Convert(*window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->Converting());
+        EXPECT_EQ(Summary(*window), "The conversion failed: unexpected failure\n"
+                                    "parcels-SIRGAS2000.gpkg was left as it was.");
+        EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 0);
+        EXPECT_TRUE(Child<QPushButton>(*window, "convert")->isEnabled());
+    }
+    EXPECT_EQ(ReadFile(folder.Path() / "parcels-SIRGAS2000.gpkg"), "older");
+}
+
 } // namespace
 } // namespace geodatum
