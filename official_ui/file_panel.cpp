@@ -4,10 +4,7 @@
 
 #include "columns/coordinate_text.h"
 #include "columns/file_preview.h"
-#include "columns/point_text.h"
 #include "layers/vector_dataset.h"
-#include "official/official_error.h"
-#include "official/official_listing.h"
 #include "official/systems.h"
 #include "official_text/job_summary.h"
 #include "official_ui/file_chooser.h"
@@ -16,16 +13,12 @@
 #include "official_ui/systems_bar.h"
 #include "platform/safe_output.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,16 +30,12 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableView>
-#include <QToolButton>
 #include <QUnhandledException>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
-#include <cmath>
-#include <new>
 
 namespace geodatum {
 

@@ -4,8 +4,6 @@
 
 #include "columns/coordinate_text.h"
 #include "columns/point_text.h"
-#include "official/official_error.h"
-#include "official/official_listing.h"
 #include "official_text/answer_text.h"
 #include "official_ui/future_wait.h"
 #include "official_ui/locator_widget.h"
