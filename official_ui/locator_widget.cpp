@@ -71,8 +71,8 @@ void TLocatorWidget::SetCoverage(const std::optional<TGridCoverage>& coverage) {
     update();
 }
 
-void TLocatorWidget::SetPoint(std::optional<QPointF> latitudeLongitude) {
-    m_point = latitudeLongitude;
+void TLocatorWidget::SetPoint(std::optional<QPointF> longitudeLatitude) {
+    m_point = longitudeLatitude;
     update();
 }
 
@@ -86,8 +86,7 @@ QRectF TLocatorWidget::Extent() const {
     }
     extent = extent.intersected(LargestBox);
     if (m_point) {
-        const QPointF where(m_point->y(), m_point->x());
-        extent = extent.united(QRectF(where - QPointF(2.0, 2.0), QSizeF(4.0, 4.0)));
+        extent = extent.united(QRectF(*m_point - QPointF(2.0, 2.0), QSizeF(4.0, 4.0)));
     }
     return extent;
 }
@@ -132,7 +131,7 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
         painter.drawRect(screenBox(BoxOf(area.West, area.South, area.East, area.North)));
     }
     if (m_point && std::isfinite(m_point->x()) && std::isfinite(m_point->y())) {
-        const QPointF at = toScreen(m_point->y(), m_point->x());
+        const QPointF at = toScreen(m_point->x(), m_point->y());
         painter.setPen(QPen(QColor(200, 30, 30), 2.0));
         painter.drawLine(at - QPointF(6.0, 0.0), at + QPointF(6.0, 0.0));
         painter.drawLine(at - QPointF(0.0, 6.0), at + QPointF(0.0, 6.0));

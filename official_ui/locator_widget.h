@@ -31,8 +31,8 @@ public:
     void SetAreas(std::vector<TArea> areas);
     // The grid drawn, or none.
     void SetCoverage(const std::optional<TGridCoverage>& coverage);
-    // The point in degrees (latitude, longitude), or none.
-    void SetPoint(std::optional<QPointF> latitudeLongitude);
+    // The point in degrees as Qt draws it, x the longitude and y the latitude, or none.
+    void SetPoint(std::optional<QPointF> longitudeLatitude);
 
     const std::optional<QPointF>& Point() const noexcept { return m_point; }
     const QString& GridName() const noexcept { return m_gridName; }
@@ -50,7 +50,7 @@ private:
     QImage m_cells; // one pixel a grid cell, transparent where the grid has no data
     QRectF m_gridBox;
     QString m_gridName;
-    std::optional<QPointF> m_point; // x latitude, y longitude as given
+    std::optional<QPointF> m_point; // x the longitude, y the latitude
 };
 
 } // namespace geodatum

@@ -1,48 +1,22 @@
 // geodatum-official's window: the official answer for a typed point and for a file between two
-// named systems. It holds no conversion logic: points go to official/'s point answer, column
-// files to fileconv/'s conversion between systems and GIS datasets to the layers' module, the
-// same code the batch command runs.
+// named systems. It holds no conversion logic and little of its own: it assembles the systems
+// bar, the point panel and the file panel, and passes the pair from the first to the others.
 #pragma once
 
-#include "fileconv/systems_file_conversion.h"
 #include "layers/layer_job.h"
 #include "layers/load_layers.h"
-#include "official/grid_coverage.h"
-#include "official/point_answer.h"
 #include "official/proj_context.h"
 
-#include <QFutureWatcher>
 #include <QMainWindow>
 
-#include <atomic>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 class QSettings;
-class QSpinBox;
-class QTableView;
-class QToolButton;
 
 namespace geodatum {
 
 class TFileChooser;
-class TLocatorWidget;
-class TPreviewModel;
-
-// The answerer made off the GUI thread for a pair of systems, or why none could be made.
-struct TAnswererResult {
-    std::shared_ptr<TPointAnswerer> Answerer;
-    QString Problem;
-};
+class TFilePanel;
+class TPointPanel;
+class TSystemsBar;
 
 class TOfficialWindow final : public QMainWindow {
     Q_OBJECT
@@ -57,7 +31,7 @@ public:
     ~TOfficialWindow() override;
 
     // Whether the operations between the two systems are ready for points.
-    bool SystemsReady() const noexcept { return m_answerer != nullptr; }
+    bool SystemsReady() const noexcept;
     bool Converting() const noexcept;
 
 signals:
@@ -68,107 +42,11 @@ signals:
     void ConversionFinished();
 
 private:
-    void BuildSystems();
-    void BuildPoint();
-    void BuildFile();
-    void SetTabOrder();
+    void OnPairChanged();
 
-    // Systems.
-    void OnSystemTextChanged();
-    void OnSwap();
-    void OnAnswererMade();
-    void RequestAnswerer();
-    // Checks the text of a picker: the system's name, or why it is refused; false when refused.
-    bool CheckSystem(QComboBox* picker, QLabel* status);
-
-    // One point.
-    void OnPointChanged();
-    void OnDecimalsChanged(int decimals);
-    void OnCopyPoint();
-    void ClearPointResult(const QString& message);
-    void ShowOperationsTried();
-    void UpdateLocator(const std::optional<TPointAnswer>& answer,
-                       std::optional<QPointF> latitudeLongitude);
-
-    // A file.
-    void OnBrowseInput();
-    void OnBrowseOutput();
-    void OnInputChanged();
-    void OnFileSettingChanged();
-    // The height column's zero reads "automatic" while the coordinate columns are found from the
-    // file, and "none" once they are given.
-    void ShowHeightColumnZero();
-    void RefreshPreview();
-    TColumnOptions FileColumnOptions() const;
-    void OnConvert();
-    void OnCancel();
-    void OnConversionDone();
-    void OnProgress(quint64 bytesRead, quint64 inputSize, quint64 points);
-    // A GIS dataset as input: the column settings and the preview do not apply.
-    void SetLayerMode(bool layers);
-    void ProposeLayerOutput();
-    void StartLayers(const QString& input, const QString& output);
-    void OnLayerProgress(qint64 done, qint64 total);
-    void OnLayersDone();
-
-    QSettings& m_settings;
-    TFileChooser& m_chooser;
-    TProjPaths m_paths;
-    TLayersModuleSource m_layersSource;
-
-    QComboBox* m_fromPicker = nullptr;
-    QComboBox* m_toPicker = nullptr;
-    QLabel* m_fromStatus = nullptr;
-    QLabel* m_toStatus = nullptr;
-    QToolButton* m_swapButton = nullptr;
-    QSpinBox* m_decimalsSpin = nullptr;
-
-    QLineEdit* m_pointEdit = nullptr;
-    QLabel* m_firstLabel = nullptr;
-    QLabel* m_secondLabel = nullptr;
-    QLineEdit* m_firstEdit = nullptr;
-    QLineEdit* m_secondEdit = nullptr;
-    QLabel* m_dmsLabel = nullptr;
-    QLineEdit* m_dmsEdit = nullptr;
-    QLineEdit* m_operationEdit = nullptr;
-    QLineEdit* m_accuracyEdit = nullptr;
-    QLineEdit* m_tableEdit = nullptr;
-    QLabel* m_pointMessage = nullptr;
-    QPushButton* m_copyButton = nullptr;
-    TLocatorWidget* m_locator = nullptr;
-    QString m_copyLine;
-
-    QLineEdit* m_inputEdit = nullptr;
-    QPushButton* m_inputBrowse = nullptr;
-    QComboBox* m_delimiterPicker = nullptr;
-    QCheckBox* m_decimalCommaCheck = nullptr;
-    QSpinBox* m_headerSpin = nullptr;
-    QSpinBox* m_latitudeColumnSpin = nullptr;
-    QSpinBox* m_longitudeColumnSpin = nullptr;
-    QSpinBox* m_heightColumnSpin = nullptr;
-    QCheckBox* m_keepGoingCheck = nullptr;
-    QTableView* m_previewView = nullptr;
-    TPreviewModel* m_previewModel = nullptr;
-    QLabel* m_detectedLabel = nullptr;
-    QLineEdit* m_outputEdit = nullptr;
-    QPushButton* m_outputBrowse = nullptr;
-    QPushButton* m_convertButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QPlainTextEdit* m_summaryView = nullptr;
-
-    std::shared_ptr<TPointAnswerer> m_answerer;
-    QFutureWatcher<TAnswererResult> m_answererWatcher;
-    std::optional<TProjContext> m_checkContext; // for systems typed as EPSG codes
-    std::map<std::string, std::optional<TGridCoverage>> m_coverages; // by grid file name
-
-    QFutureWatcher<TSystemsFileSummary> m_conversionWatcher;
-    std::atomic<int> m_stop{0};
-    QString m_conversionOutput;
-
-    bool m_layerMode = false;
-    QString m_proposedOutput; // the output the window proposed, until the user changes it
-    QFutureWatcher<TLayerJobSummary> m_layerWatcher;
+    TSystemsBar* m_systems = nullptr;
+    TPointPanel* m_point = nullptr;
+    TFilePanel* m_file = nullptr;
 };
 
 } // namespace geodatum

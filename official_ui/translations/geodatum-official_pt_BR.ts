@@ -2,227 +2,130 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
-    <name>geodatum::TOfficialWindow</name>
+    <name>geodatum::TFilePanel</name>
     <message>
-        <location filename="../official_window.cpp" line="127"/>
-        <source>Geodatum — official conversion</source>
-        <translation>Geodatum — conversão oficial</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="136"/>
-        <source>Systems</source>
-        <translation>Sistemas</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="138"/>
-        <source>&amp;From:</source>
-        <translation>&amp;De:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="140"/>
-        <source>&amp;To:</source>
-        <translation>&amp;Para:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="142"/>
-        <source>Deci&amp;mals:</source>
-        <translation>Deci&amp;mais:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="157"/>
-        <source>One point</source>
-        <translation>Um ponto</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="160"/>
-        <source>&amp;Point:</source>
-        <translation>P&amp;onto:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="170"/>
-        <source>Operation:</source>
-        <translation>Operação:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="174"/>
-        <source>Accuracy:</source>
-        <translation>Exatidão:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="179"/>
-        <source>Legacy table:</source>
-        <translation>Tabela antiga:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="191"/>
+        <location filename="../file_panel.cpp" line="85"/>
         <source>A file</source>
         <translation>Um arquivo</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="194"/>
+        <location filename="../file_panel.cpp" line="90"/>
         <source>&amp;Input file:</source>
         <translation>Arquivo de &amp;entrada:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="209"/>
+        <location filename="../file_panel.cpp" line="105"/>
         <source>De&amp;limiter:</source>
         <translation>De&amp;limitador:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="210"/>
+        <location filename="../file_panel.cpp" line="106"/>
         <source>&amp;Header lines:</source>
         <translation>Linhas de ca&amp;beçalho:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="213"/>
+        <location filename="../file_panel.cpp" line="109"/>
         <source>L&amp;atitude column:</source>
         <translation>L&amp;atitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="214"/>
+        <location filename="../file_panel.cpp" line="110"/>
         <source>Lo&amp;ngitude column:</source>
         <translation>Lo&amp;ngitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="215"/>
+        <location filename="../file_panel.cpp" line="111"/>
         <source>H&amp;eight column:</source>
         <translation>Altura na col&amp;una:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="221"/>
+        <location filename="../file_panel.cpp" line="117"/>
         <source>&amp;Output file:</source>
         <translation>Arquivo de &amp;saída:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="277"/>
-        <source>A system of the list, or EPSG: and its code</source>
-        <translation>Um sistema da lista, ou EPSG: e o seu código</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="292"/>
-        <source>⇄ S&amp;wap</source>
-        <translation>⇄ &amp;Trocar</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="293"/>
-        <source>Swap the two systems</source>
-        <translation>Troca os dois sistemas</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="301"/>
-        <source>Decimals of degrees; metres get 3</source>
-        <translation>Casas decimais dos graus; metros têm 3</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="308"/>
-        <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
-        <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="319"/>
-        <location filename="../official_window.cpp" line="504"/>
-        <source>Latitude:</source>
-        <translation>Latitude:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="320"/>
-        <location filename="../official_window.cpp" line="505"/>
-        <source>Longitude:</source>
-        <translation>Longitude:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="325"/>
-        <source>DMS:</source>
-        <translation>GMS:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="336"/>
-        <source>&amp;Copy</source>
-        <translation>Cop&amp;iar</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="338"/>
-        <source>Copy the converted point as a line of a file</source>
-        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="349"/>
+        <location filename="../file_panel.cpp" line="153"/>
         <source>&amp;Browse…</source>
         <translation>Pro&amp;curar…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="355"/>
-        <location filename="../official_window.cpp" line="365"/>
-        <location filename="../official_window.cpp" line="374"/>
-        <location filename="../official_window.cpp" line="375"/>
-        <location filename="../official_window.cpp" line="376"/>
-        <location filename="../official_window.cpp" line="740"/>
-        <location filename="../official_window.cpp" line="790"/>
+        <location filename="../file_panel.cpp" line="159"/>
+        <location filename="../file_panel.cpp" line="169"/>
+        <location filename="../file_panel.cpp" line="178"/>
+        <location filename="../file_panel.cpp" line="179"/>
+        <location filename="../file_panel.cpp" line="180"/>
+        <location filename="../file_panel.cpp" line="291"/>
+        <location filename="../file_panel.cpp" line="341"/>
         <source>automatic</source>
         <translation>automático</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="356"/>
-        <location filename="../official_window.cpp" line="790"/>
-        <location filename="../official_window.cpp" line="797"/>
+        <location filename="../file_panel.cpp" line="160"/>
+        <location filename="../file_panel.cpp" line="341"/>
+        <location filename="../file_panel.cpp" line="348"/>
         <source>comma</source>
         <translation>vírgula</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="357"/>
-        <location filename="../official_window.cpp" line="790"/>
+        <location filename="../file_panel.cpp" line="161"/>
+        <location filename="../file_panel.cpp" line="341"/>
         <source>semicolon</source>
         <translation>ponto e vírgula</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="358"/>
-        <location filename="../official_window.cpp" line="791"/>
+        <location filename="../file_panel.cpp" line="162"/>
+        <location filename="../file_panel.cpp" line="342"/>
         <source>tab</source>
         <translation>tabulação</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="359"/>
-        <location filename="../official_window.cpp" line="791"/>
+        <location filename="../file_panel.cpp" line="163"/>
+        <location filename="../file_panel.cpp" line="342"/>
         <source>blanks</source>
         <translation>espaços</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="360"/>
+        <location filename="../file_panel.cpp" line="164"/>
         <source>&amp;Decimal comma</source>
         <translation>&amp;Vírgula decimal</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="740"/>
+        <location filename="../file_panel.cpp" line="291"/>
         <source>none</source>
         <translation>nenhuma</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="960"/>
+        <location filename="../file_panel.cpp" line="345"/>
+        <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
+        <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
+    </message>
+    <message>
+        <location filename="../file_panel.cpp" line="486"/>
         <source>Leave features no operation converts out and &amp;go on</source>
         <translation>Deixar de fora as feições que nenhuma operação converte e &amp;seguir</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="964"/>
+        <location filename="../file_panel.cpp" line="490"/>
         <source>A GIS dataset: every vertex of its layers is converted, fields and layers kept; the output&apos;s extension picks the format (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</source>
         <translation>Um conjunto de dados SIG: cada vértice das suas camadas é convertido, com os campos e as camadas mantidos; a extensão da saída escolhe o formato (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="1015"/>
+        <location filename="../file_panel.cpp" line="538"/>
         <source>Converting… %1 features</source>
         <translation>Convertendo… %1 feições</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="1029"/>
+        <location filename="../../official_text/job_summary.cpp" line="116"/>
         <source>%1 of %2 features converted into %3 in %4 s.</source>
         <translation>%1 de %2 feições convertidas em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="1034"/>
+        <location filename="../../official_text/job_summary.cpp" line="122"/>
         <source>Vertices by layer and operation:</source>
         <translation>Vértices por camada e operação:</translation>
     </message>
     <message numerus="yes">
-        <location filename="../official_window.cpp" line="1038"/>
+        <location filename="../../official_text/job_summary.cpp" line="125"/>
         <source>%n feature(s) left out:</source>
         <translation>
             <numerusform>%n feição deixada de fora:</numerusform>
@@ -230,168 +133,113 @@
         </translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="384"/>
-        <location filename="../official_window.cpp" line="961"/>
+        <location filename="../file_panel.cpp" line="188"/>
+        <location filename="../file_panel.cpp" line="487"/>
         <source>Leave bad lines out and &amp;go on</source>
         <translation>Deixar de fora as linhas ruins e se&amp;guir</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="404"/>
+        <location filename="../file_panel.cpp" line="208"/>
         <source>B&amp;rowse…</source>
         <translation>Escol&amp;her…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="407"/>
+        <location filename="../file_panel.cpp" line="211"/>
         <source>Con&amp;vert</source>
         <translation>Converte&amp;r</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="410"/>
+        <location filename="../file_panel.cpp" line="214"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="423"/>
+        <location filename="../file_panel.cpp" line="227"/>
         <source>The summary of a conversion appears here.</source>
         <translation>O resumo da conversão aparece aqui.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="449"/>
-        <source>Unknown system: choose one of the list or type EPSG: and a code.</source>
-        <translation>Sistema desconhecido: escolha um da lista ou digite EPSG: e um código.</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="455"/>
-        <source>Preparing…</source>
-        <translation>Preparando…</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="476"/>
-        <location filename="../official_window.cpp" line="848"/>
+        <location filename="../file_panel.cpp" line="399"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="483"/>
-        <source>Preparing the operations between the two systems…</source>
-        <translation>Preparando as operações entre os dois sistemas…</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="504"/>
-        <source>Easting:</source>
-        <translation>E (leste):</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="505"/>
-        <source>Northing:</source>
-        <translation>N (norte):</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="585"/>
-        <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
-        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="589"/>
-        <source>the table cannot convert this point</source>
-        <translation>a tabela não converte este ponto</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="591"/>
-        <source>the table has no transformation between these systems</source>
-        <translation>a tabela não tem transformação entre estes sistemas</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="615"/>
-        <source>Operations tried:</source>
-        <translation>Operações tentadas:</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="777"/>
+        <location filename="../file_panel.cpp" line="328"/>
         <source>Cannot read %1: %2</source>
         <translation>Não foi possível ler %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="794"/>
-        <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
-        <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
-    </message>
-    <message>
-        <location filename="../official_window.cpp" line="797"/>
+        <location filename="../file_panel.cpp" line="348"/>
         <source>point</source>
         <translation>ponto</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="802"/>
+        <location filename="../file_panel.cpp" line="353"/>
         <source>, height in column %1</source>
         <translation>, altura na coluna %1</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="813"/>
+        <location filename="../file_panel.cpp" line="364"/>
         <source>No line of coordinates in the first lines.</source>
         <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="816"/>
+        <location filename="../file_panel.cpp" line="367"/>
         <source>Line %1: %2</source>
         <translation>Linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="830"/>
+        <location filename="../file_panel.cpp" line="381"/>
         <source>Choose the input file and the output file.</source>
         <translation>Escolha o arquivo de entrada e o de saída.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="834"/>
+        <location filename="../file_panel.cpp" line="385"/>
         <source>%1 does not exist.</source>
         <translation>%1 não existe.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="841"/>
+        <location filename="../file_panel.cpp" line="392"/>
         <source>The output cannot be the input file.</source>
         <translation>A saída não pode ser o arquivo de entrada.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="877"/>
-        <location filename="../official_window.cpp" line="1002"/>
+        <location filename="../file_panel.cpp" line="436"/>
         <source>Converting…</source>
         <translation>Convertendo…</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="891"/>
+        <location filename="../file_panel.cpp" line="460"/>
         <source>Converting… %1 points</source>
         <translation>Convertendo… %1 pontos</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="910"/>
+        <location filename="../../official_text/job_summary.cpp" line="72"/>
         <source>%1 of %2 points converted into %3 in %4 s.</source>
         <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="914"/>
+        <location filename="../../official_text/job_summary.cpp" line="77"/>
         <source>Operations used:</source>
         <translation>Operações usadas:</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="919"/>
-        <location filename="../official_window.cpp" line="1047"/>
+        <location filename="../../official_text/job_summary.cpp" line="31"/>
         <source>Cancelled: %1 was left as it was.</source>
         <translation>Cancelado: %1 ficou como estava.</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="923"/>
-        <location filename="../official_window.cpp" line="1051"/>
+        <location filename="../../official_text/job_summary.cpp" line="58"/>
         <source>The conversion failed: %1</source>
         <translation>A conversão falhou: %1</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="924"/>
-        <location filename="../official_window.cpp" line="1052"/>
+        <location filename="../../official_text/job_summary.cpp" line="62"/>
         <source>%1 was left as it was.</source>
         <translation>%1 ficou como estava.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../official_window.cpp" line="929"/>
+        <location filename="../../official_text/job_summary.cpp" line="89"/>
         <source>%n line(s) left out:</source>
         <translation>
             <numerusform>%n linha deixada de fora:</numerusform>
@@ -399,24 +247,122 @@
         </translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="932"/>
+        <location filename="../../official_text/job_summary.cpp" line="38"/>
         <source>line %1, column %2: %3</source>
         <translation>linha %1, coluna %2: %3</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="936"/>
+        <location filename="../../official_text/job_summary.cpp" line="41"/>
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../official_window.cpp" line="942"/>
+        <location filename="../../official_text/job_summary.cpp" line="98"/>
         <source>warning: line %1: %2</source>
         <translation>aviso: linha %1: %2</translation>
     </message>
+</context>
+<context>
+    <name>geodatum::TOfficialWindow</name>
     <message>
-        <location filename="../official_window.cpp" line="605"/>
+        <location filename="../official_window.cpp" line="16"/>
+        <source>Geodatum — official conversion</source>
+        <translation>Geodatum — conversão oficial</translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TPointPanel</name>
+    <message>
+        <location filename="../point_panel.cpp" line="37"/>
+        <source>One point</source>
+        <translation>Um ponto</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="41"/>
+        <source>&amp;Point:</source>
+        <translation>P&amp;onto:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="51"/>
+        <source>Operation:</source>
+        <translation>Operação:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="55"/>
+        <source>Accuracy:</source>
+        <translation>Exatidão:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="60"/>
+        <source>Legacy table:</source>
+        <translation>Tabela antiga:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="111"/>
+        <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
+        <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="101"/>
+        <location filename="../point_panel.cpp" line="122"/>
+        <source>Latitude:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="102"/>
+        <location filename="../point_panel.cpp" line="123"/>
+        <source>Longitude:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="128"/>
+        <source>DMS:</source>
+        <translation>GMS:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="139"/>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;iar</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="141"/>
+        <source>Copy the converted point as a line of a file</source>
+        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="101"/>
+        <source>Easting:</source>
+        <translation>E (leste):</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="102"/>
+        <source>Northing:</source>
+        <translation>N (norte):</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="190"/>
+        <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
+        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="194"/>
+        <source>the table cannot convert this point</source>
+        <translation>a tabela não converte este ponto</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="196"/>
+        <source>the table has no transformation between these systems</source>
+        <translation>a tabela não tem transformação entre estes sistemas</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="204"/>
         <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
         <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="215"/>
+        <source>Operations tried:</source>
+        <translation>Operações tentadas:</translation>
     </message>
 </context>
 <context>
@@ -450,29 +396,93 @@
 <context>
     <name>geodatum::TQtFileChooser</name>
     <message>
-        <location filename="../file_chooser.cpp" line="38"/>
+        <location filename="../file_chooser.cpp" line="39"/>
         <source>Choose the file to convert</source>
         <translation>Escolha o arquivo a converter</translation>
     </message>
     <message>
-        <location filename="../file_chooser.cpp" line="27"/>
+        <location filename="../file_chooser.cpp" line="28"/>
         <source>Coordinate files (*.csv *.txt *.tsv *.dat);;GIS datasets (%1);;All files (*)</source>
         <translation>Arquivos de coordenadas (*.csv *.txt *.tsv *.dat);;Conjuntos de dados SIG (%1);;Todos os arquivos (*)</translation>
     </message>
     <message>
-        <location filename="../file_chooser.cpp" line="45"/>
+        <location filename="../file_chooser.cpp" line="46"/>
         <source>Choose the converted file</source>
         <translation>Escolha o arquivo convertido</translation>
     </message>
     <message>
-        <location filename="../file_chooser.cpp" line="51"/>
+        <location filename="../file_chooser.cpp" line="52"/>
         <source>Replace the file?</source>
         <translation>Substituir o arquivo?</translation>
     </message>
     <message>
-        <location filename="../file_chooser.cpp" line="52"/>
+        <location filename="../file_chooser.cpp" line="53"/>
         <source>%1 already exists. Replace it with the converted file?</source>
         <translation>%1 já existe. Substituí-lo pelo arquivo convertido?</translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TSystemsBar</name>
+    <message>
+        <location filename="../systems_bar.cpp" line="86"/>
+        <source>Systems</source>
+        <translation>Sistemas</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="136"/>
+        <source>&amp;From:</source>
+        <translation>&amp;De:</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="138"/>
+        <source>&amp;To:</source>
+        <translation>&amp;Para:</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="140"/>
+        <source>Deci&amp;mals:</source>
+        <translation>Deci&amp;mais:</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="105"/>
+        <source>A system of the list, or EPSG: and its code</source>
+        <translation>Um sistema da lista, ou EPSG: e o seu código</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="120"/>
+        <source>⇄ S&amp;wap</source>
+        <translation>⇄ &amp;Trocar</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="121"/>
+        <source>Swap the two systems</source>
+        <translation>Troca os dois sistemas</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="129"/>
+        <source>Decimals of degrees; metres get 3</source>
+        <translation>Casas decimais dos graus; metros têm 3</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="188"/>
+        <source>Unknown system: choose one of the list or type EPSG: and a code.</source>
+        <translation>Sistema desconhecido: escolha um da lista ou digite EPSG: e um código.</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="194"/>
+        <source>Preparing…</source>
+        <translation>Preparando…</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="224"/>
+        <location filename="../systems_bar.cpp" line="240"/>
+        <source>Choose two systems.</source>
+        <translation>Escolha dois sistemas.</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="228"/>
+        <source>Preparing the operations between the two systems…</source>
+        <translation>Preparando as operações entre os dois sistemas…</translation>
     </message>
 </context>
 </TS>

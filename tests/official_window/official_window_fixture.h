@@ -9,6 +9,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,7 +75,7 @@ protected:
     static void WaitForSystems(TOfficialWindow& window) {
         QSignalSpy settled(&window, &TOfficialWindow::SystemsSettled);
         if (!window.SystemsReady()) {
-            EXPECT_TRUE(settled.wait(60'000)) << "the operations were never made";
+            EXPECT_TRUE(settled.wait(20'000)) << "the operations were never made";
         }
     }
 
@@ -98,8 +99,14 @@ inline void Convert(TOfficialWindow& window) {
     const bool couldStart = button->isEnabled();
     QTest::mouseClick(button, Qt::LeftButton);
     if (couldStart && !button->isEnabled() && finished.isEmpty()) {
-        EXPECT_TRUE(finished.wait(120'000)) << "the conversion never ended";
+        EXPECT_TRUE(finished.wait(40'000)) << "the conversion never ended";
     }
+}
+
+// A summary with its seconds, which vary from run to run, as "_".
+inline QString WithoutSeconds(QString summary) {
+    return summary.replace(QRegularExpression(QStringLiteral(" in [0-9.,]+ s\\.")),
+                           QStringLiteral(" in _ s."));
 }
 
 inline QString Summary(TOfficialWindow& window) {

@@ -126,11 +126,12 @@ TEST_F(OfficialWindowTest, AGeoPackageConvertsToTheCommandsVertices) {
     EXPECT_EQ(Child<QLineEdit>(*window, "outputFile")->text().toStdString(), output);
 
     Convert(*window);
-    const QString summary = Summary(*window);
-    EXPECT_TRUE(summary.startsWith("3 of 3 features converted into parcels-SIRGAS2000.gpkg in "))
-        << summary.toStdString();
-    EXPECT_TRUE(summary.contains("\nVertices by layer and operation:\nlayer 'parcels': "))
-        << summary.toStdString();
+    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
+              "3 of 3 features converted into parcels-SIRGAS2000.gpkg in _ s.\n"
+              "Vertices by layer and operation:\n"
+              "layer 'parcels': 13 vertices\n"
+              "  13 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)");
     EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 1000);
 
     // geodatum-convert --from SAD69 --to SIRGAS2000 parcels.gpkg command.gpkg
@@ -181,11 +182,15 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
     ASSERT_TRUE(Child<QCheckBox>(*window, "keepGoing")->isChecked());
     m_chooser.Expect("replace", QStringLiteral("yes"));
     Convert(*window);
-    const QString summary = Summary(*window);
-    EXPECT_TRUE(summary.startsWith("1 of 2 features converted into out.gpkg in "))
-        << summary.toStdString();
-    EXPECT_TRUE(summary.contains("\n1 feature(s) left out:\nlayer 'marks', feature 2: "))
-        << summary.toStdString();
+    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
+              "1 of 2 features converted into out.gpkg in _ s.\n"
+              "Vertices by layer and operation:\n"
+              "layer 'marks': 1 vertex\n"
+              "  1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)\n"
+              "1 feature(s) left out:\n"
+              "layer 'marks', feature 2: no operation from SAD69 to SIRGAS2000 covers the point "
+              "latitude -81, longitude -46.63");
     EXPECT_EQ(Vertices(output).size(), 1u);
 }
 
@@ -226,6 +231,41 @@ TEST_F(OfficialWindowTest, CancelStopsALayerConversion) {
     ASSERT_TRUE(finished.wait(30'000));
     EXPECT_EQ(Summary(*window), "Cancelled: parcels-SIRGAS2000.gpkg was left as it was.");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "parcels-SIRGAS2000.gpkg"));
+}
+
+// A stand-in module that throws what no catch of the job names: the job ends through its future's
+// failure, never in a slot, and the window says so and takes the next conversion.
+const TLayersModule& ThrowingAnything() {
+    static constexpr TLayersModule module{LayersModuleVersion,
+                                          [](const std::string&, const std::string&,
+                                             const TLayerSettings&,
+                                             const TProjPaths*) -> TLayerRun { throw 42; }};
+    return module;
+}
+
+TEST_F(OfficialWindowTest, AJobThatThrowsEndsWithItsSummaryAndTheWindowUp) {
+    const auto window = OpenWindow(ThrowingAnything);
+    window->show();
+    ScratchFolder folder;
+    const std::string input = (folder.Path() / "parcels.gpkg").string();
+    MakeGeoPackage(input, 4618, "parcels", Parcels);
+    auto* inputEdit = Child<QLineEdit>(*window, "inputFile");
+    inputEdit->setText(QString::fromStdString(input));
+    emit inputEdit->editingFinished();
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) {
+            m_chooser.Expect("replace", QStringLiteral("yes"));
+            WriteFile(folder.Path() / "parcels-SIRGAS2000.gpkg", "older");
+        }
+        Convert(*window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->Converting());
+        EXPECT_EQ(Summary(*window), "The conversion failed: unexpected failure\n"
+                                    "parcels-SIRGAS2000.gpkg was left as it was.");
+        EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 0);
+        EXPECT_TRUE(Child<QPushButton>(*window, "convert")->isEnabled());
+    }
+    EXPECT_EQ(ReadFile(folder.Path() / "parcels-SIRGAS2000.gpkg"), "older");
 }
 
 } // namespace

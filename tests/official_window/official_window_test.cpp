@@ -4,6 +4,8 @@
 // the command's bytes or leaves an older output as it was.
 #include "official_window/official_window_fixture.h"
 
+#include "official_ui/locator_widget.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +18,7 @@
 #include <QTableView>
 
 #include <string>
+#include <tuple>
 
 namespace geodatum {
 namespace {
@@ -79,15 +82,17 @@ TEST_F(OfficialWindowTest, APointTypedInEachFormGivesTheCommandsDigits) {
         const char* FileLine; // the same pair as a line of a file
         const char* Arguments;
         char Delimiter;
-        bool SameLine; // the copied line is the command's line
+        char CopySeparator; // the copied line is the command's fields with the separator typed
+        const char* Accuracy;
     } cases[] = {
-        {"-23.55 -46.63", "-23.55 -46.63\n", "", ' ', true},
-        {"-23,55; -46,63", "-23,55;-46,63\n", "--decimal-comma --delimiter ';'", ';', true},
-        {"-23.55, -46.63", "-23.55,-46.63\n", "--delimiter ,", ',', true},
-        {"-23,55 -46,63", "-23,55 -46,63\n", "--decimal-comma", ' ', true},
-        {"23°33'S 46°38'W", "23°33'S 46°38'W\n", "", ' ', false},
-        {"S 23 33 1.8 W 46 38 1.5", "S 23 33 1.8\tW 46 38 1.5\n", "--delimiter tab", '\t', false},
-        {"-9.97\t-67.81", "-9.97\t-67.81\n", "", '\t', true},
+        {"-23.55 -46.63", "-23.55 -46.63\n", "", ' ', ' ', "1 m"},
+        {"-23,55; -46,63", "-23,55;-46,63\n", "--decimal-comma --delimiter ';'", ';', ';', "1 m"},
+        {"-23.55, -46.63", "-23.55,-46.63\n", "--delimiter ,", ',', ',', "1 m"},
+        {"-23,55 -46,63", "-23,55 -46,63\n", "--decimal-comma", ' ', ' ', "1 m"},
+        {"23°33'S 46°38'W", "23°33'S 46°38'W\n", "", ' ', ' ', "1 m"},
+        {"S 23 33 1.8 W 46 38 1.5", "S 23 33 1.8\tW 46 38 1.5\n", "--delimiter tab", '\t', ' ',
+         "1 m"},
+        {"-9.97\t-67.81", "-9.97\t-67.81\n", "", '\t', '\t', "5 m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -98,14 +103,25 @@ TEST_F(OfficialWindowTest, APointTypedInEachFormGivesTheCommandsDigits) {
         EXPECT_EQ(Text(*window, "first"), latitude);
         EXPECT_EQ(Text(*window, "second"), longitude);
         EXPECT_TRUE(Text(*window, "operation").contains("SAD69 to SIRGAS 2000"));
-        EXPECT_FALSE(Text(*window, "accuracy").isEmpty());
+        // proj.db's accuracy of the operation: select accuracy from grid_transformation where
+        // code = '5528' gives 1.0; from helmert_transformation where code = '15485', 5.0 (Acre,
+        // outside the grid).
+        EXPECT_EQ(Text(*window, "accuracy"), c.Accuracy);
         EXPECT_TRUE(Text(*window, "table").contains(" m from the table's answer"));
         ASSERT_TRUE(Child<QPushButton>(*window, "copyPoint")->isEnabled());
         QTest::mouseClick(Child<QPushButton>(*window, "copyPoint"), Qt::LeftButton);
-        if (c.SameLine) {
-            EXPECT_EQ(QApplication::clipboard()->text() + "\n", QString::fromStdString(line));
-        }
+        const QStringList fields = QString::fromStdString(line).trimmed().split(
+            QLatin1Char(c.Delimiter), Qt::SkipEmptyParts);
+        ASSERT_EQ(fields.size(), 2) << line;
+        EXPECT_EQ(QApplication::clipboard()->text(),
+                  fields[0] + QLatin1Char(c.CopySeparator) + fields[1]);
     }
+    // The locator draws the last point where Qt puts it: x the longitude, y the latitude.
+    const std::optional<QPointF> drawn = Child<TLocatorWidget>(*window, "locator")->Point();
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_NEAR(drawn->x(), Text(*window, "second").toDouble(), 1e-8);
+    EXPECT_NEAR(drawn->y(), Text(*window, "first").toDouble(), 1e-8);
+
     // Fewer decimals, as --decimals: the digits follow at once; Enter converts again.
     Child<QSpinBox>(*window, "decimals")->setValue(3);
     TypePoint(*window, QStringLiteral("-23.55 -46.63"));
@@ -146,14 +162,85 @@ TEST_F(OfficialWindowTest, APointNoOperationCoversIsRefusedWithTheOperationsTrie
     EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(), "latitude out of range: 95");
 }
 
+// Whether the label shows the text within a few seconds, the event loop running meanwhile.
+bool ShowsSoon(QLabel* label, const QString& text) {
+    if (!QTest::qWaitFor([&] { return label->text() == text; }, 5'000)) {
+        ADD_FAILURE() << "shows " << label->text().toStdString() << "\nnot " << text.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Each system box holding a name refused, unknown or partly typed, the event loop running between
+// keys: the window stays up and says why, and a code is looked up once typing stops, not at each
+// key.
+TEST_F(OfficialWindowTest, RefusedAndPartlyTypedSystemsKeepTheWindowUpAndSayWhy) {
+    const auto window = OpenWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString unknown =
+        QStringLiteral("Unknown system: choose one of the list or type EPSG: and a code.");
+    auto* message = Child<QLabel>(*window, "pointMessage");
+    for (const auto& [boxName, statusName, name, nameStatus] :
+         {std::tuple{"fromSystem", "fromStatus", "SAD69", "EPSG:4618 — SAD69"},
+          std::tuple{"toSystem", "toStatus", "SIRGAS2000", "EPSG:4674 — SIRGAS 2000"}}) {
+        SCOPED_TRACE(boxName);
+        auto* box = Child<QComboBox>(*window, boxName);
+        auto* status = Child<QLabel>(*window, statusName);
+        const auto typeSlowly = [&](const QString& text) {
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), text, Qt::NoModifier, 20);
+        };
+
+        box->setEditText(QStringLiteral("Narnia"));
+        QTest::qWait(500);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(status->text(), unknown);
+        EXPECT_EQ(message->text(), "Choose two systems.");
+        EXPECT_FALSE(window->SystemsReady());
+
+        box->setEditText(QStringLiteral("EPSG:99999"));
+        EXPECT_TRUE(ShowsSoon(
+            status, "EPSG:99999 is not a coordinate reference system in PROJ's database"));
+        QTest::qWait(500);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(message->text(), "Choose two systems.");
+
+        // Letter by letter: "EPSG" and "EPSG:" are no names; the codes on the way are not looked
+        // up while the keys come faster than the pause.
+        typeSlowly(QStringLiteral("EPSG:31983"));
+        EXPECT_EQ(status->text(), QString::fromUtf8("Preparing…"));
+        EXPECT_TRUE(
+            ShowsSoon(status, QString::fromUtf8("EPSG:31983 — SIRGAS 2000 / UTM zone 23S")));
+        WaitForSystems(*window);
+        EXPECT_TRUE(window->SystemsReady());
+
+        // A backspace leaves "SAD6" (or "SIRGAS200"), then the last key comes back.
+        const QString typed = QString::fromUtf8(name);
+        typeSlowly(typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QTest::qWait(500);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(box->currentText(), typed.chopped(1));
+        EXPECT_EQ(status->text(), unknown);
+        EXPECT_EQ(message->text(), "Choose two systems.");
+        QTest::keyClicks(box->lineEdit(), typed.right(1));
+        WaitForSystems(*window);
+        EXPECT_TRUE(window->SystemsReady());
+        EXPECT_EQ(status->text(), QString::fromUtf8(nameStatus));
+    }
+    EXPECT_TRUE(window->SystemsReady());
+}
+
 TEST_F(OfficialWindowTest, SystemsTypedAsCodesAreCheckedAsTheyAreTyped) {
     const auto window = OpenWindow();
     auto* from = Child<QComboBox>(*window, "fromSystem");
+    // A code is looked up once typing stops.
     from->setEditText(QStringLiteral("EPSG:4326"));
-    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(), "EPSG:4326 — WGS 84");
+    EXPECT_TRUE(ShowsSoon(Child<QLabel>(*window, "fromStatus"), "EPSG:4326 — WGS 84"));
     from->setEditText(QStringLiteral("EPSG:99999"));
-    EXPECT_EQ(Child<QLabel>(*window, "fromStatus")->text(),
-              "EPSG:99999 is not a coordinate reference system in PROJ's database");
+    EXPECT_TRUE(ShowsSoon(Child<QLabel>(*window, "fromStatus"),
+                          "EPSG:99999 is not a coordinate reference system in PROJ's database"));
     EXPECT_FALSE(window->SystemsReady());
     from->setEditText(QStringLiteral("Narnia"));
     EXPECT_TRUE(Child<QLabel>(*window, "fromStatus")->text().startsWith("Unknown system"));
@@ -242,10 +329,15 @@ TEST_F(OfficialWindowTest, AConversionWritesTheCommandsBytes) {
                         input.string() + " " + byCommand.string());
     EXPECT_EQ(ReadFile(output), ReadFile(byCommand));
     EXPECT_FALSE(ReadFile(output).empty());
-    const QString summary = Summary(*window);
-    EXPECT_TRUE(summary.contains(" points converted into window.csv in ")) << summary.toStdString();
-    EXPECT_TRUE(summary.contains("Operations used:\n"));
-    EXPECT_TRUE(summary.contains("SAD69 to SIRGAS 2000"));
+    // The operations as the command reports them: geodatum-convert -q --report --from SAD69
+    // --to SIRGAS2000 --decimal-comma --keep-going columns_br_export.csv out.csv
+    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
+              "6 of 6 points converted into window.csv in _ s.\n"
+              "Operations used:\n"
+              "5 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
+              "chosen by its area of use (bounding box)\n"
+              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, chosen by its area "
+              "of use (bounding box)");
 }
 
 TEST_F(OfficialWindowTest, CancelAFailingLineOrARefusalLeaveTheOlderOutput) {
@@ -269,7 +361,7 @@ TEST_F(OfficialWindowTest, CancelAFailingLineOrARefusalLeaveTheOlderOutput) {
     QTest::mouseClick(Child<QPushButton>(*window, "convert"), Qt::LeftButton);
     ASSERT_TRUE(window->Converting());
     QTest::mouseClick(Child<QPushButton>(*window, "cancel"), Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(120'000));
+    ASSERT_TRUE(finished.wait(40'000));
     EXPECT_EQ(Summary(*window), "Cancelled: out.txt was left as it was.");
     EXPECT_EQ(ReadFile(output), older);
     EXPECT_EQ(m_chooser.ReplaceAsked().toStdString(), output.string());

@@ -1,0 +1,135 @@
+// The file jobs' summaries: the counts, the operations used, the lines or features left out and
+// the warnings, each text marked for translation under the file panel's context (written out at
+// each text, as lupdate reads them).
+#include "official_text/job_summary.h"
+
+#include "official/official_error.h"
+
+#include <chrono>
+#include <new>
+#include <string_view>
+
+namespace geodatum {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
+double Seconds(std::chrono::steady_clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+std::string Cancelled(const std::string& outputName, const TTextWords& words) {
+    return Arg(words.Translate(
+                   QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Cancelled: %1 was left as it was.")),
+               {outputName});
+}
+
+std::string LineError(const TLineError& error, const TTextWords& words) {
+    if (error.Column > 0) {
+        return Arg(
+            words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1, column %2: %3")),
+            {std::to_string(error.Line), std::to_string(error.Column), error.Message});
+    }
+    return Arg(words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1: %2")),
+               {std::to_string(error.Line), error.Message});
+}
+
+} // namespace
+
+std::string FailureProblem(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return std::string(OutOfMemoryMessage);
+    }
+    return error.what();
+}
+
+TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
+                                 const TTextWords& words) {
+    return {
+        TFileJobOutcome::Failed,
+        Arg(words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "The conversion failed: %1")),
+            {problem}) +
+            '\n' +
+            Arg(words.Translate(
+                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "%1 was left as it was.")),
+                {outputName})};
+}
+
+TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
+                                   const std::string& outputName, const TTextWords& words) {
+    TFileJobSummary out;
+    switch (summary.Outcome) {
+    case TJobOutcome::Converted:
+        out.Outcome = TFileJobOutcome::Converted;
+        out.Text = Arg(words.Translate(QT_TRANSLATE_NOOP(
+                           "geodatum::TFilePanel", "%1 of %2 points converted into %3 in %4 s.")),
+                       {words.Count(summary.Converted), words.Count(summary.Records), outputName,
+                        words.Seconds(Seconds(summary.Elapsed))});
+        out.Text += '\n' +
+                    words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
+                    '\n' + Trimmed(summary.Report);
+        break;
+    case TJobOutcome::Stopped:
+        out = {TFileJobOutcome::Stopped, Cancelled(outputName, words)};
+        break;
+    case TJobOutcome::Failed:
+        out = SummarizeFailure(summary.Problem, outputName, words);
+        break;
+    }
+    if (summary.Outcome != TJobOutcome::Failed && !summary.LeftOut.empty()) {
+        out.Text += '\n' + words.Translate(
+                               QT_TRANSLATE_N_NOOP("geodatum::TFilePanel", "%n line(s) left out:"),
+                               static_cast<int>(summary.LeftOut.size()));
+        for (const TLineError& error : summary.LeftOut) {
+            out.Text += '\n' + LineError(error, words);
+        }
+    }
+    for (const TLineError& warning : summary.Warnings) {
+        out.Text +=
+            '\n' +
+            Arg(words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "warning: line %1: %2")),
+                {std::to_string(warning.Line), warning.Message});
+    }
+    return out;
+}
+
+TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::string& outputName,
+                                  const TTextWords& words) {
+    switch (summary.Outcome) {
+    case TLayerOutcome::Converted:
+        break;
+    case TLayerOutcome::Stopped:
+        return {TFileJobOutcome::Stopped, Cancelled(outputName, words)};
+    case TLayerOutcome::Failed:
+        return SummarizeFailure(summary.Problem, outputName, words);
+    }
+    const auto leftOut = static_cast<std::int64_t>(summary.LeftOut.size());
+    TFileJobSummary out{TFileJobOutcome::Converted, {}};
+    out.Text = Arg(words.Translate(QT_TRANSLATE_NOOP(
+                       "geodatum::TFilePanel", "%1 of %2 features converted into %3 in %4 s.")),
+                   {words.Count(summary.Features - leftOut), words.Count(summary.Features),
+                    outputName, words.Seconds(Seconds(summary.Elapsed))});
+    out.Text += '\n' +
+                words.Translate(
+                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Vertices by layer and operation:")) +
+                '\n' + Trimmed(summary.Report);
+    if (leftOut > 0) {
+        out.Text += '\n' + words.Translate(QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
+                                                               "%n feature(s) left out:"),
+                                           static_cast<int>(leftOut));
+        for (const std::string& reason : summary.LeftOut) {
+            out.Text += '\n' + reason;
+        }
+    }
+    return out;
+}
+
+} // namespace geodatum

@@ -1,0 +1,47 @@
+// Plain words and the replacement of a text's arguments.
+#include "official_text/text_words.h"
+
+#include <cstdio>
+
+namespace geodatum {
+
+std::string Arg(std::string_view text, const std::vector<std::string>& arguments) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
+            if (index < arguments.size()) {
+                out += arguments[index];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string TPlainWords::Translate(const char* text, int count) const {
+    std::string out(text);
+    if (count >= 0) {
+        for (std::size_t at = out.find("%n"); at != std::string::npos; at = out.find("%n", at)) {
+            const std::string digits = std::to_string(count);
+            out.replace(at, 2, digits);
+            at += digits.size();
+        }
+    }
+    return out;
+}
+
+std::string TPlainWords::Count(std::int64_t value) const {
+    return std::to_string(value);
+}
+
+std::string TPlainWords::Seconds(double value) const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+} // namespace geodatum

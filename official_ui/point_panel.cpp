@@ -1,0 +1,294 @@
+// The official window's point: the point typed, its official answer in the systems' units, the
+// operation, its accuracy, the legacy table's distance, the line to copy and the locator.
+#include "official_ui/point_panel.h"
+
+#include "columns/coordinate_text.h"
+#include "columns/point_text.h"
+#include "official_text/answer_text.h"
+#include "official_ui/future_wait.h"
+#include "official_ui/locator_widget.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace geodatum {
+
+namespace {
+
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+TCoordinateUnit UnitOf(const TSystemInfo& system) {
+    return system.Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
+                                                 : TCoordinateUnit::Degrees;
+}
+
+} // namespace
+
+TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
+    : QGroupBox(tr("One point"), parent), m_paths(std::move(paths)) {
+    BuildPoint();
+    auto* pointLayout = new QHBoxLayout(this);
+    auto* pointForm = new QGridLayout;
+    auto* pointLabel = new QLabel(tr("&Point:"), this);
+    pointLabel->setBuddy(m_pointEdit);
+    pointForm->addWidget(pointLabel, 0, 0);
+    pointForm->addWidget(m_pointEdit, 0, 1, 1, 3);
+    pointForm->addWidget(m_firstLabel, 1, 0);
+    pointForm->addWidget(m_firstEdit, 1, 1);
+    pointForm->addWidget(m_secondLabel, 1, 2);
+    pointForm->addWidget(m_secondEdit, 1, 3);
+    pointForm->addWidget(m_dmsLabel, 2, 0);
+    pointForm->addWidget(m_dmsEdit, 2, 1, 1, 3);
+    auto* operationLabel = new QLabel(tr("Operation:"), this);
+    operationLabel->setBuddy(m_operationEdit);
+    pointForm->addWidget(operationLabel, 3, 0);
+    pointForm->addWidget(m_operationEdit, 3, 1, 1, 3);
+    auto* accuracyLabel = new QLabel(tr("Accuracy:"), this);
+    accuracyLabel->setBuddy(m_accuracyEdit);
+    pointForm->addWidget(accuracyLabel, 4, 0);
+    pointForm->addWidget(m_accuracyEdit, 4, 1);
+    pointForm->addWidget(m_copyButton, 4, 3, Qt::AlignRight);
+    auto* tableLabel = new QLabel(tr("Legacy table:"), this);
+    tableLabel->setBuddy(m_tableEdit);
+    pointForm->addWidget(tableLabel, 5, 0);
+    pointForm->addWidget(m_tableEdit, 5, 1, 1, 3);
+    pointForm->addWidget(m_pointMessage, 6, 0, 1, 4);
+    pointForm->setColumnStretch(1, 1);
+    pointForm->setColumnStretch(3, 1);
+    pointForm->setRowStretch(7, 1);
+    pointLayout->addLayout(pointForm, 1);
+    pointLayout->addWidget(m_locator);
+}
+
+TPointPanel::~TPointPanel() {
+    WaitQuietly(m_coverageRead);
+}
+
+QList<QWidget*> TPointPanel::TabOrder() const {
+    return {m_pointEdit,     m_firstEdit,    m_secondEdit, m_dmsEdit,
+            m_operationEdit, m_accuracyEdit, m_copyButton, m_tableEdit};
+}
+
+void TPointPanel::FocusPoint() {
+    m_pointEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TPointPanel::SetDecimals(int decimals) {
+    m_decimals = decimals;
+    OnPointChanged();
+}
+
+void TPointPanel::SetPair(std::shared_ptr<TPointAnswerer> answerer, const QString& problem) {
+    m_answerer = std::move(answerer);
+    if (!m_answerer) {
+        ClearPointResult(problem);
+        m_wantedGrid.reset();
+        m_locator->SetAreas({});
+        m_locator->SetCoverage(std::nullopt);
+        m_locator->SetPoint(std::nullopt);
+        return;
+    }
+    const bool projectedTarget = m_answerer->Target().Kind == TSystemKind::Projected;
+    m_firstLabel->setText(projectedTarget ? tr("Easting:") : tr("Latitude:"));
+    m_secondLabel->setText(projectedTarget ? tr("Northing:") : tr("Longitude:"));
+    m_dmsLabel->setVisible(!projectedTarget);
+    m_dmsEdit->setVisible(!projectedTarget);
+    OnPointChanged();
+}
+
+void TPointPanel::BuildPoint() {
+    m_pointEdit = new QLineEdit(this);
+    m_pointEdit->setObjectName(QStringLiteral("point"));
+    m_pointEdit->setPlaceholderText(tr("-23.55 -46.63  or  23°33'S 46°38'W"));
+    m_pointEdit->setClearButtonEnabled(true);
+    connect(m_pointEdit, &QLineEdit::textChanged, this, &TPointPanel::OnPointChanged);
+    connect(m_pointEdit, &QLineEdit::returnPressed, this, &TPointPanel::OnPointChanged);
+
+    const auto result = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        return edit;
+    };
+    m_firstLabel = new QLabel(tr("Latitude:"), this);
+    m_secondLabel = new QLabel(tr("Longitude:"), this);
+    m_firstEdit = result("first");
+    m_secondEdit = result("second");
+    m_firstLabel->setBuddy(m_firstEdit);
+    m_secondLabel->setBuddy(m_secondEdit);
+    m_dmsLabel = new QLabel(tr("DMS:"), this);
+    m_dmsEdit = result("dms");
+    m_dmsLabel->setBuddy(m_dmsEdit);
+    m_operationEdit = result("operation");
+    m_accuracyEdit = result("accuracy");
+    m_tableEdit = result("table");
+    m_pointMessage = new QLabel(this);
+    m_pointMessage->setObjectName(QStringLiteral("pointMessage"));
+    m_pointMessage->setWordWrap(true);
+    m_pointMessage->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                            Qt::TextSelectableByKeyboard);
+    m_copyButton = new QPushButton(tr("&Copy"), this);
+    m_copyButton->setObjectName(QStringLiteral("copyPoint"));
+    m_copyButton->setToolTip(tr("Copy the converted point as a line of a file"));
+    m_copyButton->setEnabled(false);
+    connect(m_copyButton, &QPushButton::clicked, this, &TPointPanel::OnCopyPoint);
+    m_locator = new TLocatorWidget(this);
+    m_locator->setObjectName(QStringLiteral("locator"));
+}
+
+void TPointPanel::ClearPointResult(const QString& message) {
+    for (QLineEdit* edit :
+         {m_firstEdit, m_secondEdit, m_dmsEdit, m_operationEdit, m_accuracyEdit, m_tableEdit}) {
+        edit->clear();
+    }
+    m_copyLine.clear();
+    m_copyButton->setEnabled(false);
+    m_pointMessage->setText(message);
+}
+
+void TPointPanel::OnPointChanged() {
+    if (!m_answerer) {
+        return; // answered once the operations are ready
+    }
+    const TCoordinateUnit sourceUnit = UnitOf(m_answerer->Source());
+    const TCoordinateUnit targetUnit = UnitOf(m_answerer->Target());
+    const TPointText typed = ReadPointText(ToUtf8(m_pointEdit->text()), sourceUnit);
+    if (!typed.Valid) {
+        ClearPointResult(QString::fromUtf8(typed.Problem));
+        UpdateLocator(std::nullopt, std::nullopt);
+        return;
+    }
+    const std::optional<QPointF> typedDegrees =
+        sourceUnit == TCoordinateUnit::Degrees
+            ? std::optional<QPointF>(
+                  QPointF(static_cast<double>(typed.Second), static_cast<double>(typed.First)))
+            : std::nullopt;
+    const TPointAnswer answer = m_answerer->Answer(typed.First, typed.Second);
+    if (!answer.Converted) {
+        ClearPointResult(QString::fromUtf8(answer.Refusal));
+        ShowOperationsTried();
+        UpdateLocator(answer, typedDegrees);
+        return;
+    }
+    const TPointLines lines = PointLines(*m_answerer, answer, typed, m_decimals);
+    m_firstEdit->setText(QString::fromStdString(lines.First));
+    m_secondEdit->setText(QString::fromStdString(lines.Second));
+    m_dmsEdit->setText(QString::fromStdString(lines.Dms));
+    m_operationEdit->setText(QString::fromStdString(lines.Operation));
+    m_operationEdit->setCursorPosition(0);
+    m_accuracyEdit->setText(QString::fromStdString(lines.Accuracy));
+    if (lines.TableMetres) {
+        m_tableEdit->setText(tr("%1 m from the table's answer (abridged Molodensky, a legacy "
+                                "method)")
+                                 .arg(QString::fromStdString(*lines.TableMetres)));
+    } else if (m_answerer->HasTable()) {
+        m_tableEdit->setText(tr("the table cannot convert this point"));
+    } else {
+        m_tableEdit->setText(tr("the table has no transformation between these systems"));
+    }
+    m_tableEdit->setCursorPosition(0);
+    m_copyLine = QString::fromStdString(lines.CopyLine);
+    m_copyButton->setEnabled(true);
+    m_pointMessage->setText(
+        answer.OutsideDescription.empty()
+            ? QString()
+            : tr("The point lies in the operation's box but outside the area it describes "
+                 "(%1).")
+                  .arg(QString::fromStdString(answer.OutsideDescription)));
+    UpdateLocator(answer,
+                  targetUnit == TCoordinateUnit::Degrees
+                      ? std::optional<QPointF>(QPointF(static_cast<double>(answer.Point.Second),
+                                                       static_cast<double>(answer.Point.First)))
+                      : typedDegrees);
+}
+
+void TPointPanel::ShowOperationsTried() {
+    QString text = m_pointMessage->text() + QLatin1Char('\n') + tr("Operations tried:");
+    const std::string tried = OperationsTried(m_answerer->Operations());
+    if (!tried.empty()) {
+        text += QLatin1Char('\n') + QString::fromStdString(tried);
+    }
+    m_pointMessage->setText(text);
+}
+
+void TPointPanel::UpdateLocator(const std::optional<TPointAnswer>& answer,
+                                std::optional<QPointF> longitudeLatitude) {
+    if (!m_answerer) {
+        return;
+    }
+    const std::vector<TOperationInfo>& operations = m_answerer->Operations();
+    std::vector<TLocatorWidget::TArea> areas;
+    // The grid of the operation used, else the first grid among those tried.
+    std::optional<std::string> grid;
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const TOperationInfo& operation = operations[i];
+        const bool used = answer && answer->Converted && answer->Operation == i;
+        if (!operation.IsConversion && operation.Unusable.empty()) {
+            areas.push_back(
+                {operation.West, operation.South, operation.East, operation.North, used});
+        }
+        const std::optional<std::string> named = GridFileOf(operation);
+        if (named && operation.Unusable.empty() && (used || !grid)) {
+            grid = named;
+        }
+    }
+    m_locator->SetAreas(std::move(areas));
+    m_locator->SetPoint(longitudeLatitude);
+    m_wantedGrid = grid;
+    if (!grid) {
+        m_locator->SetCoverage(std::nullopt);
+        return;
+    }
+    const auto found = m_coverages.find(*grid);
+    if (found != m_coverages.end()) {
+        m_locator->SetCoverage(found->second);
+    } else {
+        m_locator->SetCoverage(std::nullopt);
+        ReadCoverage(*grid);
+    }
+}
+
+// A grid's file is read whole: off the GUI thread, kept once read, drawn if still wanted. A grid
+// the drawing cannot read is left out of it.
+void TPointPanel::ReadCoverage(const std::string& grid) {
+    if (m_coverageRead.isRunning()) {
+        return; // drawn when the grid being read is done, if still the one wanted
+    }
+    const auto read = [paths = m_paths, grid]() -> std::optional<TGridCoverage> {
+        const std::filesystem::path file = FindGridFile(paths, grid);
+        if (file.empty()) {
+            return std::nullopt;
+        }
+        return ReadGridCoverage(file);
+    };
+    const auto store = [this, grid](std::optional<TGridCoverage> coverage) {
+        m_coverages.emplace(grid, std::move(coverage));
+        if (!m_wantedGrid) {
+            return;
+        }
+        const auto found = m_coverages.find(*m_wantedGrid);
+        if (found != m_coverages.end()) {
+            m_locator->SetCoverage(found->second);
+        } else {
+            ReadCoverage(*m_wantedGrid);
+        }
+    };
+    m_coverageRead = QtConcurrent::run(read);
+    m_coverageRead.then(this, store).onFailed(this, [store] { store(std::nullopt); });
+}
+
+void TPointPanel::OnCopyPoint() {
+    if (!m_copyLine.isEmpty()) {
+        QApplication::clipboard()->setText(m_copyLine);
+    }
+}
+
+} // namespace geodatum
