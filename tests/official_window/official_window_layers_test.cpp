@@ -233,18 +233,21 @@ TEST_F(OfficialWindowTest, CancelStopsALayerConversion) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "parcels-SIRGAS2000.gpkg"));
 }
 
-// A stand-in module that throws what no catch of the job names: the job ends through its future's
-// failure, never in a slot, and the window says so and takes the next conversion.
-const TLayersModule& ThrowingAnything() {
-    static constexpr TLayersModule module{LayersModuleVersion,
-                                          [](const std::string&, const std::string&,
-                                             const TLayerSettings&,
-                                             const TProjPaths*) -> TLayerRun { throw 42; }};
+// A stand-in module whose conversion runs out of memory: the caller's side throws
+// std::bad_alloc again, and the job ends with its summary, never in a slot; the window says so
+// and takes the next conversion.
+const TLayersModule& RunningOutOfMemory() {
+    static constexpr TLayersModuleTable table{
+        [](const std::string&, const std::string&, const TLayerSettings&, const TProjPaths*,
+           TLayerRun&) noexcept {
+            return TModuleError{TModuleStatus::OutOfMemory, "std::bad_alloc"};
+        }};
+    static constexpr TLayersModule module(table);
     return module;
 }
 
-TEST_F(OfficialWindowTest, AJobThatThrowsEndsWithItsSummaryAndTheWindowUp) {
-    const auto window = OpenWindow(ThrowingAnything);
+TEST_F(OfficialWindowTest, AJobThatFailsEndsWithItsSummaryAndTheWindowUp) {
+    const auto window = OpenWindow(RunningOutOfMemory);
     window->show();
     ScratchFolder folder;
     const std::string input = (folder.Path() / "parcels.gpkg").string();
@@ -260,7 +263,7 @@ TEST_F(OfficialWindowTest, AJobThatThrowsEndsWithItsSummaryAndTheWindowUp) {
         Convert(*window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->Converting());
-        EXPECT_EQ(Summary(*window), "The conversion failed: unexpected failure\n"
+        EXPECT_EQ(Summary(*window), "The conversion failed: out of memory\n"
                                     "parcels-SIRGAS2000.gpkg was left as it was.");
         EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 0);
         EXPECT_TRUE(Child<QPushButton>(*window, "convert")->isEnabled());
