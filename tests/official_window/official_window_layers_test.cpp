@@ -237,11 +237,11 @@ TEST_F(OfficialWindowTest, CancelStopsALayerConversion) {
 // std::bad_alloc again, and the job ends with its summary, never in a slot; the window says so
 // and takes the next conversion.
 const TLayersModule& RunningOutOfMemory() {
-    static constexpr TLayersModuleTable table{
-        [](const std::string&, const std::string&, const TLayerSettings&, const TProjPaths*,
-           TLayerRun&) noexcept {
-            return TModuleError{TModuleStatus::OutOfMemory, "std::bad_alloc"};
-        }};
+    static constexpr TLayersModuleTable table{[](const std::string&, const std::string&,
+                                                 const TLayerSettings&, const TProjPaths*,
+                                                 TLayerRun&) noexcept {
+        return TModuleError{TModuleStatus::OutOfMemory, "std::bad_alloc"};
+    }};
     static constexpr TLayersModule module(table);
     return module;
 }
