@@ -6,6 +6,8 @@
 #include "layers/layer_error.h"
 #include "layers/vector_dataset.h"
 
+#include "platform/safe_output.h"
+
 #include <gdal_priv.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <set>
 #include <system_error>
 
-#include <sys/stat.h>
 
 namespace geodatum {
 
@@ -33,11 +34,11 @@ fs::path Normal(const std::string& path) {
     return error ? fs::path(path).lexically_normal() : normal;
 }
 
+// The same file, or the same place for a file that does not exist yet.
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error)) {
+        return IsSameFile(a, b);
     }
     return Normal(a) == Normal(b);
 }

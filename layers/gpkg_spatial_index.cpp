@@ -3,7 +3,7 @@
 // from entries sorted in bounded memory (sorted runs in a temporary file, merged).
 #include "layers/gpkg_spatial_index.h"
 
-#include "layers/layer_conversion.h"
+#include "layers/layer_error.h"
 
 #include <cpl_error.h>
 #include <sqlite3.h>

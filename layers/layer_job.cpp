@@ -40,8 +40,7 @@ TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource
     if (std::none_of(VectorDrivers.begin(), VectorDrivers.end(),
                      [&](const auto& known) { return known.first == extension; })) {
         summary.Problem = "cannot tell the format of '" + job.Output +
-                          "' from its extension: use .gpkg, .shp, .geojson, .json, .kml, .gpx "
-                          "or .fgb";
+                          "' from its extension: use " + VectorExtensionList();
         return finish(TLayerOutcome::Failed);
     }
     try {
