@@ -5,7 +5,7 @@
 // between UTM zones, and with the table's method and the comparison of both.
 #include "fileconv/convert_columns.h"
 #include "official/official_converter.h"
-#include "official/official_run.h"
+#include "systems_run/official_run.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // module returns as an error is thrown again here, as TSystemsRun would throw it.
 #pragma once
 
-#include "official/official_module.h"
+#include "systems_run/official_module.h"
 
 #include <filesystem>
 #include <memory>

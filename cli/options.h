@@ -2,7 +2,7 @@
 #pragma once
 
 #include "columns/column_options.h"
-#include "official/official_run.h"
+#include "systems_run/official_run.h"
 
 #include <optional>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
 #include "fileconv/convert_file.h"
-#include "official/official_run.h"
+#include "systems_run/official_run.h"
 #include "official/proj_context.h"
 
 #include <atomic>

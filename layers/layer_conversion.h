@@ -3,7 +3,7 @@
 #pragma once
 
 #include "layers/layer_error.h"
-#include "official/official_run.h"
+#include "systems_run/official_run.h"
 #include "official/proj_context.h"
 
 #include <atomic>

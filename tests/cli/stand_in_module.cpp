@@ -2,7 +2,7 @@
 // the real entries do with what they catch. Built twice: with this build's stamp, and with
 // GEODATUM_STAND_IN_STAMP as a module of another build.
 #include "layers/layers_module.h"
-#include "official/official_module.h"
+#include "systems_run/official_module.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 // against the peer tool's through column mode, heights, located refusals, the report, the table's
 // rows, the comparison of the two methods, projected systems, several workers and the errors at
 // start.
-#include "official/official_run.h"
+#include "systems_run/official_run.h"
 
 #include "../columns/exact_decimal.h"
 #include "engine/molodensky.h"

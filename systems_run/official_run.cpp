@@ -1,7 +1,7 @@
 // The batch transformation of each worker: the chunk's points converted by PROJ in one call
 // and by the table's rows, and what each operation converted counted on the worker. The
 // operations are found once; a worker gets its PROJ objects when it first converts.
-#include "official/official_run.h"
+#include "systems_run/official_run.h"
 
 #include "official/geodesic_distance.h"
 #include "official/number_text.h"

@@ -8,8 +8,8 @@
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
 #include "columns/line_warnings.h"
-#include "official/official_run.h"
 #include "platform/module_loader.h"
+#include "systems_run/official_run.h"
 
 #include <functional>
 #include <memory>

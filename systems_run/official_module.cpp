@@ -1,6 +1,6 @@
 // The module of the official transformations: TSystemsRun and the listings behind the entry the
 // batch command looks up, every exception caught into the error returned.
-#include "official/official_module.h"
+#include "systems_run/official_module.h"
 
 namespace geodatum {
 
