@@ -15,11 +15,11 @@
 #include "layers/load_layers.h"
 #include "layers/vector_dataset.h"
 #include "official/official_error.h"
-#include "systems_run/official_module.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/printable_text.h"
 #include "platform/text_file.h"
+#include "systems_run/official_module.h"
 
 #include <atomic>
 #include <cerrno>

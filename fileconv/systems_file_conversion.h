@@ -6,8 +6,8 @@
 #include "columns/column_layout.h"
 #include "columns/column_options.h"
 #include "fileconv/convert_file.h"
-#include "systems_run/official_run.h"
 #include "official/proj_context.h"
+#include "systems_run/official_run.h"
 
 #include <atomic>
 #include <chrono>

@@ -15,7 +15,6 @@
 #include <set>
 #include <system_error>
 
-
 namespace geodatum {
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "layers/layer_error.h"
-#include "systems_run/official_run.h"
 #include "official/proj_context.h"
+#include "systems_run/official_run.h"
 
 #include <atomic>
 #include <cstdint>
