@@ -4,6 +4,8 @@
 #include "layers/gdal_handles.h"
 #include "layers/layer_error.h"
 
+#include "platform/safe_output.h"
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -80,41 +82,9 @@ std::string SyncProblem(const std::vector<fs::path>& files) {
 
 // Copies the written file to standard output, whole; throws ELayerError when a write fails.
 void CopyToStandardOutput(const fs::path& written) {
-    const int in = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto fail = [&](int error) {
-        if (in >= 0) {
-            ::close(in);
-        }
+    if (const int error = CopyFileInto(written.string(), STDOUT_FILENO); error != 0) {
         throw ELayerError("cannot write standard output: " + std::string(std::strerror(error)));
-    };
-    if (in < 0) {
-        fail(errno);
     }
-    std::vector<char> buffer(std::size_t{1} << 16);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(STDOUT_FILENO, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put < 0) {
-                fail(errno);
-            }
-            done += put;
-        }
-    }
-    ::close(in);
 }
 
 // Reads the written dataset back and counts its features: a driver that does not report a

@@ -246,6 +246,39 @@ bool IsSameFile(const std::string& first, const std::string& second) {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+int CopyFileInto(const std::string& from, int to) noexcept {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return errno;
+    }
+    int error = 0;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put =
+                ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR) {
+                error = errno;
+            } else if (put > 0) {
+                done += put;
+            }
+        }
+        if (error != 0) {
+            break;
+        }
+    }
+    ::close(in);
+    return error;
+}
+
 TSafeOutput::TSafeOutput(const std::string& finalPath) : m_final(finalPath), m_target(finalPath) {
     if (finalPath.empty()) {
         throw ESafeOutputError(finalPath, ENOENT);
@@ -351,41 +384,11 @@ void TSafeOutput::CommitToStream() {
         throw ESafeOutputError(m_final, EINVAL,
                                "a device or a pipe takes one file, not a set of files or a folder");
     }
-    const int in = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        throw ESafeOutputError(m_final, errno);
-    }
     const int out = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        throw ESafeOutputError(m_final, error);
+        throw ESafeOutputError(m_final, errno);
     }
-    int error = 0;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
-        for (ssize_t done = 0; done < got && error == 0;) {
-            const ssize_t put =
-                ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno != EINTR) {
-                error = errno;
-            } else if (put > 0) {
-                done += put;
-            }
-        }
-        if (error != 0) {
-            break;
-        }
-    }
-    ::close(in);
+    int error = CopyFileInto(m_temp, out);
     if (::close(out) != 0 && error == 0 && errno != EINTR) {
         error = errno;
     }

@@ -34,6 +34,10 @@ private:
 // device and inode. False when either does not exist.
 bool IsSameFile(const std::string& first, const std::string& second);
 
+// Copies the bytes of the file from into the open descriptor to, whole: 0, or the errno of the
+// open, read or write that failed.
+int CopyFileInto(const std::string& from, int to) noexcept;
+
 // The points of TSafeOutput::Commit where the test hook is called.
 enum class TCommitPoint {
     Locked,     // the commit lock on the final name is taken; nothing moved yet
