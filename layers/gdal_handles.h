@@ -23,13 +23,19 @@ struct TFeatureDeleter {
 };
 using TFeature = std::unique_ptr<OGRFeature, TFeatureDeleter>;
 
+// A message of GDAL's without its trailing blanks: some drivers end theirs with a line break,
+// and ours end the line themselves.
+inline std::string TrimmedMessage(const char* message) {
+    std::string text = message != nullptr ? message : "";
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
+        text.pop_back();
+    }
+    return text;
+}
+
 // GDAL's last message as the end of one of ours: ": reason", or nothing when it gave none.
 inline std::string GdalReason() {
-    std::string reason = CPLGetLastErrorMsg();
-    // Some drivers end theirs with a line break; ours end the line themselves.
-    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())) != 0) {
-        reason.pop_back();
-    }
+    const std::string reason = TrimmedMessage(CPLGetLastErrorMsg());
     return reason.empty() ? std::string() : ": " + reason;
 }
 

@@ -1,6 +1,8 @@
 // GDAL's error handler for a conversion: pushed per thread, never a silencer.
 #include "layers/gdal_messages.h"
 
+#include "layers/gdal_handles.h"
+
 #include <cpl_error.h>
 
 #include <algorithm>
@@ -9,15 +11,6 @@
 namespace geodatum {
 
 namespace {
-
-// Trailing blanks and line breaks gone: our messages end their lines themselves.
-std::string Trimmed(const char* message) {
-    std::string text = message != nullptr ? message : "";
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
-        text.pop_back();
-    }
-    return text;
-}
 
 // The kind of a message: its numbers and quoted values left out, so that the same warning about
 // a thousand features is one.
@@ -49,9 +42,9 @@ void CPL_STDCALL TGdalMessages::Handle(CPLErr type, CPLErrorNum, const char* mes
         return;
     }
     if (type == CE_Failure || type == CE_Fatal) {
-        messages->Failure(Trimmed(message));
+        messages->Failure(TrimmedMessage(message));
     } else if (type == CE_Warning) {
-        messages->Warning(Trimmed(message));
+        messages->Warning(TrimmedMessage(message));
     }
 }
 
