@@ -11,6 +11,7 @@
 #include <gdal_priv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -146,6 +147,16 @@ void RefuseOutputOverInput(const std::vector<std::string>& inputFiles, const std
             }
         }
     }
+}
+
+bool IsShapefileSuffix(std::string_view suffix) {
+    return std::any_of(
+        std::begin(ShapefileSuffixes), std::end(ShapefileSuffixes), [&](std::string_view part) {
+            return part.size() == suffix.size() &&
+                   std::equal(part.begin(), part.end(), suffix.begin(), [](char a, char b) {
+                       return a == std::tolower(static_cast<unsigned char>(b));
+                   });
+        });
 }
 
 std::vector<std::string> UnopenedShapefiles(const std::string& folder,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GDALDataset;
@@ -22,6 +23,9 @@ std::vector<std::string> InputFiles(GDALDataset& source, const std::string& inpu
 void RefuseOutputOverInput(const std::vector<std::string>& inputFiles, const std::string& input,
                            const std::string& output, bool outputFolder, bool shapefile,
                            bool geoPackage);
+
+// Whether a suffix (".dbf", ".QIX") is one of a Shapefile's files, in any case.
+bool IsShapefileSuffix(std::string_view suffix);
 
 // The members of a folder of Shapefiles that GDAL did not open as layers: each .shp (or lone
 // .dbf) whose stem is not among layerNames.

@@ -90,6 +90,9 @@ struct TSourceConverter {
     std::optional<TOfficialConverter> Official; // the official method, or Compare
     std::optional<TTableRoute> Route;           // the table's method, or Compare
     std::optional<TGeodesicDistance> Geodesic;  // Compare: on the target's ellipsoid
+    // Some operation describes an area narrower than its box: the report counts the points
+    // outside it, which needs each point as read.
+    bool OutsideRules = false;
 };
 
 // Counts of the vertices of one layer by operation (its index; 0 for the table's rows).
@@ -201,7 +204,7 @@ private:
             }
         }
         if (m_converter->Official) {
-            if (!m_converter->ByTable) {
+            if (!m_converter->ByTable && m_converter->OutsideRules) {
                 m_source = m_points; // where each lies, for the report
             }
             m_converter->Official->Convert(m_points, m_used);

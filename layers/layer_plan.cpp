@@ -63,19 +63,6 @@ int DeclaredCode(OGRLayer& layer, std::string& name) {
     return found;
 }
 
-// Whether a file's suffix (".dbf") is one a Shapefile owns.
-bool IsShapefilePart(std::string suffix) {
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const std::string_view part :
-         {".shp", ".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn", ".sbx"}) {
-        if (suffix == part) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The driver named by Format, or by the output's extension; a name without one is a folder of
 // Shapefiles when the input is a folder or the name one already.
 GDALDriver* OutputDriver(const std::string& input, const std::string& output,
@@ -347,6 +334,11 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
                 plan.TargetCode = converter->Official->Target().EpsgCode;
                 converter->TargetGeographic =
                     converter->Official->Target().Kind == TSystemKind::Geographic;
+                const std::vector<TOperationInfo>& operations = converter->Official->Operations();
+                converter->OutsideRules =
+                    std::any_of(operations.begin(), operations.end(), [](const TOperationInfo& o) {
+                        return !o.OutsideDescription.empty();
+                    });
             }
         }
         plan.Layers.push_back({layer, converter.get(), nullptr, {}, {}});
@@ -402,7 +394,7 @@ void RefuseOutputName(const std::string& output, const TLayerSettings& settings)
     std::error_code folderError;
     if (fs::is_directory(output, folderError)) {
         for (const auto& entry : fs::directory_iterator(output, folderError)) {
-            if (!entry.is_regular_file() || !IsShapefilePart(entry.path().extension().string())) {
+            if (!entry.is_regular_file() || !IsShapefileSuffix(entry.path().extension().string())) {
                 throw ELayerError("OUTPUT " + Quoted(output) + " is a folder that holds " +
                                   Quoted(entry.path().filename().string()) +
                                   ", which is no Shapefile's: it is not replaced");
