@@ -31,5 +31,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "proj-data, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+if(GEODATUM_PYTHON)
+    # The package geodatum for Debian's python3: its extension is built for one Python version's
+    # ABI and takes numpy's arrays; pandas and GeoPandas only for their helpers.
+    math(EXPR python_next_minor "${GEODATUM_PYTHON_MINOR} + 1")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+        ", python3 (>= ${GEODATUM_PYTHON_MAJOR}.${GEODATUM_PYTHON_MINOR}~)"
+        ", python3 (<< ${GEODATUM_PYTHON_MAJOR}.${python_next_minor}), python3-numpy")
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", python3-pandas, python3-geopandas")
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

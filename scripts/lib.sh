@@ -9,6 +9,8 @@ GEODATUM_PACKAGES=(
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool locales
     scdoc dpkg-dev file
+    pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-geopandas
+    python3-dask python3-distributed python3-pyproj
 )
 
 # Installs what is missing (as root, after one apt-get update), or names the command to run.

@@ -2,7 +2,7 @@
 # Unpacks geodatum's Debian package into a throw-away root and uses it from there as an installed
 # program: the version, a conversion with the table, an official conversion with the bundled grids
 # found beside the installed program, the manual pages, the icons and the documents, and the
-# official window with its desktop entry.
+# official window with its desktop entry, and the Python package for Debian's python3.
 # Usage: tests/package/check_package.sh PACKAGE.deb VERSION
 set -euo pipefail
 deb="$1"
@@ -46,6 +46,27 @@ printf '%s' '{"type":"FeatureCollection","crs":{"type":"name","properties":{"nam
 "$convert" --to SIRGAS2000 --report "$root/sp.geojson" "$root/sp.gpkg" 2>"$root/layers.txt" ||
     fail "layer conversion: $(cat "$root/layers.txt")"
 grep -q "layer 'sp': 1 vertex" "$root/layers.txt" || fail "layer report: $(cat "$root/layers.txt")"
+
+# The Python package, imported by Debian's python3 from the unpacked tree alone: the grids found
+# from the package's own folder in the same tree (the build tree's are not reachable from there),
+# the official operation through the SAD69 grid, the version the command's.
+[[ "$depends" == *python3-numpy* ]] || fail "Depends lacks python3-numpy: $depends"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for name in python3-pandas python3-geopandas; do
+    [[ "$recommends" == *"$name"* ]] || fail "Recommends lacks $name: $recommends"
+done
+python_dir="$root/usr/lib/python3/dist-packages"
+python_check="$(cd "$root" && PYTHONPATH="$python_dir" PYTHONNOUSERSITE=1 /usr/bin/python3 -c '
+import geodatum
+r = geodatum.transform("SAD69", "SIRGAS2000", lat=-23.55, lon=-46.63)
+print(geodatum.__file__)
+print(geodatum.__version__)
+print(r.operations[r.operation].parameters)
+' 2>&1)" || fail "Python package: $python_check"
+mapfile -t python_lines <<<"$python_check"
+[ "${python_lines[0]}" = "$python_dir/geodatum/__init__.py" ] || fail "Python imported ${python_lines[0]}"
+[ "${python_lines[1]}" = "$version" ] || fail "Python package version: ${python_lines[1]}"
+[[ "${python_lines[2]}" == *br_ibge_SAD69_003.tif ]] || fail "Python package grid: $python_check"
 
 for file in usr/share/man/man1/geodatum.1.gz usr/share/man/man1/geodatum-convert.1.gz \
     usr/share/icons/hicolor/48x48/apps/geodatum.png \
