@@ -212,7 +212,7 @@ QString TLocatorWidget::Caption() const {
     if (m_areas.empty()) {
         return {};
     }
-    return tr("The areas of use of %n operation(s)", nullptr, static_cast<int>(m_areas.size()));
+    return tr("The areas of use of the operations between the two systems");
 }
 
 std::vector<TLocatorWidget::TLegendEntry> TLocatorWidget::Legend() const {
@@ -266,24 +266,26 @@ TLocatorWidget::TLayout TLocatorWidget::Layout() const {
     const QRectF inner = QRectF(rect()).adjusted(Margin, Margin, -Margin, -Margin);
     layout.CaptionBox = QRectF(inner.left(), inner.bottom() - CaptionLines * small.lineSpacing(),
                                inner.width(), CaptionLines * small.lineSpacing());
-    // The legend as wide as its longest text, at most two fifths of the width.
+    // The map as wide as the extent at the height's scale, the legend in the width left over;
+    // when both do not fit, the legend's texts are cut, but the map keeps at least half.
+    const double mapBottom = layout.CaptionBox.top() - Margin;
+    const double mapHeight = std::max(0.0, mapBottom - inner.top());
+    const QRectF extent = Extent();
     double legendWidth = 0.0;
     for (const TLegendEntry& entry : Legend()) {
         legendWidth =
             std::max(legendWidth, SymbolWidth + Margin + small.horizontalAdvance(entry.Text));
     }
-    legendWidth = std::min(legendWidth, inner.width() * 0.4);
-    const double mapBottom = layout.CaptionBox.top() - Margin;
-    layout.LegendBox = QRectF(inner.right() - legendWidth, inner.top(), legendWidth,
-                              std::max(0.0, mapBottom - inner.top()));
-    layout.Map =
-        QRectF(QPointF(inner.left(), inner.top()),
-               QPointF(layout.LegendBox.left() - (legendWidth > 0.0 ? Margin : 0.0), mapBottom));
+    const double natural = mapHeight * extent.width() / extent.height();
+    const double mapWidth =
+        std::max(std::min(natural, inner.width() - legendWidth - Margin), inner.width() / 2.0);
+    layout.Map = QRectF(inner.left(), inner.top(), mapWidth, mapHeight);
+    layout.LegendBox = QRectF(QPointF(layout.Map.right() + Margin, inner.top()),
+                              QPointF(inner.right(), mapBottom));
     if (layout.Map.width() < 1.0 || layout.Map.height() < 1.0) {
         return layout;
     }
     // One scale on both axes, the extent centred.
-    const QRectF extent = Extent();
     layout.Scale =
         std::min(layout.Map.width() / extent.width(), layout.Map.height() / extent.height());
     layout.Origin = QPointF(layout.Map.center().x() - extent.center().x() * layout.Scale,
@@ -301,7 +303,7 @@ QString TLocatorWidget::DegreeText(double degrees, bool latitude) const {
     const long whole = std::lround(std::abs(degrees));
     const QString number = QString::number(whole);
     if (whole == 0) {
-        return tr("%1°").arg(number);
+        return QString::fromUtf8("0°");
     }
     if (latitude) {
         return degrees < 0.0 ? tr("%1°S").arg(number) : tr("%1°N").arg(number);
@@ -378,6 +380,10 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
     }
     const QColor text = palette().color(QPalette::Text);
     const QColor mid = palette().color(QPalette::Mid);
+    // The other operations' areas in the text's colour, lighter than the outline but clearer
+    // than the frame.
+    QColor other = text;
+    other.setAlpha(150);
     QColor faint = palette().color(QPalette::Text);
     faint.setAlpha(40);
 
@@ -417,7 +423,7 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
             if (area.Used != used) {
                 continue;
             }
-            QPen pen(used ? UsedAreaColour : mid, used ? 2.0 : 1.0);
+            QPen pen(used ? UsedAreaColour : other, used ? 2.0 : 1.0);
             pen.setStyle(used ? Qt::SolidLine : Qt::DashLine);
             painter.setPen(pen);
             painter.drawRect(layout.ScreenBox(BoxOf(area.West, area.South, area.East, area.North)));
@@ -426,7 +432,7 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
     if (m_point) {
         const QPointF at = layout.ToScreen(m_point->x(), m_point->y());
         DrawSymbol(painter, QRectF(at - QPointF(6.0, 6.0), QSizeF(12.0, 12.0)), TSymbol::Point,
-                   mid);
+                   other);
     }
     painter.restore();
 
@@ -446,7 +452,7 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
     for (const TLegendEntry& entry : Legend()) {
         const double line = std::max(small.lineSpacing(), 14.0);
         const QRectF symbol(layout.LegendBox.left(), y + (line - 10.0) / 2.0, SymbolWidth, 10.0);
-        DrawSymbol(painter, symbol, entry.Symbol, mid);
+        DrawSymbol(painter, symbol, entry.Symbol, other);
         painter.setPen(text);
         const double textLeft = symbol.right() + Margin;
         painter.drawText(

@@ -48,7 +48,7 @@ public:
     // The grid file's name, shown in the tooltip; empty when no grid is drawn.
     const QString& GridName() const noexcept { return m_gridName; }
     // The caption under the map: the area of use of the operation that converted the point, that
-    // no operation converted it, or how many operations' areas are drawn; empty with no area.
+    // that no operation converted it, or what the areas drawn are; empty with no area.
     QString Caption() const;
     // The legend's entries in the order shown, one for each kind of thing drawn.
     QStringList LegendTexts() const;
