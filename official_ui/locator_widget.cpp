@@ -448,17 +448,19 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(layout.Map.adjusted(0.5, 0.5, -0.5, -0.5));
 
+    // Each entry's text wrapped to the legend's width, the symbol beside its first line.
     double y = layout.LegendBox.top();
     for (const TLegendEntry& entry : Legend()) {
         const double line = std::max(small.lineSpacing(), 14.0);
         const QRectF symbol(layout.LegendBox.left(), y + (line - 10.0) / 2.0, SymbolWidth, 10.0);
         DrawSymbol(painter, symbol, entry.Symbol, other);
         painter.setPen(text);
-        const double textLeft = symbol.right() + Margin;
-        painter.drawText(
-            QPointF(textLeft, y + (line - small.height()) / 2.0 + small.ascent()),
-            small.elidedText(entry.Text, Qt::ElideRight, layout.LegendBox.right() - textLeft));
-        y += line + 2.0;
+        const QRectF textBox(QPointF(symbol.right() + Margin, y + (line - small.height()) / 2.0),
+                             QPointF(layout.LegendBox.right(), layout.LegendBox.bottom()));
+        QRectF used;
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, entry.Text,
+                         &used);
+        y += std::max(line, used.height()) + 2.0;
     }
     painter.setPen(text);
     DrawCaption(painter, layout.CaptionBox, Caption());
