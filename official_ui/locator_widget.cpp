@@ -63,9 +63,15 @@ QPolygonF ReadOutline() {
     return outline;
 }
 
+// The labels', the legend's and the caption's font: the widget's a little smaller, whether its
+// size is set in points or in pixels.
 QFont SmallFont(const QFont& font) {
     QFont small(font);
-    small.setPointSizeF(font.pointSizeF() * 0.85);
+    if (font.pointSizeF() > 0.0) {
+        small.setPointSizeF(font.pointSizeF() * 0.85);
+    } else if (font.pixelSize() > 0) {
+        small.setPixelSize(std::max(1, font.pixelSize() * 85 / 100));
+    }
     return small;
 }
 
@@ -190,12 +196,13 @@ void TLocatorWidget::SetCoverage(const std::optional<TGridCoverage>& coverage) {
     update();
 }
 
-void TLocatorWidget::SetPoint(std::optional<QPointF> longitudeLatitude) {
+void TLocatorWidget::SetPoint(std::optional<QPointF> longitudeLatitude, bool converted) {
     if (longitudeLatitude &&
         (!std::isfinite(longitudeLatitude->x()) || !std::isfinite(longitudeLatitude->y()))) {
         longitudeLatitude.reset();
     }
     m_point = longitudeLatitude;
+    m_converted = converted;
     UpdateToolTip();
     update();
 }
@@ -206,7 +213,10 @@ QString TLocatorWidget::Caption() const {
     if (used != m_areas.end()) {
         return tr("Area of use: %1").arg(used->Name);
     }
-    if (m_point && !m_areas.empty()) {
+    if (m_converted) {
+        return tr("Same datum: a conversion, exact wherever it computes");
+    }
+    if (m_point) {
         return tr("No operation converted the point");
     }
     if (m_areas.empty()) {

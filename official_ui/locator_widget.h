@@ -41,14 +41,17 @@ public:
     void SetAreas(std::vector<TArea> areas);
     // The grid drawn, or none.
     void SetCoverage(const std::optional<TGridCoverage>& coverage);
-    // The point in degrees as Qt draws it, x the longitude and y the latitude, or none.
-    void SetPoint(std::optional<QPointF> longitudeLatitude);
+    // The point in degrees as Qt draws it, x the longitude and y the latitude, or none; converted
+    // whether an operation converted it (when none of the areas is marked Used, the operation
+    // was a conversion, which has no area drawn).
+    void SetPoint(std::optional<QPointF> longitudeLatitude, bool converted);
 
     const std::optional<QPointF>& Point() const noexcept { return m_point; }
     // The grid file's name, shown in the tooltip; empty when no grid is drawn.
     const QString& GridName() const noexcept { return m_gridName; }
-    // The caption under the map: the area of use of the operation that converted the point, that
-    // that no operation converted it, or what the areas drawn are; empty with no area.
+    // The caption under the map: the area of use of the operation that converted the point,
+    // that a conversion without change of datum did, that no operation converted it, or what the
+    // areas drawn are; empty with no point and no area.
     QString Caption() const;
     // The legend's entries in the order shown, one for each kind of thing drawn.
     QStringList LegendTexts() const;
@@ -88,6 +91,7 @@ private:
     QRectF m_gridBox;
     QString m_gridName;
     std::optional<QPointF> m_point; // x the longitude, y the latitude
+    bool m_converted = false;
 };
 
 } // namespace geodatum

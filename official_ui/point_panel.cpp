@@ -93,7 +93,7 @@ void TPointPanel::SetPair(std::shared_ptr<TPointAnswerer> answerer, const QStrin
         m_wantedGrid.reset();
         m_locator->SetAreas({});
         m_locator->SetCoverage(std::nullopt);
-        m_locator->SetPoint(std::nullopt);
+        m_locator->SetPoint(std::nullopt, false);
         return;
     }
     const bool projectedTarget = m_answerer->Target().Kind == TSystemKind::Projected;
@@ -241,7 +241,7 @@ void TPointPanel::UpdateLocator(const std::optional<TPointAnswer>& answer,
         }
     }
     m_locator->SetAreas(std::move(areas));
-    m_locator->SetPoint(longitudeLatitude);
+    m_locator->SetPoint(longitudeLatitude, answer && answer->Converted);
     m_wantedGrid = grid;
     if (!grid) {
         m_locator->SetCoverage(std::nullopt);

@@ -270,6 +270,11 @@
         <translation>Área de uso: %1</translation>
     </message>
     <message>
+        <location filename="../locator_widget.cpp" line="217"/>
+        <source>Same datum: a conversion, exact wherever it computes</source>
+        <translation>Mesmo datum: uma conversão, exata onde quer que se aplique</translation>
+    </message>
+    <message>
         <location filename="../locator_widget.cpp" line="210"/>
         <source>No operation converted the point</source>
         <translation>Nenhuma operação converteu o ponto</translation>

@@ -92,7 +92,22 @@ TEST_F(LocatorTest, DrawsAUtmPointWhereItLiesConvertedOrRefused) {
         EXPECT_TRUE(locator->toolTip().startsWith(locator->Caption() + QLatin1Char('\n')));
     }
 
+    // A projection of the same datum: a conversion, which has no area of use to name.
+    Child<QComboBox>(*window, "fromSystem")->setEditText(QStringLiteral("SIRGAS2000"));
+    Child<QComboBox>(*window, "toSystem")->setEditText(QStringLiteral("SIRGAS2000/UTM23S"));
+    WaitForSystems(*window);
+    point->clear();
+    QTest::keyClicks(point, QStringLiteral("-23.55 -46.63"));
+    ASSERT_TRUE(locator->Point().has_value());
+    EXPECT_EQ(*locator->Point(), QPointF(-46.63, -23.55));
+    EXPECT_EQ(locator->Caption(),
+              Say("Same datum: a conversion, exact wherever it computes",
+                  "Mesmo datum: uma conversão, exata onde quer que se aplique"));
+    EXPECT_EQ(locator->LegendTexts(), QStringList(Say("Point", "Ponto")));
+
     // A point that is not one: nothing drawn for it, and the areas said to be the pair's.
+    Child<QComboBox>(*window, "toSystem")->setEditText(QStringLiteral("SAD69"));
+    WaitForSystems(*window);
     point->clear();
     QTest::keyClicks(point, QStringLiteral("abc"));
     EXPECT_FALSE(locator->Point().has_value());
@@ -107,7 +122,7 @@ TEST(Locator, LabelsTheGraticuleInWholeDegreesWithTheHemisphere) {
     const TOfficialTranslation translation(QLocale::system());
     TLocatorWidget locator;
     locator.resize(locator.sizeHint());
-    locator.SetPoint(QPointF(-46.63, -23.55));
+    locator.SetPoint(QPointF(-46.63, -23.55), true);
     const QStringList labels = locator.GraticuleLabels();
     ASSERT_FALSE(labels.isEmpty());
     const QRegularExpression form(Portuguese ? QString::fromUtf8("^(0°|[1-9][0-9]*°[SO])$")
@@ -123,7 +138,7 @@ TEST(Locator, LabelsTheGraticuleInWholeDegreesWithTheHemisphere) {
     // North and east of the prime meridian and the equator (Lake Chad, across the Atlantic), in a
     // larger drawing.
     locator.resize(800, 600);
-    locator.SetPoint(QPointF(14.0, 13.0));
+    locator.SetPoint(QPointF(14.0, 13.0), false);
     const QStringList east = locator.GraticuleLabels();
     EXPECT_TRUE(east.contains(QString::fromUtf8("0°")))
         << east.join(QLatin1Char(' ')).toStdString();
