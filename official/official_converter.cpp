@@ -891,6 +891,15 @@ bool TOfficialConverter::OutsideDescribedArea(std::uint16_t operation,
     return longitude < info.CornerLongitude && latitude > info.CornerLatitude;
 }
 
+std::optional<std::pair<double, double>>
+TOfficialConverter::SourcePosition(const TOfficialPoint& point) const {
+    const std::pair<double, double> position = m_impl->Position(point);
+    if (!std::isfinite(position.first) || !std::isfinite(position.second)) {
+        return std::nullopt;
+    }
+    return position;
+}
+
 bool NeedsEpoch(const TOperationInfo& operation) noexcept {
     return operation.Method.find("Time-dependent") != std::string::npos;
 }

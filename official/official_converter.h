@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace geodatum {
@@ -103,6 +105,13 @@ public:
     // area the operation describes (TOperationInfo::OutsideDescription); false for an operation
     // without such a rule.
     bool OutsideDescribedArea(std::uint16_t operation, const TOfficialPoint& point) const;
+
+    // Where a point, as given to Convert, lies in the source system's own geographic system:
+    // the longitude (first) and the latitude in degrees; for a geographic source the point
+    // itself, its longitude taken in [-180, 180), and for a projected one PROJ's inverse of the
+    // projection, on the projection's own datum. The position the areas of use are tested at;
+    // std::nullopt where the projection has no inverse (PROJ gives no finite result).
+    std::optional<std::pair<double, double>> SourcePosition(const TOfficialPoint& point) const;
 
     // "no operation from SAD69 to SIRGAS2000 covers the point latitude -8.8, longitude 13.2"
     std::string OutsideMessage(const TOfficialPoint& point) const;

@@ -57,6 +57,7 @@ TPointAnswer TPointAnswerer::Answer(long double first, long double second) {
     std::uint16_t used = NoOperation;
     TOfficialPoint converted = point;
     m_impl->Official.Convert({&converted, 1}, {&used, 1});
+    answer.SourcePosition = m_impl->Official.SourcePosition(point);
     if (used == NoOperation) {
         answer.Refusal = m_impl->Official.FailureMessage(0, point);
         return answer;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace geodatum {
@@ -34,6 +35,10 @@ struct TPointAnswer {
     // answer to the official one, as --compare computes them; unset when the table has no route
     // or cannot convert the point.
     std::optional<double> TableDistance;
+    // Where the point lies in the source system's own geographic system, converted or not: the
+    // longitude (first) and the latitude in degrees (TOfficialConverter::SourcePosition), for
+    // drawing it; unset where a projected source's projection has no inverse.
+    std::optional<std::pair<double, double>> SourcePosition;
 };
 
 // Converts single points from one system to another as column mode between named systems does

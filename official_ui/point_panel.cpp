@@ -93,7 +93,7 @@ void TPointPanel::SetPair(std::shared_ptr<TPointAnswerer> answerer, const QStrin
         m_wantedGrid.reset();
         m_locator->SetAreas({});
         m_locator->SetCoverage(std::nullopt);
-        m_locator->SetPoint(std::nullopt);
+        m_locator->SetPoint(std::nullopt, false);
         return;
     }
     const bool projectedTarget = m_answerer->Target().Kind == TSystemKind::Projected;
@@ -166,12 +166,12 @@ void TPointPanel::OnPointChanged() {
         UpdateLocator(std::nullopt, std::nullopt);
         return;
     }
-    const std::optional<QPointF> typedDegrees =
-        sourceUnit == TCoordinateUnit::Degrees
-            ? std::optional<QPointF>(
-                  QPointF(static_cast<double>(typed.Second), static_cast<double>(typed.First)))
-            : std::nullopt;
     const TPointAnswer answer = m_answerer->Answer(typed.First, typed.Second);
+    // Where the typed point lies, a projected one through PROJ's inverse of its projection.
+    const std::optional<QPointF> typedDegrees =
+        answer.SourcePosition ? std::optional<QPointF>(QPointF(answer.SourcePosition->first,
+                                                               answer.SourcePosition->second))
+                              : std::nullopt;
     if (!answer.Converted) {
         ClearPointResult(QString::fromUtf8(answer.Refusal));
         ShowOperationsTried();
@@ -232,8 +232,8 @@ void TPointPanel::UpdateLocator(const std::optional<TPointAnswer>& answer,
         const TOperationInfo& operation = operations[i];
         const bool used = answer && answer->Converted && answer->Operation == i;
         if (!operation.IsConversion && operation.Unusable.empty()) {
-            areas.push_back(
-                {operation.West, operation.South, operation.East, operation.North, used});
+            areas.push_back({operation.West, operation.South, operation.East, operation.North, used,
+                             QString::fromStdString(operation.Area)});
         }
         const std::optional<std::string> named = GridFileOf(operation);
         if (named && operation.Unusable.empty() && (used || !grid)) {
@@ -241,7 +241,7 @@ void TPointPanel::UpdateLocator(const std::optional<TPointAnswer>& answer,
         }
     }
     m_locator->SetAreas(std::move(areas));
-    m_locator->SetPoint(longitudeLatitude);
+    m_locator->SetPoint(longitudeLatitude, answer && answer->Converted);
     m_wantedGrid = grid;
     if (!grid) {
         m_locator->SetCoverage(std::nullopt);

@@ -263,6 +263,84 @@
     </message>
 </context>
 <context>
+    <name>geodatum::TLocatorWidget</name>
+    <message>
+        <location filename="../locator_widget.cpp" line="207"/>
+        <source>Area of use: %1</source>
+        <translation>Área de uso: %1</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="217"/>
+        <source>Same datum: a conversion, exact wherever it computes</source>
+        <translation>Mesmo datum: uma conversão, exata onde quer que se aplique</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="210"/>
+        <source>No operation converted the point</source>
+        <translation>Nenhuma operação converteu o ponto</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="215"/>
+        <source>The areas of use of the operations between the two systems</source>
+        <translation>As áreas de uso das operações entre os dois sistemas</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="225"/>
+        <source>Operation&apos;s area</source>
+        <translation>Área da operação</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="229"/>
+        <source>Other operations&apos; areas</source>
+        <translation>Áreas das outras operações</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="229"/>
+        <source>Operations&apos; areas</source>
+        <translation>Áreas das operações</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="232"/>
+        <source>Grid cells with data</source>
+        <translation>Células da grade com dados</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="235"/>
+        <source>Point</source>
+        <translation>Ponto</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="309"/>
+        <source>%1°S</source>
+        <translation>%1°S</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="309"/>
+        <source>%1°N</source>
+        <translation>%1°N</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="311"/>
+        <source>%1°W</source>
+        <translation>%1°O</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="311"/>
+        <source>%1°E</source>
+        <translation>%1°L</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="366"/>
+        <source>Grid: %1</source>
+        <translation>Grade: %1</translation>
+    </message>
+    <message>
+        <location filename="../locator_widget.cpp" line="368"/>
+        <source>For orientation only: the areas are PROJ&apos;s bounding boxes of the operations, the outline of Brazil is Natural Earth&apos;s at 1:110 million.</source>
+        <translation>Apenas para orientação: as áreas são os retângulos envolventes das operações segundo o PROJ, e o contorno do Brasil é o do Natural Earth na escala de 1:110 milhões.</translation>
+    </message>
+</context>
+<context>
     <name>geodatum::TOfficialWindow</name>
     <message>
         <location filename="../official_window.cpp" line="16"/>

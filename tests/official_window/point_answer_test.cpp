@@ -94,5 +94,47 @@ TEST(PointAnswerer, RefusesAPointNoOperationCoversAndListsTheOperationsTried) {
     EXPECT_EQ(answerer.Operations()[1].Name, "SAD69 to SIRGAS 2000 (1)");
 }
 
+// Where the point is drawn: in the source's own geographic system, converted or refused, through
+// PROJ's inverse of a projection. Expectations from GDAL's gdaltransform, e.g.
+// echo '333317.27 7394616.35' | gdaltransform -s_srs EPSG:29193 -t_srs EPSG:4618 -output_xy
+// (which prints the longitude first); "transformation failed" for 5e7 5e7.
+TEST(PointAnswerer, PlacesThePointInTheSourcesGeographicSystem) {
+    const struct {
+        const char* From;
+        const char* To;
+        long double First;
+        long double Second;
+        bool Converted;
+        double Longitude;
+        double Latitude;
+    } cases[] = {
+        {"SAD69/UTM23S", "SIRGAS2000/UTM23S", 333317.27L, 7394616.35L, true, -46.6330024569744,
+         -23.5501686726608},
+        {"SAD69/UTM23S", "SIRGAS2000", 333317.27L, 7394616.35L, true, -46.6330024569744,
+         -23.5501686726608},
+        // South of every operation's area: refused, and still placed.
+        {"SAD69/UTM23S", "SIRGAS2000", 500000.0L, 1000000.0L, false, -45.0, -81.0605945720127},
+        // A geographic source: the point as typed, its longitude within [-180, 180).
+        {"SAD69", "SIRGAS2000/UTM23S", -23.55L, 313.37L, true, -46.63, -23.55},
+        {"SAD69", "SIRGAS2000", -8.8L, 13.2L, false, 13.2, -8.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + " to " + c.To + ", " +
+                     std::to_string(static_cast<double>(c.First)));
+        TPointAnswerer answerer(BuildTreePaths(), c.From, c.To);
+        const TPointAnswer answer = answerer.Answer(c.First, c.Second);
+        EXPECT_EQ(answer.Converted, c.Converted) << answer.Refusal;
+        ASSERT_TRUE(answer.SourcePosition.has_value());
+        EXPECT_NEAR(answer.SourcePosition->first, c.Longitude, 1e-10);
+        EXPECT_NEAR(answer.SourcePosition->second, c.Latitude, 1e-10);
+    }
+
+    // Far beyond the projection's domain it has no inverse: the point is refused and not placed.
+    TPointAnswerer answerer(BuildTreePaths(), "SAD69/UTM23S", "SIRGAS2000");
+    const TPointAnswer nowhere = answerer.Answer(5e7L, 5e7L);
+    EXPECT_FALSE(nowhere.Converted);
+    EXPECT_FALSE(nowhere.SourcePosition.has_value());
+}
+
 } // namespace
 } // namespace geodatum
