@@ -80,6 +80,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
       m_paths(std::move(paths)), m_layersSource(std::move(layers)) {
     BuildFile();
     auto* fileLayout = new QVBoxLayout(this);
+    fileLayout->setSpacing(4);
     auto* inputRow = new QHBoxLayout;
     auto* inputLabel = new QLabel(tr("&Input file:"), this);
     inputLabel->setBuddy(m_inputEdit);
@@ -89,6 +90,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     inputRow->addWidget(m_inputBrowse);
     fileLayout->addLayout(inputRow);
     auto* settingsGrid = new QGridLayout;
+    settingsGrid->setVerticalSpacing(4);
     int settingAt = 0;
     const auto addSetting = [&](const QString& text, QWidget* widget) {
         auto* label = new QLabel(text, this);
@@ -249,6 +251,7 @@ void TFilePanel::BuildFile() {
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
     m_summaryView->setMaximumHeight(120);
+    m_summaryView->setMinimumHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 8);
     m_summaryView->setPlaceholderText(tr("The summary of a conversion appears here."));
 }
 

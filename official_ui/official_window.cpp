@@ -24,13 +24,18 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
     setWindowTitle(tr("Geodatum — official conversion"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    // Tight enough for the whole window to fit a laptop's 768 pixels with a panel.
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     setCentralWidget(central);
 
     m_systems = new TSystemsBar(settings, paths, central);
     m_point = new TPointPanel(paths, central);
+    m_point->setObjectName(QStringLiteral("pointPanel"));
     m_point->SetDecimals(m_systems->Decimals());
     m_file =
         new TFilePanel(*m_systems, settings, chooser, std::move(paths), std::move(layers), central);
+    m_file->setObjectName(QStringLiteral("filePanel"));
     layout->addWidget(m_systems);
     layout->addWidget(m_point);
     layout->addWidget(m_file, 1);

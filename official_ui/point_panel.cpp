@@ -45,7 +45,12 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
     auto* pointLabel = new QLabel(tr("&Point:"), this);
     pointLabel->setBuddy(m_pointEdit);
     pointForm->addWidget(pointLabel, 0, 0);
-    pointForm->addWidget(m_pointEdit, 0, 1, 1, 3);
+    pointForm->addWidget(m_pointEdit, 0, 1, 1, 2);
+    auto* copyRow = new QHBoxLayout;
+    copyRow->addWidget(m_copyButton);
+    copyRow->addWidget(m_copyFormsButton);
+    copyRow->addStretch(1);
+    pointForm->addLayout(copyRow, 0, 3);
     pointForm->addWidget(m_firstLabel, 1, 0);
     pointForm->addWidget(m_firstEdit, 1, 1);
     pointForm->addWidget(m_secondLabel, 1, 2);
@@ -64,25 +69,26 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
     accuracyLabel->setBuddy(m_accuracyEdit);
     pointForm->addWidget(accuracyLabel, 4, 0);
     pointForm->addWidget(m_accuracyEdit, 4, 1);
-    auto* copyRow = new QHBoxLayout;
-    copyRow->addStretch(1);
-    copyRow->addWidget(m_copyButton);
-    copyRow->addWidget(m_copyFormsButton);
-    pointForm->addLayout(copyRow, 4, 2, 1, 2);
     auto* tableLabel = new QLabel(tr("Legacy table:"), this);
     tableLabel->setBuddy(m_tableEdit);
-    pointForm->addWidget(tableLabel, 5, 0);
-    pointForm->addWidget(m_tableEdit, 5, 1, 1, 3);
-    pointForm->addWidget(m_messageArea, 6, 0, 1, 4);
+    pointForm->addWidget(tableLabel, 4, 2);
+    pointForm->addWidget(m_tableEdit, 4, 3);
+    pointForm->addWidget(m_messageArea, 5, 0, 1, 4);
+    pointForm->setVerticalSpacing(4);
     pointForm->setColumnStretch(1, 1);
     pointForm->setColumnStretch(3, 1);
-    pointForm->setRowStretch(7, 1);
+    pointForm->setRowStretch(6, 1);
     pointLayout->addLayout(pointForm, 1);
     pointLayout->addWidget(m_locator);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 TPointPanel::~TPointPanel() {
     WaitQuietly(m_coverageRead);
+}
+
+QSize TPointPanel::sizeHint() const {
+    return {QGroupBox::sizeHint().width(), minimumSizeHint().height()};
 }
 
 QList<QWidget*> TPointPanel::TabOrder() const {
@@ -159,8 +165,8 @@ void TPointPanel::BuildPoint() {
     m_messageArea->setWidgetResizable(true);
     m_messageArea->setFrameShape(QFrame::NoFrame);
     m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Four lines: a refusal and the operations tried scroll within them.
-    m_messageArea->setFixedHeight(4 * fontMetrics().lineSpacing() + 4);
+    // Three lines: a refusal and the operations tried scroll within them.
+    m_messageArea->setFixedHeight(3 * fontMetrics().lineSpacing() + 4);
     m_copyButton = new QPushButton(tr("&Copy"), this);
     m_copyButton->setObjectName(QStringLiteral("copyPoint"));
     m_copyButton->setToolTip(tr("Copy the converted point as a line of a file"));

@@ -46,6 +46,9 @@ public:
     void FocusPoint();
     // The panel's widgets in their tab order.
     QList<QWidget*> TabOrder() const;
+    // As high as its fields need, whatever the point or the message: the file below keeps its
+    // place.
+    QSize sizeHint() const override;
 
 private:
     void BuildPoint();
