@@ -443,7 +443,7 @@
     <message>
         <location filename="../point_panel.cpp" line="177"/>
         <source>Cop&amp;y as…</source>
-        <translation>Copiar em outro &amp;formato…</translation>
+        <translation>Outros &amp;formatos…</translation>
     </message>
     <message>
         <location filename="../point_panel.cpp" line="178"/>
