@@ -68,12 +68,22 @@ TDataset CreateOutput(const TConversionSetup& setup, const std::string& output,
     return written;
 }
 
+void RegisterDrivers() {
+    static std::once_flag registered;
+    std::call_once(registered, [] { GDALAllRegister(); });
+}
+
 } // namespace
+
+std::vector<TLayerInfo> DescribeLayers(const std::string& input) {
+    RegisterDrivers();
+    TGdalMessages messages;
+    return ListLayers(input, messages);
+}
 
 TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                         const TLayerSettings& settings, const TProjPaths& paths) {
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
+    RegisterDrivers();
     TGdalMessages messages;
     const auto note = [&settings](const std::string& text) {
         if (settings.Note) {

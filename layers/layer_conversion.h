@@ -58,6 +58,33 @@ struct TLayerRun {
     std::string Report;
 };
 
+// The kind of geometry a layer declares, whatever its dimensions.
+enum class TLayerGeometry {
+    None, // a table without geometry
+    Point,
+    Line,
+    Polygon,
+    MultiPoint,
+    MultiLine,
+    MultiPolygon,
+    Collection,
+    Other, // any geometry, or another kind (curves, surfaces)
+};
+
+// One layer of a dataset, as a window lists it before converting it.
+struct TLayerInfo {
+    std::string Name;
+    TLayerGeometry Geometry = TLayerGeometry::Other;
+    bool HasZ = false;          // vertices with heights
+    std::int64_t Features = -1; // -1 when the format cannot count them cheaply
+    int DeclaredCode = 0;       // the EPSG code of the system it declares; 0 none, -1 no code
+    std::string DeclaredName;   // that system's name; empty when it declares none
+};
+
+// The layers of the vector dataset input, opened read-only as ConvertLayers opens it; ELayerError
+// as ConvertLayers for an input GDAL cannot read as a vector dataset.
+std::vector<TLayerInfo> DescribeLayers(const std::string& input);
+
 // Converts the layers of the vector dataset input into a new dataset output, in the driver of
 // Format or of output's extension (.gpkg GPKG, .shp ESRI Shapefile, .geojson/.json GeoJSON, .kml
 // KML, .gpx GPX, .fgb FlatGeobuf). Fields with their types, layer names, geometry types and,

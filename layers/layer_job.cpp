@@ -66,6 +66,18 @@ TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource
     return finish(TLayerOutcome::Failed);
 }
 
+TLayerListing ListLayerJob(const std::string& input, const TLayersModuleSource& source) {
+    TLayerListing listing;
+    try {
+        listing.Layers = source().DescribeLayers(input);
+    } catch (const std::bad_alloc&) {
+        listing.Problem = OutOfMemoryMessage;
+    } catch (const std::exception& error) {
+        listing.Problem = error.what();
+    }
+    return listing;
+}
+
 std::string ProposedLayerOutput(const std::string& input, const std::string& to) {
     std::filesystem::path path(input);
     // "folder/" names the folder, not an empty file name inside it.

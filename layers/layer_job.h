@@ -60,6 +60,16 @@ TLayerSettings LayerJobSettings(const TLayerJob& job);
 // ConvertLayers, a feature that fails without KeepGoing, memory running out.
 TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource& source);
 
+// The layers of a GIS input as a window lists them, or why they cannot be read.
+struct TLayerListing {
+    std::vector<TLayerInfo> Layers;
+    std::string Problem; // when not empty: the reason in one line, as the command prints it
+};
+
+// Lists the layers of input through the module that source gives. Every failure is the
+// listing's, never thrown.
+TLayerListing ListLayerJob(const std::string& input, const TLayersModuleSource& source);
+
 // The output a window proposes for a GIS input converted to the system to: beside the input,
 // its name with "-" and the system (characters a file name should not hold made "_"), and the
 // input's extension ("parcels.gpkg", "EPSG:31983" -> "parcels-EPSG_31983.gpkg"); a folder of

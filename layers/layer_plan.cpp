@@ -459,6 +459,55 @@ void FitLayersToFormat(TConversionSetup& setup, const std::string& input, const 
 
 } // namespace
 
+std::vector<TLayerInfo> ListLayers(const std::string& input, TGdalMessages& messages) {
+    const TDataset source = OpenInput(input, TLayerSettings{}, messages);
+    std::vector<TLayerInfo> layers;
+    for (int i = 0; i < source->GetLayerCount(); ++i) {
+        OGRLayer& layer = *source->GetLayer(i);
+        TLayerInfo info;
+        info.Name = layer.GetName();
+        const OGRwkbGeometryType type =
+            layer.GetLayerDefn()->GetGeomFieldCount() == 0 ? wkbNone : layer.GetGeomType();
+        info.HasZ = OGR_GT_HasZ(type) != 0;
+        switch (wkbFlatten(type)) {
+        case wkbNone:
+            info.Geometry = TLayerGeometry::None;
+            break;
+        case wkbPoint:
+            info.Geometry = TLayerGeometry::Point;
+            break;
+        case wkbLineString:
+            info.Geometry = TLayerGeometry::Line;
+            break;
+        case wkbPolygon:
+            info.Geometry = TLayerGeometry::Polygon;
+            break;
+        case wkbMultiPoint:
+            info.Geometry = TLayerGeometry::MultiPoint;
+            break;
+        case wkbMultiLineString:
+            info.Geometry = TLayerGeometry::MultiLine;
+            break;
+        case wkbMultiPolygon:
+            info.Geometry = TLayerGeometry::MultiPolygon;
+            break;
+        case wkbGeometryCollection:
+            info.Geometry = TLayerGeometry::Collection;
+            break;
+        default:
+            info.Geometry = TLayerGeometry::Other;
+            break;
+        }
+        const GIntBig count = layer.GetFeatureCount(FALSE);
+        info.Features = count < 0 ? -1 : static_cast<std::int64_t>(count);
+        if (info.Geometry != TLayerGeometry::None) {
+            info.DeclaredCode = DeclaredCode(layer, info.DeclaredName);
+        }
+        layers.push_back(std::move(info));
+    }
+    return layers;
+}
+
 TConversionSetup PlanConversion(const std::string& input, const std::string& output,
                                 const TLayerSettings& settings, const TProjPaths& paths,
                                 TGdalMessages& messages,

@@ -50,6 +50,9 @@ struct TConversionSetup {
     std::unique_ptr<OGRSpatialReference> Target; // the system the output layers declare
 };
 
+// The layers of input, opened as PlanConversion opens it (DescribeLayers).
+std::vector<TLayerInfo> ListLayers(const std::string& input, TGdalMessages& messages);
+
 // Opens the input and plans the conversion into output; throws ELayerError for every refusal
 // ConvertLayers names, with nothing written. note receives remarks (a table not copied).
 TConversionSetup PlanConversion(const std::string& input, const std::string& output,

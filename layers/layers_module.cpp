@@ -15,7 +15,12 @@ TModuleError ModuleConvertLayers(const std::string& input, const std::string& ou
     });
 }
 
-constexpr TLayersModuleTable Table{ModuleConvertLayers};
+TModuleError ModuleDescribeLayers(const std::string& input,
+                                  std::vector<TLayerInfo>& layers) noexcept {
+    return CatchModuleError([&] { layers = DescribeLayers(input); });
+}
+
+constexpr TLayersModuleTable Table{ModuleConvertLayers, ModuleDescribeLayers};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/module_loader.h"
 
 #include <string>
+#include <vector>
 
 namespace geodatum {
 
@@ -17,6 +18,10 @@ struct TLayersModuleTable {
     TModuleError (*ConvertLayers)(const std::string& input, const std::string& output,
                                   const TLayerSettings& settings, const TProjPaths* paths,
                                   TLayerRun& run) noexcept;
+    // DescribeLayers into layers; what it throws is returned. Null in a module that lists no
+    // layers (a test's stand-in).
+    TModuleError (*DescribeLayers)(const std::string& input,
+                                   std::vector<TLayerInfo>& layers) noexcept = nullptr;
 };
 
 // The module's file, in the folder of the official transformations' module.

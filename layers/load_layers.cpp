@@ -25,6 +25,15 @@ TLayerRun TLayersModule::ConvertLayers(const std::string& input, const std::stri
     return run;
 }
 
+std::vector<TLayerInfo> TLayersModule::DescribeLayers(const std::string& input) const {
+    if (m_table->DescribeLayers == nullptr) {
+        throw ELayerError("GIS layers cannot be listed by this module");
+    }
+    std::vector<TLayerInfo> layers;
+    ThrowModuleError<ELayerError>(m_table->DescribeLayers(input, layers));
+    return layers;
+}
+
 std::filesystem::path LayersModuleNextTo(const std::filesystem::path& program) {
     return ModuleFileNextTo(program, ModuleFromProgramDirectory,
                             BuildTreeModuleFromProgramDirectory);

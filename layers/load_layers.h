@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace geodatum {
 
@@ -20,6 +21,9 @@ public:
     // EOfficialError there), std::bad_alloc when memory ran out.
     TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                             const TLayerSettings& settings, const TProjPaths* paths) const;
+
+    // DescribeLayers; throws as ConvertLayers does.
+    std::vector<TLayerInfo> DescribeLayers(const std::string& input) const;
 
 private:
     const TLayersModuleTable* m_table;

@@ -50,10 +50,11 @@ bool TPointAnswerer::HasTable() const noexcept {
     return m_impl->Route.has_value();
 }
 
-TPointAnswer TPointAnswerer::Answer(long double first, long double second) {
+TPointAnswer TPointAnswerer::Answer(long double first, long double second, long double height) {
     TPointAnswer answer;
     // As column mode hands a record to PROJ: each value rounded to double once.
-    const TOfficialPoint point{static_cast<double>(first), static_cast<double>(second), 0.0};
+    const TOfficialPoint point{static_cast<double>(first), static_cast<double>(second),
+                               static_cast<double>(height)};
     std::uint16_t used = NoOperation;
     TOfficialPoint converted = point;
     m_impl->Official.Convert({&converted, 1}, {&used, 1});
@@ -63,7 +64,7 @@ TPointAnswer TPointAnswerer::Answer(long double first, long double second) {
         return answer;
     }
     answer.Converted = true;
-    answer.Point = {converted.First, converted.Second, 0.0};
+    answer.Point = converted;
     answer.Operation = used;
     if (m_impl->Official.OutsideDescribedArea(used, point)) {
         answer.OutsideDescription = m_impl->Official.Operations().at(used).OutsideDescription;

@@ -19,7 +19,7 @@ namespace geodatum {
 struct TPointAnswer {
     bool Converted = false;
     // The point in the target system (latitude, longitude in degrees or easting, northing in
-    // metres); Height is 0.
+    // metres); Height is the height given as the operation left or changed it, in metres.
     TOfficialPoint Point{};
     // The index in TPointAnswerer::Operations() of the operation that converted the point.
     std::size_t Operation = 0;
@@ -61,8 +61,9 @@ public:
     bool HasTable() const noexcept;
 
     // The answer for a point of the source system: latitude and longitude in degrees, or
-    // easting and northing in metres.
-    TPointAnswer Answer(long double first, long double second);
+    // easting and northing in metres, and its ellipsoidal height in metres (operations between
+    // 2D systems leave it as it is).
+    TPointAnswer Answer(long double first, long double second, long double height = 0.0L);
 
 private:
     struct TImpl;

@@ -3,6 +3,7 @@
 
 #include "columns/coordinate_text.h"
 #include "official/official_listing.h"
+#include "official_text/copy_forms.h"
 
 namespace geodatum {
 
@@ -50,11 +51,24 @@ TPointLines PointLines(const TPointAnswerer& answerer, const TPointAnswer& answe
     if (answer.TableDistance) {
         lines.TableMetres = Decimal(*answer.TableDistance, 3);
     }
-    TColumnOptions options;
-    options.DegreeDecimals = decimals;
-    options.DecimalComma = typed.DecimalComma;
-    AppendPointLine(lines.CopyLine, first, second, unit, typed.Separator, options);
+    if (typed.Height) {
+        lines.Height = Decimal(answer.Point.Height, DefaultMetreDecimals);
+    }
+    lines.CopyLine = CommandLineForm(CopyPointOf(answerer, answer, typed, decimals));
     return lines;
+}
+
+TCopyPoint CopyPointOf(const TPointAnswerer& answerer, const TPointAnswer& answer,
+                       const TPointText& typed, int decimals) {
+    TCopyPoint point;
+    point.Typed = typed;
+    point.Converted = answer.Point;
+    point.TargetUnit = answerer.Target().Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
+                                                                        : TCoordinateUnit::Degrees;
+    point.DegreeDecimals = decimals;
+    // As the command: operations between 2D systems leave heights as typed.
+    point.HeightAsTyped = !answerer.Source().HasHeight && !answerer.Target().HasHeight;
+    return point;
 }
 
 std::string OperationsTried(const std::vector<TOperationInfo>& operations) {

@@ -28,8 +28,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QUnhandledException>
 #include <QVBoxLayout>
@@ -77,18 +80,22 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
       m_paths(std::move(paths)), m_layersSource(std::move(layers)) {
     BuildFile();
     auto* fileLayout = new QVBoxLayout(this);
+    fileLayout->setSpacing(4);
     auto* inputRow = new QHBoxLayout;
     auto* inputLabel = new QLabel(tr("&Input file:"), this);
     inputLabel->setBuddy(m_inputEdit);
+    m_lockedWhileRunning << inputLabel << m_inputEdit << m_inputBrowse;
     inputRow->addWidget(inputLabel);
     inputRow->addWidget(m_inputEdit, 1);
     inputRow->addWidget(m_inputBrowse);
     fileLayout->addLayout(inputRow);
     auto* settingsGrid = new QGridLayout;
+    settingsGrid->setVerticalSpacing(4);
     int settingAt = 0;
     const auto addSetting = [&](const QString& text, QWidget* widget) {
         auto* label = new QLabel(text, this);
         label->setBuddy(widget);
+        m_lockedWhileRunning << label << widget;
         settingsGrid->addWidget(label, settingAt / 3, 2 * (settingAt % 3));
         settingsGrid->addWidget(widget, settingAt / 3, 2 * (settingAt % 3) + 1);
         ++settingAt;
@@ -96,6 +103,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     addSetting(tr("De&limiter:"), m_delimiterPicker);
     addSetting(tr("&Header lines:"), m_headerSpin);
     settingsGrid->addWidget(m_decimalCommaCheck, 0, 4, 1, 2);
+    m_lockedWhileRunning << m_decimalCommaCheck << m_keepGoingCheck;
     settingAt = 3;
     addSetting(tr("L&atitude column:"), m_latitudeColumnSpin);
     addSetting(tr("Lo&ngitude column:"), m_longitudeColumnSpin);
@@ -103,10 +111,11 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     settingsGrid->setColumnStretch(6, 1);
     fileLayout->addLayout(settingsGrid);
     fileLayout->addWidget(m_detectedLabel);
-    fileLayout->addWidget(m_previewView, 1);
+    fileLayout->addWidget(m_previewStack, 1);
     auto* outputRow = new QHBoxLayout;
     auto* outputLabel = new QLabel(tr("&Output file:"), this);
     outputLabel->setBuddy(m_outputEdit);
+    m_lockedWhileRunning << outputLabel << m_outputEdit << m_outputBrowse;
     outputRow->addWidget(outputLabel);
     outputRow->addWidget(m_outputEdit, 1);
     outputRow->addWidget(m_outputBrowse);
@@ -123,18 +132,19 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
 TFilePanel::~TFilePanel() {
     m_stop.store(1);
     WaitQuietly(m_job);
+    WaitQuietly(m_listing);
 }
 
 QList<QWidget*> TFilePanel::TabOrder() const {
     return {m_inputEdit,         m_inputBrowse,        m_delimiterPicker,     m_headerSpin,
             m_decimalCommaCheck, m_latitudeColumnSpin, m_longitudeColumnSpin, m_heightColumnSpin,
-            m_previewView,       m_outputEdit,         m_outputBrowse,        m_keepGoingCheck,
-            m_convertButton,     m_cancelButton,       m_summaryView};
+            m_previewView,       m_layersView,         m_outputEdit,          m_outputBrowse,
+            m_keepGoingCheck,    m_convertButton,      m_cancelButton,        m_summaryView};
 }
 
 void TFilePanel::OnPairChanged() {
     RefreshPreview();
-    ProposeLayerOutput();
+    ProposeOutput();
 }
 
 void TFilePanel::BuildFile() {
@@ -189,10 +199,27 @@ void TFilePanel::BuildFile() {
     m_previewView->verticalHeader()->setDefaultSectionSize(m_previewView->fontMetrics().height() +
                                                            4);
     m_previewView->setMinimumHeight(110);
+    m_layersModel = new QStandardItemModel(0, 4, this);
+    m_layersModel->setHorizontalHeaderLabels(
+        {tr("Layer"), tr("Geometry"), tr("Features"), tr("Declared system")});
+    m_layersView = new QTableView(this);
+    m_layersView->setObjectName(QStringLiteral("layers"));
+    m_layersView->setModel(m_layersModel);
+    m_layersView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_layersView->horizontalHeader()->setStretchLastSection(true);
+    m_layersView->verticalHeader()->hide();
+    m_layersView->setToolTip(tr("The layers of the GIS dataset: each is converted, with its "
+                                "fields, into a layer of the same name"));
+    m_previewStack = new QStackedWidget(this);
+    m_previewStack->addWidget(m_previewView);
+    m_previewStack->addWidget(m_layersView);
     m_detectedLabel = new QLabel(this);
     m_detectedLabel->setObjectName(QStringLiteral("detected"));
     m_detectedLabel->setWordWrap(true);
     m_detectedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Two lines at most, whatever the warnings: the window keeps its size.
+    m_detectedLabel->setFixedHeight(2 * m_detectedLabel->fontMetrics().lineSpacing() + 2);
+    m_detectedLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_outputEdit = new QLineEdit(this);
     m_outputEdit->setObjectName(QStringLiteral("outputFile"));
@@ -202,10 +229,19 @@ void TFilePanel::BuildFile() {
     m_convertButton = new QPushButton(tr("Con&vert"), this);
     m_convertButton->setObjectName(QStringLiteral("convert"));
     connect(m_convertButton, &QPushButton::clicked, this, &TFilePanel::OnConvert);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    // Its letter belongs to a setting locked while the conversion runs, and so is free then.
+    m_cancelButton = new QPushButton(tr("C&ancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancel"));
+    m_cancelButton->setToolTip(tr("Stop the conversion (Esc): the output is left as it was"));
     m_cancelButton->setEnabled(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFilePanel::OnCancel);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("cancelShortcut"));
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Converting()) {
+            OnCancel();
+        }
+    });
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("progress"));
     m_progressBar->setRange(0, 1000);
@@ -215,6 +251,7 @@ void TFilePanel::BuildFile() {
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
     m_summaryView->setMaximumHeight(120);
+    m_summaryView->setMinimumHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 8);
     m_summaryView->setPlaceholderText(tr("The summary of a conversion appears here."));
 }
 
@@ -242,9 +279,16 @@ void TFilePanel::OnBrowseOutput() {
 // A new file: every setting back to automatic, the decimal mark judged on its data; a GIS
 // dataset has no column settings, and an output with its extension is proposed.
 void TFilePanel::OnInputChanged() {
-    SetLayerMode(IsVectorDatasetName(QFile::encodeName(m_inputEdit->text()).toStdString()));
+    const QString input = TrimmedPath(m_inputEdit);
+    // What was shown of the last input's conversion is no longer about this one.
+    if (!Converting()) {
+        m_summaryView->clear();
+        m_progressBar->setValue(0);
+    }
+    SetLayerMode(!input.isEmpty() && IsVectorDatasetName(QFile::encodeName(input).toStdString()));
+    ProposeOutput();
     if (m_layerMode) {
-        ProposeLayerOutput();
+        ListLayers(input);
         return;
     }
     {
@@ -362,12 +406,20 @@ void TFilePanel::RefreshPreview() {
     }
 }
 
+QString TFilePanel::TrimmedPath(QLineEdit* edit) {
+    const QString trimmed = edit->text().trimmed();
+    if (trimmed != edit->text()) {
+        edit->setText(trimmed);
+    }
+    return trimmed;
+}
+
 void TFilePanel::OnConvert() {
     if (Converting()) {
         return;
     }
-    const QString input = m_inputEdit->text();
-    const QString output = m_outputEdit->text();
+    const QString input = TrimmedPath(m_inputEdit);
+    const QString output = TrimmedPath(m_outputEdit);
     if (input.isEmpty() || output.isEmpty()) {
         m_summaryView->setPlainText(tr("Choose the input file and the output file."));
         return;
@@ -427,6 +479,9 @@ void TFilePanel::Run(const QString& output, std::function<TFileJobSummary()> wor
     m_summaryView->setPlainText(tr("Converting…"));
     m_convertButton->setEnabled(false);
     m_cancelButton->setEnabled(true);
+    LockFields(true);
+    // A key pressed now goes to Cancel, never into a field.
+    m_cancelButton->setFocus(Qt::OtherFocusReason);
     m_converting = true;
     const std::string name = ToUtf8(QFileInfo(output).fileName());
     m_job = QtConcurrent::run(std::move(work));
@@ -463,11 +518,25 @@ void TFilePanel::OnCancel() {
 
 void TFilePanel::OnJobDone(const TFileJobSummary& summary) {
     m_converting = false;
+    const bool cancelHadFocus = m_cancelButton->hasFocus();
     m_convertButton->setEnabled(true);
     m_cancelButton->setEnabled(false);
+    LockFields(false);
+    if (cancelHadFocus || focusWidget() == nullptr) {
+        m_convertButton->setFocus(Qt::OtherFocusReason);
+    }
     m_progressBar->setValue(summary.Outcome == TFileJobOutcome::Converted ? 1000 : 0);
     m_summaryView->setPlainText(QString::fromStdString(summary.Text));
     emit ConversionFinished();
+}
+
+void TFilePanel::LockFields(bool locked) {
+    for (QWidget* widget : m_lockedWhileRunning) {
+        widget->setEnabled(!locked);
+    }
+    if (!locked) {
+        SetLayerMode(m_layerMode); // a GIS dataset's column settings stay off
+    }
 }
 
 // --- A GIS dataset --------------------------------------------------------------------------
@@ -477,10 +546,12 @@ void TFilePanel::SetLayerMode(bool layers) {
     for (QWidget* widget : std::initializer_list<QWidget*>{
              m_delimiterPicker, m_decimalCommaCheck, m_headerSpin, m_latitudeColumnSpin,
              m_longitudeColumnSpin, m_heightColumnSpin, m_previewView}) {
-        widget->setEnabled(!layers);
+        widget->setEnabled(!layers && !m_converting);
     }
     m_keepGoingCheck->setText(layers ? tr("Leave features no operation converts out and &go on")
                                      : tr("Leave bad lines out and &go on"));
+    m_previewStack->setCurrentWidget(layers ? static_cast<QWidget*>(m_layersView)
+                                            : static_cast<QWidget*>(m_previewView));
     if (layers) {
         m_previewModel->SetPreview({}, TCoordinateUnit::Degrees);
         m_detectedLabel->setText(tr("A GIS dataset: every vertex of its layers is converted, "
@@ -489,10 +560,65 @@ void TFilePanel::SetLayerMode(bool layers) {
     }
 }
 
+void TFilePanel::ListLayers(const QString& input) {
+    m_layersModel->removeRows(0, m_layersModel->rowCount());
+    m_listedInput = input;
+    const std::string name = QFile::encodeName(input).toStdString();
+    m_listing =
+        QtConcurrent::run([name, source = m_layersSource] { return ListLayerJob(name, source); });
+    // Shown only if still the input wanted: a later choice lists its own.
+    m_listing
+        .then(this,
+              [this, input](const TLayerListing& listing) {
+                  if (input == m_listedInput && m_layerMode) {
+                      ShowLayers(listing);
+                  }
+              })
+        .onFailed(this, [] {
+            // ListLayerJob throws nothing; the listing is only a help before converting.
+        });
+}
+
+void TFilePanel::ShowLayers(const TLayerListing& listing) {
+    static const char* const geometries[] = {
+        QT_TR_NOOP("none (a table)"), QT_TR_NOOP("point"),      QT_TR_NOOP("line"),
+        QT_TR_NOOP("polygon"),        QT_TR_NOOP("multipoint"), QT_TR_NOOP("multiline"),
+        QT_TR_NOOP("multipolygon"),   QT_TR_NOOP("collection"), QT_TR_NOOP("any geometry"),
+    };
+    m_layersModel->removeRows(0, m_layersModel->rowCount());
+    if (!listing.Problem.empty()) {
+        m_detectedLabel->setText(QString::fromStdString(listing.Problem));
+        return;
+    }
+    for (const TLayerInfo& layer : listing.Layers) {
+        QString geometry = tr(geometries[static_cast<int>(layer.Geometry)]);
+        if (layer.HasZ) {
+            geometry = tr("%1 with heights").arg(geometry);
+        }
+        QString system;
+        if (layer.DeclaredCode > 0) {
+            system = QStringLiteral("EPSG:%1 (%2)")
+                         .arg(layer.DeclaredCode)
+                         .arg(QString::fromStdString(layer.DeclaredName));
+        } else if (layer.DeclaredCode < 0) {
+            system = tr("%1 (no EPSG code)").arg(QString::fromStdString(layer.DeclaredName));
+        } else if (layer.Geometry != TLayerGeometry::None) {
+            system = tr("none declared");
+        }
+        auto* features = new QStandardItem(
+            layer.Features < 0 ? tr("unknown") : QLocale().toString(qint64{layer.Features}));
+        features->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_layersModel->appendRow({new QStandardItem(QString::fromStdString(layer.Name)),
+                                  new QStandardItem(geometry), features,
+                                  new QStandardItem(system)});
+    }
+    m_layersView->resizeColumnsToContents();
+}
+
 // Proposed while the output is empty or still the window's last proposal: a name the user typed
 // stays.
-void TFilePanel::ProposeLayerOutput() {
-    if (!m_layerMode || m_inputEdit->text().isEmpty()) {
+void TFilePanel::ProposeOutput() {
+    if (m_inputEdit->text().isEmpty()) {
         return;
     }
     const QString current = m_outputEdit->text();

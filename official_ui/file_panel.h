@@ -26,6 +26,8 @@ class QProgressBar;
 class QPushButton;
 class QSettings;
 class QSpinBox;
+class QStackedWidget;
+class QStandardItemModel;
 class QTableView;
 
 namespace geodatum {
@@ -75,7 +77,17 @@ private:
     void OnJobDone(const TFileJobSummary& summary);
     // A GIS dataset as input: the column settings and the preview do not apply.
     void SetLayerMode(bool layers);
-    void ProposeLayerOutput();
+    // Lists the layers of a GIS input off the GUI thread, shown where a column file's preview is.
+    void ListLayers(const QString& input);
+    void ShowLayers(const TLayerListing& listing);
+    // An output beside the input named after the target system, while the output is empty or
+    // still the window's last proposal.
+    void ProposeOutput();
+    // The input's or the output's field trimmed of blanks around the path (written back).
+    static QString TrimmedPath(QLineEdit* edit);
+    // The file fields and settings locked while a conversion runs: a key meant for Cancel
+    // never changes them.
+    void LockFields(bool locked);
     void StartLayers(const QString& input, const QString& output);
     void OnLayerProgress(qint64 done, qint64 total);
 
@@ -96,6 +108,9 @@ private:
     QCheckBox* m_keepGoingCheck = nullptr;
     QTableView* m_previewView = nullptr;
     TPreviewModel* m_previewModel = nullptr;
+    QTableView* m_layersView = nullptr; // a GIS input's layers, in the preview's place
+    QStandardItemModel* m_layersModel = nullptr;
+    QStackedWidget* m_previewStack = nullptr;
     QLabel* m_detectedLabel = nullptr;
     QLineEdit* m_outputEdit = nullptr;
     QPushButton* m_outputBrowse = nullptr;
@@ -103,6 +118,10 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QPlainTextEdit* m_summaryView = nullptr;
+    QList<QWidget*> m_lockedWhileRunning; // the fields, settings and their labels
+
+    QFuture<TLayerListing> m_listing; // the layers of the GIS input being listed
+    QString m_listedInput;            // the input whose layers are wanted
 
     // The file job running, column file or GIS dataset; its end comes through its continuations.
     QFuture<TFileJobSummary> m_job;

@@ -6,23 +6,36 @@
 #include "official_ui/point_panel.h"
 #include "official_ui/systems_bar.h"
 
+#include <QCloseEvent>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace geodatum {
 
+namespace {
+
+const QString GeometryKey = QStringLiteral("window/geometry");
+
+} // namespace
+
 TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TProjPaths paths,
                                  TLayersModuleSource layers, QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), m_settings(settings) {
     setWindowTitle(tr("Geodatum — official conversion"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    // Tight enough for the whole window to fit a laptop's 768 pixels with a panel.
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     setCentralWidget(central);
 
     m_systems = new TSystemsBar(settings, paths, central);
     m_point = new TPointPanel(paths, central);
+    m_point->setObjectName(QStringLiteral("pointPanel"));
     m_point->SetDecimals(m_systems->Decimals());
     m_file =
         new TFilePanel(*m_systems, settings, chooser, std::move(paths), std::move(layers), central);
+    m_file->setObjectName(QStringLiteral("filePanel"));
     layout->addWidget(m_systems);
     layout->addWidget(m_point);
     layout->addWidget(m_file, 1);
@@ -31,7 +44,9 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    resize(860, 780);
+    if (!restoreGeometry(m_settings.value(GeometryKey).toByteArray())) {
+        resize(FirstWidth, FirstHeight);
+    }
 
     connect(m_systems, &TSystemsBar::PairChanged, this, &TOfficialWindow::OnPairChanged);
     connect(m_systems, &TSystemsBar::DecimalsChanged, m_point, &TPointPanel::SetDecimals);
@@ -46,6 +61,11 @@ TOfficialWindow::TOfficialWindow(QSettings& settings, TFileChooser& chooser, TPr
 TOfficialWindow::~TOfficialWindow() {
     delete m_file;
     delete m_point;
+}
+
+void TOfficialWindow::closeEvent(QCloseEvent* event) {
+    m_settings.setValue(GeometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
 }
 
 bool TOfficialWindow::SystemsReady() const noexcept {

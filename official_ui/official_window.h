@@ -22,7 +22,8 @@ class TOfficialWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    // settings keeps the last pair of systems, the decimals and the last folders; chooser asks
+    // settings keeps the last pair of systems, the decimals, the last folders and the window's
+    // size and place (restored here, kept when the window is closed); chooser asks
     // the dialogs' questions; paths are where PROJ finds its database and the grids; layers gives
     // the module of GIS layers, loaded the first time a GIS dataset is converted.
     TOfficialWindow(QSettings& settings, TFileChooser& chooser, TProjPaths paths,
@@ -34,6 +35,11 @@ public:
     bool SystemsReady() const noexcept;
     bool Converting() const noexcept;
 
+    // The first size of a window on a screen with no size kept: it fits a 1366×768 screen with
+    // a desktop's panel.
+    static constexpr int FirstWidth = 940;
+    static constexpr int FirstHeight = 700;
+
 signals:
     // The operations between the systems are ready, or could not be made (the point area says
     // why).
@@ -41,9 +47,13 @@ signals:
     // A file conversion ended: converted, cancelled or failed (the summary says which).
     void ConversionFinished();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void OnPairChanged();
 
+    QSettings& m_settings;
     TSystemsBar* m_systems = nullptr;
     TPointPanel* m_point = nullptr;
     TFilePanel* m_file = nullptr;

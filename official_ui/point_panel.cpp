@@ -8,13 +8,18 @@
 #include "official_ui/future_wait.h"
 #include "official_ui/locator_widget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace geodatum {
@@ -40,13 +45,22 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
     auto* pointLabel = new QLabel(tr("&Point:"), this);
     pointLabel->setBuddy(m_pointEdit);
     pointForm->addWidget(pointLabel, 0, 0);
-    pointForm->addWidget(m_pointEdit, 0, 1, 1, 3);
+    pointForm->addWidget(m_pointEdit, 0, 1, 1, 2);
+    auto* copyRow = new QHBoxLayout;
+    copyRow->addWidget(m_copyButton);
+    copyRow->addWidget(m_copyFormsButton);
+    copyRow->addStretch(1);
+    pointForm->addLayout(copyRow, 0, 3);
     pointForm->addWidget(m_firstLabel, 1, 0);
     pointForm->addWidget(m_firstEdit, 1, 1);
     pointForm->addWidget(m_secondLabel, 1, 2);
     pointForm->addWidget(m_secondEdit, 1, 3);
     pointForm->addWidget(m_dmsLabel, 2, 0);
-    pointForm->addWidget(m_dmsEdit, 2, 1, 1, 3);
+    pointForm->addWidget(m_dmsEdit, 2, 1);
+    auto* heightLabel = new QLabel(tr("Height:"), this);
+    heightLabel->setBuddy(m_heightEdit);
+    pointForm->addWidget(heightLabel, 2, 2);
+    pointForm->addWidget(m_heightEdit, 2, 3);
     auto* operationLabel = new QLabel(tr("Operation:"), this);
     operationLabel->setBuddy(m_operationEdit);
     pointForm->addWidget(operationLabel, 3, 0);
@@ -55,26 +69,31 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
     accuracyLabel->setBuddy(m_accuracyEdit);
     pointForm->addWidget(accuracyLabel, 4, 0);
     pointForm->addWidget(m_accuracyEdit, 4, 1);
-    pointForm->addWidget(m_copyButton, 4, 3, Qt::AlignRight);
     auto* tableLabel = new QLabel(tr("Legacy table:"), this);
     tableLabel->setBuddy(m_tableEdit);
-    pointForm->addWidget(tableLabel, 5, 0);
-    pointForm->addWidget(m_tableEdit, 5, 1, 1, 3);
-    pointForm->addWidget(m_pointMessage, 6, 0, 1, 4);
+    pointForm->addWidget(tableLabel, 4, 2);
+    pointForm->addWidget(m_tableEdit, 4, 3);
+    pointForm->addWidget(m_messageArea, 5, 0, 1, 4);
+    pointForm->setVerticalSpacing(4);
     pointForm->setColumnStretch(1, 1);
     pointForm->setColumnStretch(3, 1);
-    pointForm->setRowStretch(7, 1);
+    pointForm->setRowStretch(6, 1);
     pointLayout->addLayout(pointForm, 1);
     pointLayout->addWidget(m_locator);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 TPointPanel::~TPointPanel() {
     WaitQuietly(m_coverageRead);
 }
 
+QSize TPointPanel::sizeHint() const {
+    return {QGroupBox::sizeHint().width(), minimumSizeHint().height()};
+}
+
 QList<QWidget*> TPointPanel::TabOrder() const {
-    return {m_pointEdit,     m_firstEdit,    m_secondEdit, m_dmsEdit,
-            m_operationEdit, m_accuracyEdit, m_copyButton, m_tableEdit};
+    return {m_pointEdit,     m_firstEdit,    m_secondEdit, m_dmsEdit,         m_heightEdit,
+            m_operationEdit, m_accuracyEdit, m_copyButton, m_copyFormsButton, m_tableEdit};
 }
 
 void TPointPanel::FocusPoint() {
@@ -127,6 +146,10 @@ void TPointPanel::BuildPoint() {
     m_dmsLabel = new QLabel(tr("DMS:"), this);
     m_dmsEdit = result("dms");
     m_dmsLabel->setBuddy(m_dmsEdit);
+    m_heightEdit = result("height");
+    m_heightEdit->setToolTip(tr("The height typed after the two coordinates, as the operation "
+                                "gives it in the target system, in metres (ellipsoidal); empty "
+                                "when none is typed"));
     m_operationEdit = result("operation");
     m_accuracyEdit = result("accuracy");
     m_tableEdit = result("table");
@@ -135,22 +158,62 @@ void TPointPanel::BuildPoint() {
     m_pointMessage->setWordWrap(true);
     m_pointMessage->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                             Qt::TextSelectableByKeyboard);
+    m_pointMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageArea = new QScrollArea(this);
+    m_messageArea->setObjectName(QStringLiteral("pointMessageArea"));
+    m_messageArea->setWidget(m_pointMessage);
+    m_messageArea->setWidgetResizable(true);
+    m_messageArea->setFrameShape(QFrame::NoFrame);
+    m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Three lines: a refusal and the operations tried scroll within them.
+    m_messageArea->setFixedHeight(3 * fontMetrics().lineSpacing() + 4);
     m_copyButton = new QPushButton(tr("&Copy"), this);
     m_copyButton->setObjectName(QStringLiteral("copyPoint"));
     m_copyButton->setToolTip(tr("Copy the converted point as a line of a file"));
     m_copyButton->setEnabled(false);
     connect(m_copyButton, &QPushButton::clicked, this, &TPointPanel::OnCopyPoint);
+    m_copyFormsButton = new QToolButton(this);
+    m_copyFormsButton->setObjectName(QStringLiteral("copyForms"));
+    m_copyFormsButton->setText(tr("Cop&y as…"));
+    m_copyFormsButton->setToolTip(tr("Copy the converted point as a spreadsheet's row or as "
+                                     "degrees, minutes and seconds"));
+    m_copyFormsButton->setPopupMode(QToolButton::InstantPopup);
+    m_copyFormsButton->setEnabled(false);
+    auto* forms = new QMenu(m_copyFormsButton);
+    QAction* lineAction = forms->addAction(tr("Line as the command writes it"));
+    lineAction->setObjectName(QStringLiteral("copyLine"));
+    connect(lineAction, &QAction::triggered, this, &TPointPanel::OnCopyPoint);
+    QAction* rowAction = forms->addAction(tr("Spreadsheet row (tab-separated)"));
+    rowAction->setObjectName(QStringLiteral("copyRow"));
+    connect(rowAction, &QAction::triggered, this, [this] {
+        if (m_copyPoint) {
+            // A spreadsheet reads numbers in the desktop's own decimal mark.
+            const QString mark = QLocale().decimalPoint();
+            Copy(
+                SpreadsheetRowForm(*m_copyPoint, mark.size() == 1 ? mark.front().toLatin1() : '.'));
+        }
+    });
+    m_copyDmsAction = forms->addAction(tr("Degrees, minutes and seconds"));
+    m_copyDmsAction->setObjectName(QStringLiteral("copyDms"));
+    connect(m_copyDmsAction, &QAction::triggered, this, [this] {
+        if (m_copyPoint) {
+            Copy(DmsForm(*m_copyPoint));
+        }
+    });
+    m_copyFormsButton->setMenu(forms);
     m_locator = new TLocatorWidget(this);
     m_locator->setObjectName(QStringLiteral("locator"));
 }
 
 void TPointPanel::ClearPointResult(const QString& message) {
-    for (QLineEdit* edit :
-         {m_firstEdit, m_secondEdit, m_dmsEdit, m_operationEdit, m_accuracyEdit, m_tableEdit}) {
+    for (QLineEdit* edit : {m_firstEdit, m_secondEdit, m_dmsEdit, m_heightEdit, m_operationEdit,
+                            m_accuracyEdit, m_tableEdit}) {
         edit->clear();
     }
     m_copyLine.clear();
+    m_copyPoint.reset();
     m_copyButton->setEnabled(false);
+    m_copyFormsButton->setEnabled(false);
     m_pointMessage->setText(message);
 }
 
@@ -166,7 +229,8 @@ void TPointPanel::OnPointChanged() {
         UpdateLocator(std::nullopt, std::nullopt);
         return;
     }
-    const TPointAnswer answer = m_answerer->Answer(typed.First, typed.Second);
+    const TPointAnswer answer =
+        m_answerer->Answer(typed.First, typed.Second, typed.Height.value_or(0.0L));
     // Where the typed point lies, a projected one through PROJ's inverse of its projection.
     const std::optional<QPointF> typedDegrees =
         answer.SourcePosition ? std::optional<QPointF>(QPointF(answer.SourcePosition->first,
@@ -182,6 +246,7 @@ void TPointPanel::OnPointChanged() {
     m_firstEdit->setText(QString::fromStdString(lines.First));
     m_secondEdit->setText(QString::fromStdString(lines.Second));
     m_dmsEdit->setText(QString::fromStdString(lines.Dms));
+    m_heightEdit->setText(QString::fromStdString(lines.Height));
     m_operationEdit->setText(QString::fromStdString(lines.Operation));
     m_operationEdit->setCursorPosition(0);
     m_accuracyEdit->setText(QString::fromStdString(lines.Accuracy));
@@ -196,7 +261,10 @@ void TPointPanel::OnPointChanged() {
     }
     m_tableEdit->setCursorPosition(0);
     m_copyLine = QString::fromStdString(lines.CopyLine);
+    m_copyPoint = CopyPointOf(*m_answerer, answer, typed, m_decimals);
     m_copyButton->setEnabled(true);
+    m_copyFormsButton->setEnabled(true);
+    m_copyDmsAction->setEnabled(targetUnit == TCoordinateUnit::Degrees);
     m_pointMessage->setText(
         answer.OutsideDescription.empty()
             ? QString()
@@ -288,6 +356,12 @@ void TPointPanel::ReadCoverage(const std::string& grid) {
 void TPointPanel::OnCopyPoint() {
     if (!m_copyLine.isEmpty()) {
         QApplication::clipboard()->setText(m_copyLine);
+    }
+}
+
+void TPointPanel::Copy(const std::string& text) {
+    if (!text.empty()) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "official/grid_coverage.h"
 #include "official/point_answer.h"
 #include "official/proj_context.h"
+#include "official_text/copy_forms.h"
 
 #include <QFuture>
 #include <QGroupBox>
@@ -18,9 +19,12 @@
 #include <optional>
 #include <string>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QToolButton;
 
 namespace geodatum {
 
@@ -42,11 +46,15 @@ public:
     void FocusPoint();
     // The panel's widgets in their tab order.
     QList<QWidget*> TabOrder() const;
+    // As high as its fields need, whatever the point or the message: the file below keeps its
+    // place.
+    QSize sizeHint() const override;
 
 private:
     void BuildPoint();
     void OnPointChanged();
     void OnCopyPoint();
+    void Copy(const std::string& text);
     void ClearPointResult(const QString& message);
     void ShowOperationsTried();
     // The areas of the operations, the grid of the one used, and the point (x the longitude, y
@@ -67,13 +75,19 @@ private:
     QLineEdit* m_secondEdit = nullptr;
     QLabel* m_dmsLabel = nullptr;
     QLineEdit* m_dmsEdit = nullptr;
+    QLineEdit* m_heightEdit = nullptr;
     QLineEdit* m_operationEdit = nullptr;
     QLineEdit* m_accuracyEdit = nullptr;
     QLineEdit* m_tableEdit = nullptr;
     QLabel* m_pointMessage = nullptr;
+    // Holds the message in a fixed height: a long refusal scrolls, the window keeps its size.
+    QScrollArea* m_messageArea = nullptr;
     QPushButton* m_copyButton = nullptr;
+    QToolButton* m_copyFormsButton = nullptr; // the other forms to copy in
+    QAction* m_copyDmsAction = nullptr;
     TLocatorWidget* m_locator = nullptr;
     QString m_copyLine;
+    std::optional<TCopyPoint> m_copyPoint; // the converted point, while one is shown
 
     std::map<std::string, std::optional<TGridCoverage>> m_coverages; // by grid file name
     std::optional<std::string> m_wantedGrid; // the grid the locator should draw

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace geodatum {
@@ -71,10 +72,13 @@ TEST(ReadPointText, RefusesWithTheFieldsWords) {
         {"", TCoordinateUnit::Degrees, ""},
         {"-23.55", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
         {"abc def", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
-        {"1 2 3", TCoordinateUnit::Metres, "type two values: easting and northing"},
+        {"1 2 3 4", TCoordinateUnit::Metres, "type two values: easting and northing"},
         {"95 -46", TCoordinateUnit::Degrees, "latitude out of range: 95"},
         {"-23; 46 61 S", TCoordinateUnit::Degrees, "minutes must not exceed 60: 46 61 S"},
-        {"-23;-46;7", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
+        {"-23;-46;7;8", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
+        {"-23.55 -46.63 7x", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
+        {"-23.55\n-46.63", TCoordinateUnit::Degrees, "type two values: latitude and longitude"},
+        {";\r\n", TCoordinateUnit::Degrees, ""},
         {"23 W; 46 W", TCoordinateUnit::Degrees, "longitude letter in a latitude: 23 W"},
     };
     for (const auto& refused : cases) {
@@ -92,8 +96,69 @@ TEST(ReadPointText, TakesTheEvenCutWhenBlanksReadSeveralWays) {
     ASSERT_TRUE(point.Valid) << point.Problem;
     EXPECT_EQ(point.First, ReadCoordinate("10 20", TAxis::Latitude, false).Value);
     EXPECT_EQ(point.Second, ReadCoordinate("30 40", TAxis::Longitude, false).Value);
-    EXPECT_EQ(ReadPointText("10 20 30", TCoordinateUnit::Degrees).Problem,
+    // With heights, "10 20 30" reads as two values and a height of one word each, the even cut.
+    // "10 20 30.5 40" reads as 10 20 30.5 | 40, 10 20 | 30.5 | 40 and 10 | 20 30.5 | 40, none
+    // even: refused.
+    const TPointText three = ReadPointText("10 20 30", TCoordinateUnit::Degrees);
+    ASSERT_TRUE(three.Valid) << three.Problem;
+    EXPECT_EQ(three.First, 10.0L);
+    EXPECT_EQ(three.Second, 20.0L);
+    EXPECT_EQ(three.Height, 30.0L);
+    EXPECT_EQ(ReadPointText("10 20 30.5 40", TCoordinateUnit::Degrees).Problem,
               "the text reads as two points in more than one way");
+}
+
+// Rows as people paste them: a spreadsheet's row ends with a line end, a third value is the
+// height, and a separator left after the last value is no value of its own.
+TEST(ReadPointText, ReadsPastedRowsAndAHeight) {
+    const struct {
+        const char* Text;
+        TCoordinateUnit Unit;
+        long double First;
+        long double Second;
+        std::optional<long double> Height;
+        const char* HeightText;
+        TPairSeparator Separator;
+        bool DecimalComma;
+    } cases[] = {
+        {"-23,55\t-46,63\n", TCoordinateUnit::Degrees, -23.55L, -46.63L, std::nullopt, "",
+         TPairSeparator::Tab, true},
+        {"-23,55\t-46,63\r\n", TCoordinateUnit::Degrees, -23.55L, -46.63L, std::nullopt, "",
+         TPairSeparator::Tab, true},
+        {" -23.55 -46.63 \r\n", TCoordinateUnit::Degrees, -23.55L, -46.63L, std::nullopt, "",
+         TPairSeparator::Blanks, false},
+        {"-23.55 -46.63 760", TCoordinateUnit::Degrees, -23.55L, -46.63L, 760.0L, "760",
+         TPairSeparator::Blanks, false},
+        {"-23,55\t-46,63\t760,25\r\n", TCoordinateUnit::Degrees, -23.55L, -46.63L, 760.25L,
+         "760,25", TPairSeparator::Tab, true},
+        {"-23,55; -46,63; -12,5", TCoordinateUnit::Degrees, -23.55L, -46.63L, -12.5L, "-12,5",
+         TPairSeparator::Semicolon, true},
+        {"-23.55,-46.63,760.5", TCoordinateUnit::Degrees, -23.55L, -46.63L, 760.5L, "760.5",
+         TPairSeparator::Comma, false},
+        {"23°33'S 46°38'W 760", TCoordinateUnit::Degrees, -23.55L, -(46.0L + 38.0L / 60.0L), 760.0L,
+         "760", TPairSeparator::Blanks, false},
+        {"S 23 33 1.8 W 46 38 1.5 760", TCoordinateUnit::Degrees, -23.5505L,
+         -(46.0L + 38.0L / 60.0L + 1.5L / 3600.0L), 760.0L, "760", TPairSeparator::Blanks, false},
+        {"333317,27 7394616,35 760,1", TCoordinateUnit::Metres, 333317.27L, 7394616.35L, 760.1L,
+         "760,1", TPairSeparator::Blanks, true},
+        {"-23.55;-46.63;", TCoordinateUnit::Degrees, -23.55L, -46.63L, std::nullopt, "",
+         TPairSeparator::Semicolon, false},
+        {"-23.55, -46.63,\n", TCoordinateUnit::Degrees, -23.55L, -46.63L, std::nullopt, "",
+         TPairSeparator::Comma, false},
+        {"-23,55\t-46,63\t\n", TCoordinateUnit::Degrees, -23.55L, -46.63L, std::nullopt, "",
+         TPairSeparator::Tab, true},
+    };
+    for (const auto& pasted : cases) {
+        SCOPED_TRACE(pasted.Text);
+        const TPointText point = ReadPointText(pasted.Text, pasted.Unit);
+        ASSERT_TRUE(point.Valid) << point.Problem;
+        EXPECT_NEAR(static_cast<double>(point.First), static_cast<double>(pasted.First), 1e-15);
+        EXPECT_NEAR(static_cast<double>(point.Second), static_cast<double>(pasted.Second), 1e-15);
+        EXPECT_EQ(point.Height, pasted.Height);
+        EXPECT_EQ(point.HeightText, pasted.HeightText);
+        EXPECT_EQ(point.Separator, pasted.Separator);
+        EXPECT_EQ(point.DecimalComma, pasted.DecimalComma);
+    }
 }
 
 TEST(AppendPointLine, WritesTheRecordAsColumnModeDoes) {
@@ -128,6 +193,17 @@ TEST(AppendPointLine, WritesTheRecordAsColumnModeDoes) {
     ASSERT_TRUE(AppendPointLine(line, 333317.2704L, 7394616.3456L, TCoordinateUnit::Metres,
                                 TPairSeparator::Blanks, options));
     EXPECT_EQ(line, "333317.270 7394616.346");
+
+    // A height follows with the same separator, as written, quoted where it holds it.
+    line.clear();
+    ASSERT_TRUE(AppendPointLine(line, 333317.2704L, 7394616.3456L, TCoordinateUnit::Metres,
+                                TPairSeparator::Semicolon, options, "760"));
+    EXPECT_EQ(line, "333317.270;7394616.346;760");
+    options.DecimalComma = true;
+    line.clear();
+    ASSERT_TRUE(AppendPointLine(line, 333317.2704L, 7394616.3456L, TCoordinateUnit::Metres,
+                                TPairSeparator::Comma, options, "760,5"));
+    EXPECT_EQ(line, "\"333317,270\",\"7394616,346\",\"760,5\"");
 }
 
 } // namespace

@@ -194,6 +194,38 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
     EXPECT_EQ(Vertices(output).size(), 1u);
 }
 
+// A GIS input shows its layers where a column file shows its preview, listed off the GUI thread
+// through the module: what the GeoPackage made here holds (ogrinfo -so parcels.gpkg parcels
+// reads "Geometry: Unknown (any)", "Feature Count: 3", and the SAD69 system, EPSG:4618); a column
+// file chosen next shows its preview again.
+TEST_F(OfficialWindowTest, AGisInputShowsItsLayersWhereThePreviewWas) {
+    const auto window = OpenWindow(BuildTreeLayers);
+    ScratchFolder folder;
+    const std::string input = (folder.Path() / "parcels.gpkg").string();
+    MakeGeoPackage(input, 4618, "parcels", Parcels);
+    auto* inputEdit = Child<QLineEdit>(*window, "inputFile");
+    inputEdit->setText(QString::fromStdString(input));
+    emit inputEdit->editingFinished();
+    auto* layers = Child<QTableView>(*window, "layers");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layers->model()->rowCount() == 1; }, 20'000));
+    EXPECT_TRUE(layers->isVisibleTo(window.get()));
+    EXPECT_FALSE(Child<QTableView>(*window, "preview")->isVisibleTo(window.get()));
+    const auto cell = [&](int column) {
+        return layers->model()->index(0, column).data().toString().toStdString();
+    };
+    EXPECT_EQ(cell(0), "parcels");
+    EXPECT_EQ(cell(1), "any geometry");
+    EXPECT_EQ(cell(2), "3");
+    EXPECT_EQ(cell(3), "EPSG:4618 (SAD69)");
+
+    const std::filesystem::path points = folder.Path() / "points.txt";
+    WriteFile(points, "-23.55 -46.63\n");
+    inputEdit->setText(QString::fromStdString(points.string()));
+    emit inputEdit->editingFinished();
+    EXPECT_TRUE(Child<QTableView>(*window, "preview")->isVisibleTo(window.get()));
+    EXPECT_FALSE(layers->isVisibleTo(window.get()));
+}
+
 // A stand-in module that reports a quarter done, then waits for the stop the window's Cancel
 // sets: the progress bar follows, and the summary says nothing was written.
 const TLayersModule& WaitingForStop() {
