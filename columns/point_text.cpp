@@ -39,7 +39,7 @@ struct TReading {
 // The two sides read with a decimal point, else with a decimal comma; the first problem found
 // when neither reads.
 std::optional<TReading> ReadSides(std::string_view first, std::string_view second,
-                                  TCoordinateUnit unit, bool commaAllowed, std::string* problem) {
+                                  TCoordinateUnit unit, bool commaAllowed, TMessage* problem) {
     first = Trim(first);
     second = Trim(second);
     for (const bool decimalComma : {false, true}) {
@@ -55,18 +55,19 @@ std::optional<TReading> ReadSides(std::string_view first, std::string_view secon
         // number; the reading with a decimal comma is told only where the point one fails too.
         if (problem != nullptr && problem->empty() && !decimalComma) {
             if (a.Problem != TFieldProblem::None && a.Problem != TFieldProblem::NotANumber) {
-                *problem = DescribeFieldProblem(a.Problem, TAxis::Latitude, first);
+                *problem = FieldProblemMessage(a.Problem, TAxis::Latitude, first);
             } else if (b.Problem != TFieldProblem::None && b.Problem != TFieldProblem::NotANumber) {
-                *problem = DescribeFieldProblem(b.Problem, TAxis::Longitude, second);
+                *problem = FieldProblemMessage(b.Problem, TAxis::Longitude, second);
             }
         }
     }
     return std::nullopt;
 }
 
-std::string PairMessage(TCoordinateUnit unit) {
-    return unit == TCoordinateUnit::Metres ? "type two values: easting and northing"
-                                           : "type two values: latitude and longitude";
+TMessage PairMessage(TCoordinateUnit unit) {
+    return {unit == TCoordinateUnit::Metres ? TMessageCode::TypeEastingAndNorthing
+                                            : TMessageCode::TypeLatitudeAndLongitude,
+            {}};
 }
 
 TPointText Accept(const TReading& reading, TPairSeparator separator) {
@@ -79,7 +80,7 @@ TPointText Accept(const TReading& reading, TPairSeparator separator) {
     return point;
 }
 
-TPointText Refuse(std::string problem) {
+TPointText Refuse(TMessage problem) {
     TPointText point;
     point.Problem = std::move(problem);
     return point;
@@ -104,7 +105,7 @@ TPointText ReadPointText(std::string_view text, TCoordinateUnit unit) {
     if (text.empty()) {
         return Refuse("");
     }
-    std::string problem;
+    TMessage problem;
     // A ';' or a tab separates, whatever the decimal mark.
     for (const char separator : {';', '\t'}) {
         const std::size_t at = text.find(separator);
@@ -166,7 +167,7 @@ TPointText ReadPointText(std::string_view text, TCoordinateUnit unit) {
             return Accept(cut.Reading, TPairSeparator::Blanks);
         }
     }
-    return Refuse("the text reads as two points in more than one way");
+    return Refuse({TMessageCode::TwoReadings, {}});
 }
 
 bool AppendPointLine(std::string& out, long double first, long double second, TCoordinateUnit unit,

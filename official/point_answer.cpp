@@ -58,7 +58,7 @@ TPointAnswer TPointAnswerer::Answer(long double first, long double second) {
     TOfficialPoint converted = point;
     m_impl->Official.Convert({&converted, 1}, {&used, 1});
     if (used == NoOperation) {
-        answer.Refusal = m_impl->Official.FailureMessage(0, point);
+        answer.Refusal = m_impl->Official.FailureReason(0, point);
         return answer;
     }
     answer.Converted = true;

@@ -10,6 +10,7 @@
 #include "official_ui/file_chooser.h"
 #include "official_ui/future_wait.h"
 #include "official_ui/preview_model.h"
+#include "official_ui/qt_words.h"
 #include "official_ui/systems_bar.h"
 #include "platform/safe_output.h"
 
@@ -48,21 +49,6 @@ const QString OutputFolderKey = QStringLiteral("folders/output");
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
-
-// The words of a summary in the user's language, under the file panel's translations.
-class TQtWords final : public TTextWords {
-public:
-    std::string Translate(const char* text, int count) const override {
-        return QCoreApplication::translate("geodatum::TFilePanel", text, nullptr, count)
-            .toStdString();
-    }
-    std::string Count(std::int64_t value) const override {
-        return QLocale().toString(static_cast<qint64>(value)).toStdString();
-    }
-    std::string Seconds(double value) const override {
-        return QLocale().toString(value, 'f', 2).toStdString();
-    }
-};
 
 TCoordinateUnit UnitOf(const TSystemInfo& system) {
     return system.Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
@@ -345,7 +331,7 @@ void TFilePanel::RefreshPreview() {
         }
         text += QLatin1Char('.');
         for (const TLineError& warning : layout.Layout.Warnings) {
-            text += QLatin1Char(' ') + QString::fromStdString(warning.Message);
+            text += QLatin1Char(' ') + QString::fromStdString(WordMessage(warning.Message, TQtWords()));
         }
         m_detectedLabel->setText(text);
         break;
@@ -356,8 +342,9 @@ void TFilePanel::RefreshPreview() {
         break;
     case TPreviewStatus::Failed:
         m_detectedLabel->setText(tr("Line %1: %2")
-                                     .arg(layout.Error.Line)
-                                     .arg(QString::fromStdString(layout.Error.Message)));
+                                     .arg(QLocale().toString(layout.Error.Line))
+                                     .arg(QString::fromStdString(
+                                         WordMessage(layout.Error.Message, TQtWords()))));
         break;
     }
 }
