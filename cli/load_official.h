@@ -23,7 +23,7 @@ public:
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
     std::vector<TMessage> ReportLines() const;
     std::string Report() const; // in English
-    
+
 private:
     std::unique_ptr<TModuleConversion> m_conversion;
 };

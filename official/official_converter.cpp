@@ -225,9 +225,9 @@ TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
         for (const TDescribedRule& rule : DescribedRules) {
             if (info.Area.starts_with(rule.AreaStart)) {
                 // The corner's degrees west and south, as the command writes them.
-                info.OutsideDescription = {TMessageCode::NorthWestOfLine,
-                                           {ShortestText(-rule.CornerLongitude),
-                                            ShortestText(-rule.CornerLatitude)}};
+                info.OutsideDescription = {
+                    TMessageCode::NorthWestOfLine,
+                    {ShortestText(-rule.CornerLongitude), ShortestText(-rule.CornerLatitude)}};
                 info.CornerLongitude = rule.CornerLongitude;
                 info.CornerLatitude = rule.CornerLatitude;
             }
@@ -627,17 +627,18 @@ struct TOfficialConverter::TImpl {
             return TRetry::Failed;
         }
         const TOperationInfo& info = Infos[candidate];
-        message = {TMessageCode::OperationFailed,
-                   {info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")",
-                    error != 0 ? proj_context_errno_string(proj::Native(Context), error)
-                               : "no result"}};
+        message = {
+            TMessageCode::OperationFailed,
+            {info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")",
+             error != 0 ? proj_context_errno_string(proj::Native(Context), error) : "no result"}};
         return TRetry::Failed;
     }
 
     // A point's message: one code in degrees, the other in metres, its values the systems
     // before the point's two values.
-    TMessage PointMessage(TMessageCode degrees, TMessageCode metres, std::vector<std::string> before,
-                          const TOfficialPoint& point, std::vector<std::string> after) const {
+    TMessage PointMessage(TMessageCode degrees, TMessageCode metres,
+                          std::vector<std::string> before, const TOfficialPoint& point,
+                          std::vector<std::string> after) const {
         std::vector<std::string> values = std::move(before);
         values.push_back(ShortestText(point.First));
         values.push_back(ShortestText(point.Second));
@@ -790,10 +791,10 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
                 used[i] = NoOperation;
                 impl.Failures.push_back(
                     {i,
-                     impl.PointMessage(TMessageCode::OutsideTargetAreaDegrees,
-                                       TMessageCode::OutsideTargetAreaMetres, {}, points[i],
-                                       {impl.Target.Label, impl.Target.ProjName,
-                                        impl.TargetArea->Text}),
+                     impl.PointMessage(
+                         TMessageCode::OutsideTargetAreaDegrees,
+                         TMessageCode::OutsideTargetAreaMetres, {}, points[i],
+                         {impl.Target.Label, impl.Target.ProjName, impl.TargetArea->Text}),
                      true});
             }
         }

@@ -82,8 +82,7 @@ std::string FormatOperations(const std::vector<TOperationInfo>& operations) {
         }
         if (!operation.OutsideDescription.empty()) {
             text += "   in the box but outside the description: " +
-                    EnglishText(operation.OutsideDescription) +
-                    " (counted apart by --report)\n";
+                    EnglishText(operation.OutsideDescription) + " (counted apart by --report)\n";
         }
     }
     return text;

@@ -38,8 +38,8 @@ std::string FormatReport(const std::vector<TOperationInfo>& operations,
 // The same lines as codes and values: PointsByOperation(Chosen), then under it
 // PointsNorthWestOfLine or PointsOutsideDescription (indented by two blanks in FormatReport).
 std::vector<TMessage> ReportLines(const std::vector<TOperationInfo>& operations,
-                         std::span<const std::uint64_t> counts,
-                         std::span<const std::uint64_t> outside = {});
+                                  std::span<const std::uint64_t> counts,
+                                  std::span<const std::uint64_t> outside = {});
 
 // "12 points by the table's rows 1 + 4 (abridged Molodensky)" and a line break; empty for no
 // point.

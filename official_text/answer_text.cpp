@@ -57,23 +57,20 @@ TPointLines PointLines(const TPointAnswerer& answerer, const TPointAnswer& answe
     // Where the operation's box is wider than the area it describes, its accuracy does not hold:
     // the command's report says so of such points too.
     const bool outside = !answer.OutsideDescription.empty();
-    lines.Accuracy =
-        outside ? words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel",
-                                                             "not stated here"))
-                : WordAccuracy(operation, words);
-    lines.Operation =
-        Arg(words.Translate(Context,
-                            QT_TRANSLATE_NOOP("geodatum::TPointPanel", "%1 (accuracy %2)")),
-            {OperationWords(answerer.Source(), answerer.Target(), operation, words),
-             lines.Accuracy});
-    lines.OperationCode = (operation.Code.empty() ? std::string() : operation.Code + " — ") +
-                          operation.Name;
+    lines.Accuracy = outside ? words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel",
+                                                                          "not stated here"))
+                             : WordAccuracy(operation, words);
+    lines.Operation = Arg(
+        words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel", "%1 (accuracy %2)")),
+        {OperationWords(answerer.Source(), answerer.Target(), operation, words), lines.Accuracy});
+    lines.OperationCode =
+        (operation.Code.empty() ? std::string() : operation.Code + " — ") + operation.Name;
     if (answer.TableDistance) {
-        lines.Legacy = Arg(words.Translate(Context, QT_TRANSLATE_NOOP(
-                                                        "geodatum::TPointPanel",
-                                                        "Difference from the legacy method "
-                                                        "(abridged Molodensky): %1 m")),
-                           {words.Decimal(*answer.TableDistance, 3)});
+        lines.Legacy =
+            Arg(words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel",
+                                                           "Difference from the legacy method "
+                                                           "(abridged Molodensky): %1 m")),
+                {words.Decimal(*answer.TableDistance, 3)});
     } else if (answerer.HasTable()) {
         lines.Legacy = words.Translate(
             Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel",
@@ -85,13 +82,13 @@ TPointLines PointLines(const TPointAnswerer& answerer, const TPointAnswer& answe
                                        "systems."));
     }
     if (outside) {
-        lines.Note = Arg(words.Translate(
-                             Context, QT_TRANSLATE_NOOP(
-                                          "geodatum::TPointPanel",
-                                          "The point lies %1: inside the operation's box but "
-                                          "outside the area it describes, where its accuracy is "
-                                          "not stated.")),
-                         {WordMessage(answer.OutsideDescription, words)});
+        lines.Note =
+            Arg(words.Translate(Context, QT_TRANSLATE_NOOP(
+                                             "geodatum::TPointPanel",
+                                             "The point lies %1: inside the operation's box but "
+                                             "outside the area it describes, where its accuracy is "
+                                             "not stated.")),
+                {WordMessage(answer.OutsideDescription, words)});
     }
     TColumnOptions options;
     options.DegreeDecimals = decimals;
@@ -107,15 +104,15 @@ std::string OperationsTried(const TPointAnswerer& answerer, const TTextWords& wo
         if (!text.empty()) {
             text += '\n';
         }
-        text += Arg(words.Translate(Context,
-                                    QT_TRANSLATE_NOOP("geodatum::TPointPanel", "%1. %2: %3")),
-                    {words.Count(++number),
-                     OperationWords(answerer.Source(), answerer.Target(), operation, words),
-                     operation.Unusable.empty()
-                         ? WordArea(operation, words)
-                         : Arg(words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel",
-                                                                          "not used: %1")),
-                               {WordMessage(operation.Unusable, words)})});
+        text +=
+            Arg(words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel", "%1. %2: %3")),
+                {words.Count(++number),
+                 OperationWords(answerer.Source(), answerer.Target(), operation, words),
+                 operation.Unusable.empty()
+                     ? WordArea(operation, words)
+                     : Arg(words.Translate(
+                               Context, QT_TRANSLATE_NOOP("geodatum::TPointPanel", "not used: %1")),
+                           {WordMessage(operation.Unusable, words)})});
     }
     return text;
 }

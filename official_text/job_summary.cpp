@@ -30,19 +30,22 @@ double Seconds(std::chrono::steady_clock::duration elapsed) {
 }
 
 std::string Cancelled(const std::string& outputName, const TTextWords& words) {
-    return Arg(words.Translate(PanelContext,
-                   QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Cancelled: %1 was left as it was.")),
-               {outputName});
+    return Arg(
+        words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                        "Cancelled: %1 was left as it was.")),
+        {outputName});
 }
 
 std::string LineError(const TLineError& error, const TTextWords& words) {
     if (error.Column > 0) {
-        return Arg(
-            words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1, column %2: %3")),
-            {words.Count(error.Line), words.Count(error.Column), WordMessage(error.Message, words)});
+        return Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                   "line %1, column %2: %3")),
+                   {words.Count(error.Line), words.Count(error.Column),
+                    WordMessage(error.Message, words)});
     }
-    return Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1: %2")),
-               {words.Count(error.Line), WordMessage(error.Message, words)});
+    return Arg(
+        words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1: %2")),
+        {words.Count(error.Line), WordMessage(error.Message, words)});
 }
 
 } // namespace
@@ -56,14 +59,14 @@ std::string FailureProblem(const std::exception& error) {
 
 TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
                                  const TTextWords& words) {
-    return {
-        TFileJobOutcome::Failed,
-        Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "The conversion failed: %1")),
-            {problem}) +
-            '\n' +
-            Arg(words.Translate(PanelContext,
-                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "%1 was left as it was.")),
-                {outputName})};
+    return {TFileJobOutcome::Failed,
+            Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                "The conversion failed: %1")),
+                {problem}) +
+                '\n' +
+                Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                    "%1 was left as it was.")),
+                    {outputName})};
 }
 
 TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
@@ -72,12 +75,15 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
     switch (summary.Outcome) {
     case TJobOutcome::Converted:
         out.Outcome = TFileJobOutcome::Converted;
-        out.Text = Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP(
-                           "geodatum::TFilePanel", "%1 of %2 points converted into %3 in %4 s.")),
-                       {words.Count(summary.Converted), words.Count(summary.Records), outputName,
-                        words.Seconds(Seconds(summary.Elapsed))});
+        out.Text =
+            Arg(words.Translate(PanelContext,
+                                QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                  "%1 of %2 points converted into %3 in %4 s.")),
+                {words.Count(summary.Converted), words.Count(summary.Records), outputName,
+                 words.Seconds(Seconds(summary.Elapsed))});
         out.Text += '\n' +
-                    words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
+                    words.Translate(PanelContext,
+                                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
                     '\n' + WordReport(summary.Report, words);
         break;
     case TJobOutcome::Stopped:
@@ -88,7 +94,8 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
         break;
     }
     if (summary.Outcome != TJobOutcome::Failed && !summary.LeftOut.empty()) {
-        out.Text += '\n' + words.Translate(PanelContext,
+        out.Text += '\n' + words.Translate(
+                               PanelContext,
                                QT_TRANSLATE_N_NOOP("geodatum::TFilePanel", "%Ln line(s) left out:"),
                                static_cast<int>(summary.LeftOut.size()));
         for (const TLineError& error : summary.LeftOut) {
@@ -97,9 +104,9 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
     }
     for (const TLineError& warning : summary.Warnings) {
         out.Text +=
-            '\n' +
-            Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "warning: line %1: %2")),
-                {words.Count(warning.Line), WordMessage(warning.Message, words)});
+            '\n' + Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                       "warning: line %1: %2")),
+                       {words.Count(warning.Line), WordMessage(warning.Message, words)});
     }
     return out;
 }
@@ -116,16 +123,20 @@ TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::st
     }
     const auto leftOut = static_cast<std::int64_t>(summary.LeftOut.size());
     TFileJobSummary out{TFileJobOutcome::Converted, {}};
-    out.Text = Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP(
-                       "geodatum::TFilePanel", "%1 of %2 features converted into %3 in %4 s.")),
-                   {words.Count(summary.Features - leftOut), words.Count(summary.Features),
-                    outputName, words.Seconds(Seconds(summary.Elapsed))});
-    out.Text += '\n' +
-                words.Translate(PanelContext,
-                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Vertices by layer and operation:")) +
-                '\n' + Trimmed(summary.Report);
+    out.Text =
+        Arg(words.Translate(PanelContext,
+                            QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                              "%1 of %2 features converted into %3 in %4 s.")),
+            {words.Count(summary.Features - leftOut), words.Count(summary.Features), outputName,
+             words.Seconds(Seconds(summary.Elapsed))});
+    out.Text +=
+        '\n' +
+        words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                        "Vertices by layer and operation:")) +
+        '\n' + Trimmed(summary.Report);
     if (leftOut > 0) {
-        out.Text += '\n' + words.Translate(PanelContext, QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
+        out.Text += '\n' + words.Translate(PanelContext,
+                                           QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
                                                                "%Ln feature(s) left out:"),
                                            static_cast<int>(leftOut));
         for (const std::string& reason : summary.LeftOut) {

@@ -52,9 +52,10 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
         return Say(words, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "Invalid number: '%1'"),
                    {v(0)});
     case TMessageCode::UnexpectedCharacter:
-        return Say(words, QT_TRANSLATE_NOOP("geodatum::TMessageWords",
-                                            "unexpected character '%1' (%2): %3"),
-                   {v(0), v(1), v(2)});
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "unexpected character '%1' (%2): %3"),
+            {v(0), v(1), v(2)});
     case TMessageCode::MinutesOutOfRange:
         return Say(words,
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords", "minutes must not exceed 60: %1"),
@@ -69,20 +70,20 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                                      "a sign and a hemisphere letter together: %1"),
                    {v(0)});
     case TMessageCode::LongitudeLetterInLatitude:
-        return Say(words,
-                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
-                                     "a longitude's letter in a latitude: %1"),
-                   {v(0)});
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "a longitude's letter in a latitude: %1"),
+            {v(0)});
     case TMessageCode::LatitudeLetterInLongitude:
-        return Say(words,
-                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
-                                     "a latitude's letter in a longitude: %1"),
-                   {v(0)});
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "a latitude's letter in a longitude: %1"),
+            {v(0)});
     case TMessageCode::LatitudeOutOfRange:
-        return Say(words,
-                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
-                                     "latitude out of range (-90 to 90): %1"),
-                   {v(0)});
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "latitude out of range (-90 to 90): %1"),
+            {v(0)});
     case TMessageCode::LongitudeOutOfRange:
         return Say(words,
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords",
@@ -94,10 +95,10 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                                      "Type two values: latitude and longitude."),
                    {});
     case TMessageCode::TypeEastingAndNorthing:
-        return Say(words,
-                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
-                                     "Type two values: easting and northing."),
-                   {});
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "Type two values: easting and northing."),
+            {});
     case TMessageCode::TwoReadings:
         return Say(words,
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords",
@@ -148,8 +149,7 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                    {v(0)});
     case TMessageCode::AreaOutsideSource:
         return Say(words,
-                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
-                                     "its area of use lies outside %1"),
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords", "its area of use lies outside %1"),
                    {v(0)});
     case TMessageCode::NorthWestOfLine:
         return Say(words,
@@ -158,10 +158,10 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                    {n(0), n(1)});
     case TMessageCode::PointsByOperation:
     case TMessageCode::PointsByOperationChosen:
-        return SayCount(words,
-                        QT_TRANSLATE_N_NOOP("geodatum::TMessageWords",
-                                            "%Ln point(s) by %1 (%2), accuracy %3"),
-                        v(0), {v(1), v(2), AccuracyWords(v(3), words)});
+        return SayCount(
+            words,
+            QT_TRANSLATE_N_NOOP("geodatum::TMessageWords", "%Ln point(s) by %1 (%2), accuracy %3"),
+            v(0), {v(1), v(2), AccuracyWords(v(3), words)});
     case TMessageCode::PointsNorthWestOfLine:
         return SayCount(words,
                         QT_TRANSLATE_N_NOOP("geodatum::TMessageWords",
@@ -247,8 +247,9 @@ std::string WordOperationKind(const TOperationInfo& operation, const TTextWords&
             return words.Translate(Context,
                                    QT_TRANSLATE_NOOP("geodatum::TMessageWords", "IBGE grid"));
         }
-        return Arg(words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "grid %1")),
-                   {*grid});
+        return Arg(
+            words.Translate(Context, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "grid %1")),
+            {*grid});
     }
     if (operation.IsConversion) {
         return words.Translate(Context,
@@ -260,8 +261,8 @@ std::string WordOperationKind(const TOperationInfo& operation, const TTextWords&
 
 std::string WordArea(const TOperationInfo& operation, const TTextWords& words) {
     if (operation.Area.empty()) {
-        return words.Translate(Context,
-                               QT_TRANSLATE_NOOP("geodatum::TMessageWords", "area of use not given"));
+        return words.Translate(
+            Context, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "area of use not given"));
     }
     // Degrees west and south of a box over Brazil, east or north written with a sign.
     const auto degrees = [&](double value) { return words.Number(ShortestText(value)); };

@@ -125,6 +125,8 @@ void TFilePanel::OnPairChanged() {
 
 void TFilePanel::BuildFile() {
     m_inputEdit = new QLineEdit(this);
+    m_inputEdit->setToolTip(tr("The file to convert: a column file of coordinates, or a GIS "
+                               "dataset"));
     m_inputEdit->setObjectName(QStringLiteral("inputFile"));
     connect(m_inputEdit, &QLineEdit::editingFinished, this, &TFilePanel::OnInputChanged);
     m_inputBrowse = new QPushButton(tr("&Browse…"), this);
@@ -181,6 +183,8 @@ void TFilePanel::BuildFile() {
     m_detectedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_outputEdit = new QLineEdit(this);
+    m_outputEdit->setToolTip(tr("The converted file; its extension picks a GIS dataset's "
+                                "format"));
     m_outputEdit->setObjectName(QStringLiteral("outputFile"));
     m_outputBrowse = new QPushButton(tr("B&rowse…"), this);
     m_outputBrowse->setObjectName(QStringLiteral("browseOutput"));
@@ -198,6 +202,8 @@ void TFilePanel::BuildFile() {
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
     m_summaryView = new QPlainTextEdit(this);
+    m_summaryView->setToolTip(tr("What the last conversion did: the points converted, the "
+                                 "operations used and the lines left out"));
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
     m_summaryView->setMaximumHeight(120);
@@ -331,7 +337,8 @@ void TFilePanel::RefreshPreview() {
         }
         text += QLatin1Char('.');
         for (const TLineError& warning : layout.Layout.Warnings) {
-            text += QLatin1Char(' ') + QString::fromStdString(WordMessage(warning.Message, TQtWords()));
+            text +=
+                QLatin1Char(' ') + QString::fromStdString(WordMessage(warning.Message, TQtWords()));
         }
         m_detectedLabel->setText(text);
         break;
@@ -341,10 +348,10 @@ void TFilePanel::RefreshPreview() {
         m_detectedLabel->setText(tr("No line of coordinates in the first lines."));
         break;
     case TPreviewStatus::Failed:
-        m_detectedLabel->setText(tr("Line %1: %2")
-                                     .arg(QLocale().toString(layout.Error.Line))
-                                     .arg(QString::fromStdString(
-                                         WordMessage(layout.Error.Message, TQtWords()))));
+        m_detectedLabel->setText(
+            tr("Line %1: %2")
+                .arg(QLocale().toString(layout.Error.Line))
+                .arg(QString::fromStdString(WordMessage(layout.Error.Message, TQtWords()))));
         break;
     }
 }

@@ -101,9 +101,9 @@ void TPointPanel::SetPair(std::shared_ptr<TPointAnswerer> answerer, const QStrin
     const bool projectedTarget = m_answerer->Target().Kind == TSystemKind::Projected;
     m_firstLabel->setText(projectedTarget ? tr("Easting:") : tr("Latitude:"));
     m_secondLabel->setText(projectedTarget ? tr("Northing:") : tr("Longitude:"));
-    m_firstEdit->setToolTip(projectedTarget
-                                ? tr("The converted easting, in metres")
-                                : tr("The converted latitude, in decimal degrees (south negative)"));
+    m_firstEdit->setToolTip(
+        projectedTarget ? tr("The converted easting, in metres")
+                        : tr("The converted latitude, in decimal degrees (south negative)"));
     m_secondEdit->setToolTip(
         projectedTarget ? tr("The converted northing, in metres")
                         : tr("The converted longitude, in decimal degrees (west negative)"));

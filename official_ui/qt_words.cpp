@@ -24,7 +24,8 @@ std::string TQtWords::Decimal(double value, int decimals) const {
 
 // The digits are kept as the command wrote them (no rounding); only the marks are the locale's.
 std::string TQtWords::Number(std::string_view commandText) const {
-    const QString text = QString::fromUtf8(commandText.data(), static_cast<qsizetype>(commandText.size()));
+    const QString text =
+        QString::fromUtf8(commandText.data(), static_cast<qsizetype>(commandText.size()));
     bool ok = false;
     QLocale::c().toDouble(text, &ok);
     if (!ok) {
@@ -32,7 +33,8 @@ std::string TQtWords::Number(std::string_view commandText) const {
     }
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     const qsizetype digits = point < 0 ? 0 : text.size() - point - 1;
-    return QLocale().toString(QLocale::c().toDouble(text), 'f', static_cast<int>(digits))
+    return QLocale()
+        .toString(QLocale::c().toDouble(text), 'f', static_cast<int>(digits))
         .toStdString();
 }
 

@@ -89,6 +89,10 @@ bool operator==(const TMessage& message, std::string_view english) {
     return std::string_view(text) == english;
 }
 
+bool operator==(const TMessage& message, const TMessage& other) {
+    return EnglishText(message) == EnglishText(other);
+}
+
 std::ostream& operator<<(std::ostream& out, const TMessage& message) {
     return out << EnglishText(message);
 }

@@ -15,39 +15,39 @@ namespace geodatum {
 enum class TMessageCode : std::uint16_t {
     Text, // a text not (yet) given a code: Values[0] is the English sentence itself
     // A field of a coordinate file refused; the field's text quoted (QuotedField).
-    InvalidNumber,              // field
-    UnexpectedCharacter,        // the character, its code point "U+201A", field
-    MinutesOutOfRange,          // field
-    SecondsOutOfRange,          // field
-    SignAndLetter,              // field
-    LongitudeLetterInLatitude,  // field
-    LatitudeLetterInLongitude,  // field
-    LatitudeOutOfRange,         // field
-    LongitudeOutOfRange,        // field
+    InvalidNumber,             // field
+    UnexpectedCharacter,       // the character, its code point "U+201A", field
+    MinutesOutOfRange,         // field
+    SecondsOutOfRange,         // field
+    SignAndLetter,             // field
+    LongitudeLetterInLatitude, // field
+    LatitudeLetterInLongitude, // field
+    LatitudeOutOfRange,        // field
+    LongitudeOutOfRange,       // field
     // A point typed in one field.
-    TypeLatitudeAndLongitude,   // (none)
-    TypeEastingAndNorthing,     // (none)
-    TwoReadings,                // (none)
+    TypeLatitudeAndLongitude, // (none)
+    TypeEastingAndNorthing,   // (none)
+    TwoReadings,              // (none)
     // A point no official operation converts.
-    NoOperationCoversDegrees,   // from, to, latitude, longitude
-    NoOperationCoversMetres,    // from, to, easting, northing
-    OutsideTargetAreaDegrees,   // latitude, longitude, target, target's name, area
-    OutsideTargetAreaMetres,    // easting, northing, target, target's name, area
-    GridUnreadable,             // grid file name
-    OperationFailed,            // operation, PROJ's reason
-    OutOfMemory,                // (none)
+    NoOperationCoversDegrees, // from, to, latitude, longitude
+    NoOperationCoversMetres,  // from, to, easting, northing
+    OutsideTargetAreaDegrees, // latitude, longitude, target, target's name, area
+    OutsideTargetAreaMetres,  // easting, northing, target, target's name, area
+    GridUnreadable,           // grid file name
+    OperationFailed,          // operation, PROJ's reason
+    OutOfMemory,              // (none)
     // Why a candidate operation is never used, and where its box is wider than its description.
-    HasNoAreaOfUse,             // (none)
-    NeedsGrid,                  // grid file name
-    AreaOutsideSource,          // source system
-    NorthWestOfLine,            // longitude west, latitude south (degrees)
+    HasNoAreaOfUse,    // (none)
+    NeedsGrid,         // grid file name
+    AreaOutsideSource, // source system
+    NorthWestOfLine,   // longitude west, latitude south (degrees)
     // The lines of --report.
-    PointsByOperation,          // count, code, operation's name, accuracy
-    PointsByOperationChosen,    // count, code, operation's name, accuracy (chosen by the box)
-    PointsNorthWestOfLine,      // count, longitude west, latitude south (of NorthWestOfLine)
-    PointsOutsideDescription,   // count, where (a description without a code of its own)
-    PointsByTable,              // count, rows ("row 4", "rows 1 + 4")
-    NoPointConverted,           // (none)
+    PointsByOperation,        // count, code, operation's name, accuracy
+    PointsByOperationChosen,  // count, code, operation's name, accuracy (chosen by the box)
+    PointsNorthWestOfLine,    // count, longitude west, latitude south (of NorthWestOfLine)
+    PointsOutsideDescription, // count, where (a description without a code of its own)
+    PointsByTable,            // count, rows ("row 4", "rows 1 + 4")
+    NoPointConverted,         // (none)
 };
 
 struct TMessage {
@@ -66,7 +66,6 @@ struct TMessage {
     bool empty() const noexcept {
         return Code == TMessageCode::Text && (Values.empty() || Values.front().empty());
     }
-    bool operator==(const TMessage&) const = default;
 };
 
 // The sentence in English, as the command prints it. The value of an index beyond Values is
@@ -77,8 +76,17 @@ std::string EnglishText(const TMessage& message);
 // above (PointsNorthWestOfLine, PointsOutsideDescription) indented by two blanks.
 std::string EnglishLines(const std::vector<TMessage>& lines);
 
-// Compares the English: a message and the text the command would print for it.
+// Compares what the command says: two messages, or a message and the text the command would
+// print for it (a message given a code is the sentence it was given as before).
 bool operator==(const TMessage& message, std::string_view english);
+bool operator==(const TMessage& message, const TMessage& other);
+// Exact matches, so that a text is not made a message to be compared.
+inline bool operator==(const TMessage& message, const char* english) {
+    return message == std::string_view(english);
+}
+inline bool operator==(const TMessage& message, const std::string& english) {
+    return message == std::string_view(english);
+}
 std::ostream& operator<<(std::ostream& out, const TMessage& message);
 
 } // namespace geodatum

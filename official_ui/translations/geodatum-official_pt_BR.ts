@@ -4,262 +4,471 @@
 <context>
     <name>geodatum::TFilePanel</name>
     <message>
-        <location filename="../file_panel.cpp" line="85"/>
+        <location filename="../file_panel.cpp" line="62"/>
         <source>A file</source>
         <translation>Um arquivo</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="90"/>
+        <location filename="../file_panel.cpp" line="67"/>
         <source>&amp;Input file:</source>
         <translation>Arquivo de &amp;entrada:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="105"/>
+        <location filename="../file_panel.cpp" line="82"/>
         <source>De&amp;limiter:</source>
         <translation>De&amp;limitador:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="106"/>
+        <location filename="../file_panel.cpp" line="83"/>
         <source>&amp;Header lines:</source>
         <translation>Linhas de ca&amp;beçalho:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="109"/>
+        <location filename="../file_panel.cpp" line="86"/>
         <source>L&amp;atitude column:</source>
         <translation>L&amp;atitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="110"/>
+        <location filename="../file_panel.cpp" line="87"/>
         <source>Lo&amp;ngitude column:</source>
         <translation>Lo&amp;ngitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="111"/>
+        <location filename="../file_panel.cpp" line="88"/>
         <source>H&amp;eight column:</source>
         <translation>Altura na col&amp;una:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="117"/>
+        <location filename="../file_panel.cpp" line="94"/>
         <source>&amp;Output file:</source>
         <translation>Arquivo de &amp;saída:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="153"/>
+        <location filename="../file_panel.cpp" line="130"/>
         <source>&amp;Browse…</source>
         <translation>Pro&amp;curar…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="159"/>
-        <location filename="../file_panel.cpp" line="169"/>
-        <location filename="../file_panel.cpp" line="178"/>
-        <location filename="../file_panel.cpp" line="179"/>
-        <location filename="../file_panel.cpp" line="180"/>
-        <location filename="../file_panel.cpp" line="291"/>
-        <location filename="../file_panel.cpp" line="341"/>
+        <location filename="../file_panel.cpp" line="136"/>
+        <location filename="../file_panel.cpp" line="146"/>
+        <location filename="../file_panel.cpp" line="155"/>
+        <location filename="../file_panel.cpp" line="156"/>
+        <location filename="../file_panel.cpp" line="157"/>
+        <location filename="../file_panel.cpp" line="268"/>
+        <location filename="../file_panel.cpp" line="318"/>
         <source>automatic</source>
         <translation>automático</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="160"/>
-        <location filename="../file_panel.cpp" line="341"/>
-        <location filename="../file_panel.cpp" line="348"/>
+        <location filename="../file_panel.cpp" line="137"/>
+        <location filename="../file_panel.cpp" line="318"/>
+        <location filename="../file_panel.cpp" line="325"/>
         <source>comma</source>
         <translation>vírgula</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="161"/>
-        <location filename="../file_panel.cpp" line="341"/>
+        <location filename="../file_panel.cpp" line="138"/>
+        <location filename="../file_panel.cpp" line="318"/>
         <source>semicolon</source>
         <translation>ponto e vírgula</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="162"/>
-        <location filename="../file_panel.cpp" line="342"/>
+        <location filename="../file_panel.cpp" line="139"/>
+        <location filename="../file_panel.cpp" line="319"/>
         <source>tab</source>
         <translation>tabulação</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="163"/>
-        <location filename="../file_panel.cpp" line="342"/>
+        <location filename="../file_panel.cpp" line="140"/>
+        <location filename="../file_panel.cpp" line="319"/>
         <source>blanks</source>
         <translation>espaços</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="164"/>
+        <location filename="../file_panel.cpp" line="141"/>
         <source>&amp;Decimal comma</source>
         <translation>&amp;Vírgula decimal</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="291"/>
+        <location filename="../file_panel.cpp" line="268"/>
         <source>none</source>
         <translation>nenhuma</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="345"/>
+        <location filename="../file_panel.cpp" line="322"/>
         <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
         <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="486"/>
+        <location filename="../file_panel.cpp" line="469"/>
         <source>Leave features no operation converts out and &amp;go on</source>
         <translation>Deixar de fora as feições que nenhuma operação converte e &amp;seguir</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="490"/>
+        <location filename="../file_panel.cpp" line="473"/>
         <source>A GIS dataset: every vertex of its layers is converted, fields and layers kept; the output&apos;s extension picks the format (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</source>
         <translation>Um conjunto de dados SIG: cada vértice das suas camadas é convertido, com os campos e as camadas mantidos; a extensão da saída escolhe o formato (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="538"/>
+        <location filename="../file_panel.cpp" line="521"/>
         <source>Converting… %1 features</source>
         <translation>Convertendo… %1 feições</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="116"/>
+        <location filename="../../official_text/job_summary.cpp" line="119"/>
         <source>%1 of %2 features converted into %3 in %4 s.</source>
         <translation>%1 de %2 feições convertidas em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="122"/>
+        <location filename="../../official_text/job_summary.cpp" line="125"/>
         <source>Vertices by layer and operation:</source>
         <translation>Vértices por camada e operação:</translation>
     </message>
     <message numerus="yes">
-        <location filename="../../official_text/job_summary.cpp" line="125"/>
         <source>%n feature(s) left out:</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n feição deixada de fora:</numerusform>
             <numerusform>%n feições deixadas de fora:</numerusform>
         </translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="188"/>
-        <location filename="../file_panel.cpp" line="487"/>
+        <location filename="../file_panel.cpp" line="165"/>
+        <location filename="../file_panel.cpp" line="470"/>
         <source>Leave bad lines out and &amp;go on</source>
         <translation>Deixar de fora as linhas ruins e se&amp;guir</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="208"/>
+        <location filename="../file_panel.cpp" line="185"/>
         <source>B&amp;rowse…</source>
         <translation>Escol&amp;her…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="211"/>
+        <location filename="../file_panel.cpp" line="188"/>
         <source>Con&amp;vert</source>
         <translation>Converte&amp;r</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="214"/>
+        <location filename="../file_panel.cpp" line="191"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="227"/>
+        <location filename="../file_panel.cpp" line="204"/>
         <source>The summary of a conversion appears here.</source>
         <translation>O resumo da conversão aparece aqui.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="399"/>
+        <location filename="../file_panel.cpp" line="377"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="328"/>
+        <location filename="../file_panel.cpp" line="305"/>
         <source>Cannot read %1: %2</source>
         <translation>Não foi possível ler %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="348"/>
+        <location filename="../file_panel.cpp" line="325"/>
         <source>point</source>
         <translation>ponto</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="353"/>
+        <location filename="../file_panel.cpp" line="330"/>
         <source>, height in column %1</source>
         <translation>, altura na coluna %1</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="364"/>
+        <location filename="../file_panel.cpp" line="341"/>
         <source>No line of coordinates in the first lines.</source>
         <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="367"/>
+        <location filename="../file_panel.cpp" line="344"/>
         <source>Line %1: %2</source>
         <translation>Linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="381"/>
+        <location filename="../file_panel.cpp" line="359"/>
         <source>Choose the input file and the output file.</source>
         <translation>Escolha o arquivo de entrada e o de saída.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="385"/>
+        <location filename="../file_panel.cpp" line="363"/>
         <source>%1 does not exist.</source>
         <translation>%1 não existe.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="392"/>
+        <location filename="../file_panel.cpp" line="370"/>
         <source>The output cannot be the input file.</source>
         <translation>A saída não pode ser o arquivo de entrada.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="436"/>
+        <location filename="../file_panel.cpp" line="414"/>
         <source>Converting…</source>
         <translation>Convertendo…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="460"/>
+        <location filename="../file_panel.cpp" line="443"/>
         <source>Converting… %1 points</source>
         <translation>Convertendo… %1 pontos</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="72"/>
+        <location filename="../../official_text/job_summary.cpp" line="75"/>
         <source>%1 of %2 points converted into %3 in %4 s.</source>
         <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="77"/>
+        <location filename="../../official_text/job_summary.cpp" line="80"/>
         <source>Operations used:</source>
         <translation>Operações usadas:</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="31"/>
+        <location filename="../../official_text/job_summary.cpp" line="34"/>
         <source>Cancelled: %1 was left as it was.</source>
         <translation>Cancelado: %1 ficou como estava.</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="58"/>
+        <location filename="../../official_text/job_summary.cpp" line="61"/>
         <source>The conversion failed: %1</source>
         <translation>A conversão falhou: %1</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="62"/>
+        <location filename="../../official_text/job_summary.cpp" line="65"/>
         <source>%1 was left as it was.</source>
         <translation>%1 ficou como estava.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../../official_text/job_summary.cpp" line="89"/>
         <source>%n line(s) left out:</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n linha deixada de fora:</numerusform>
             <numerusform>%n linhas deixadas de fora:</numerusform>
         </translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="38"/>
+        <location filename="../../official_text/job_summary.cpp" line="41"/>
         <source>line %1, column %2: %3</source>
         <translation>linha %1, coluna %2: %3</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="41"/>
+        <location filename="../../official_text/job_summary.cpp" line="44"/>
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../../official_text/job_summary.cpp" line="92"/>
+        <source>%Ln line(s) left out:</source>
+        <translation>
+            <numerusform>%Ln linha deixada de fora:</numerusform>
+            <numerusform>%Ln linhas deixadas de fora:</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="98"/>
+        <location filename="../../official_text/job_summary.cpp" line="101"/>
         <source>warning: line %1: %2</source>
         <translation>aviso: linha %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/job_summary.cpp" line="128"/>
+        <source>%Ln feature(s) left out:</source>
+        <translation>
+            <numerusform>%Ln feição deixada de fora:</numerusform>
+            <numerusform>%Ln feições deixadas de fora:</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TMessageWords</name>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="52"/>
+        <source>Invalid number: &apos;%1&apos;</source>
+        <translation>Número inválido: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="55"/>
+        <source>unexpected character &apos;%1&apos; (%2): %3</source>
+        <translation>caractere inesperado &apos;%1&apos; (%2): %3</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="60"/>
+        <source>minutes must not exceed 60: %1</source>
+        <translation>os minutos não podem passar de 60: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="64"/>
+        <source>seconds must not exceed 60: %1</source>
+        <translation>os segundos não podem passar de 60: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="68"/>
+        <source>a sign and a hemisphere letter together: %1</source>
+        <translation>sinal e letra de hemisfério juntos: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="73"/>
+        <source>a longitude&apos;s letter in a latitude: %1</source>
+        <translation>letra de longitude numa latitude: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="78"/>
+        <source>a latitude&apos;s letter in a longitude: %1</source>
+        <translation>letra de latitude numa longitude: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="83"/>
+        <source>latitude out of range (-90 to 90): %1</source>
+        <translation>latitude fora do intervalo (-90 a 90): %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="88"/>
+        <source>longitude out of range (-360 to 360): %1</source>
+        <translation>longitude fora do intervalo (-360 a 360): %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="93"/>
+        <source>Type two values: latitude and longitude.</source>
+        <translation>Digite dois valores: latitude e longitude.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="98"/>
+        <source>Type two values: easting and northing.</source>
+        <translation>Digite dois valores: E (leste) e N (norte).</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="103"/>
+        <source>The text reads as two points in more than one way.</source>
+        <translation>O texto pode ser lido como dois pontos de mais de uma maneira.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="108"/>
+        <source>No operation from %1 to %2 covers the point at latitude %3, longitude %4.</source>
+        <translation>Nenhuma operação de %1 para %2 cobre o ponto de latitude %3, longitude %4.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="114"/>
+        <source>No operation from %1 to %2 covers the point at easting %3, northing %4.</source>
+        <translation>Nenhuma operação de %1 para %2 cobre o ponto de E %3, N %4.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="120"/>
+        <source>The point at latitude %1, longitude %2 lies outside the area of use of %3 (%4): %5</source>
+        <translation>O ponto de latitude %1, longitude %2 está fora da área de uso de %3 (%4): %5</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="126"/>
+        <source>The point at easting %1, northing %2 lies outside the area of use of %3 (%4): %5</source>
+        <translation>O ponto de E %1, N %2 está fora da área de uso de %3 (%4): %5</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="132"/>
+        <source>The grid %1 could not be read.</source>
+        <translation>Não foi possível ler a grade %1.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="136"/>
+        <source>%1 could not convert the point (PROJ: %2).</source>
+        <translation>%1 não conseguiu converter o ponto (PROJ: %2).</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="140"/>
+        <source>out of memory</source>
+        <translation>memória esgotada</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="142"/>
+        <source>it has no area of use</source>
+        <translation>não tem área de uso</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="146"/>
+        <source>it needs the grid %1, which is not installed</source>
+        <translation>precisa da grade %1, que não está instalada</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="151"/>
+        <source>its area of use lies outside %1</source>
+        <translation>sua área de uso fica fora de %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="156"/>
+        <source>north-west of the line through %1° W, %2° S</source>
+        <translation>a noroeste da linha por %1° O, %2° S</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="162"/>
+        <source>%Ln point(s) by %1 (%2), accuracy %3</source>
+        <translation>
+            <numerusform>%Ln ponto por %1 (%2), exatidão %3</numerusform>
+            <numerusform>%Ln pontos por %1 (%2), exatidão %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="167"/>
+        <source>%Ln of them north-west of the line through %1° W, %2° S: outside the area the operation describes, accuracy not stated there</source>
+        <translation>
+            <numerusform>%Ln deles a noroeste da linha por %1° O, %2° S: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+            <numerusform>%Ln deles a noroeste da linha por %1° O, %2° S: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="174"/>
+        <source>%Ln of them %1: outside the area the operation describes, accuracy not stated there</source>
+        <translation>
+            <numerusform>%Ln deles %1: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+            <numerusform>%Ln deles %1: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="180"/>
+        <source>%Ln point(s) by the legacy table&apos;s %1 (abridged Molodensky)</source>
+        <translation>
+            <numerusform>%Ln ponto pela tabela antiga, %1 (Molodensky abreviado)</numerusform>
+            <numerusform>%Ln pontos pela tabela antiga, %1 (Molodensky abreviado)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="185"/>
+        <source>no point converted</source>
+        <translation>nenhum ponto convertido</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="236"/>
+        <source>exact</source>
+        <translation>exata</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="239"/>
+        <source>unknown</source>
+        <translation>desconhecida</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="248"/>
+        <source>IBGE grid</source>
+        <translation>grade do IBGE</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="250"/>
+        <source>grid %1</source>
+        <translation>grade %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="255"/>
+        <source>map projection</source>
+        <translation>projeção cartográfica</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="258"/>
+        <source>published parameters</source>
+        <translation>parâmetros publicados</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="264"/>
+        <source>area of use not given</source>
+        <translation>área de uso não informada</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="268"/>
+        <source>area of use: longitude %1° to %2°, latitude %3° to %4°</source>
+        <translation>área de uso: longitude %1° a %2°, latitude %3° a %4°</translation>
     </message>
 </context>
 <context>
@@ -273,96 +482,198 @@
 <context>
     <name>geodatum::TPointPanel</name>
     <message>
-        <location filename="../point_panel.cpp" line="37"/>
+        <location filename="../point_panel.cpp" line="38"/>
         <source>One point</source>
         <translation>Um ponto</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="41"/>
+        <location filename="../point_panel.cpp" line="42"/>
         <source>&amp;Point:</source>
         <translation>P&amp;onto:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="51"/>
+        <location filename="../point_panel.cpp" line="52"/>
         <source>Operation:</source>
         <translation>Operação:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="55"/>
+        <location filename="../point_panel.cpp" line="56"/>
         <source>Accuracy:</source>
         <translation>Exatidão:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="60"/>
         <source>Legacy table:</source>
-        <translation>Tabela antiga:</translation>
+        <translation type="vanished">Tabela antiga:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="111"/>
+        <location filename="../point_panel.cpp" line="118"/>
         <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
         <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="101"/>
-        <location filename="../point_panel.cpp" line="122"/>
+        <location filename="../point_panel.cpp" line="102"/>
+        <location filename="../point_panel.cpp" line="133"/>
         <source>Latitude:</source>
         <translation>Latitude:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="102"/>
-        <location filename="../point_panel.cpp" line="123"/>
+        <location filename="../point_panel.cpp" line="61"/>
+        <source>Legacy method:</source>
+        <translation>Método antigo:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="103"/>
+        <location filename="../point_panel.cpp" line="134"/>
         <source>Longitude:</source>
         <translation>Longitude:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="128"/>
+        <location filename="../point_panel.cpp" line="105"/>
+        <source>The converted easting, in metres</source>
+        <translation>A coordenada E (leste) convertida, em metros</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="106"/>
+        <source>The converted latitude, in decimal degrees (south negative)</source>
+        <translation>A latitude convertida, em graus decimais (sul negativo)</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="108"/>
+        <source>The converted northing, in metres</source>
+        <translation>A coordenada N (norte) convertida, em metros</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="109"/>
+        <source>The converted longitude, in decimal degrees (west negative)</source>
+        <translation>A longitude convertida, em graus decimais (oeste negativo)</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="121"/>
+        <source>The point in the source system: latitude and longitude in degrees (decimal, or degrees, minutes and seconds; south and west negative or marked S, W), or easting and northing in metres for a projected system</source>
+        <translation>O ponto no sistema de origem: latitude e longitude em graus (decimais, ou graus, minutos e segundos; sul e oeste negativos ou marcados S, O), ou E e N em metros num sistema projetado</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="139"/>
         <source>DMS:</source>
         <translation>GMS:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="139"/>
+        <location filename="../point_panel.cpp" line="150"/>
         <source>&amp;Copy</source>
         <translation>Cop&amp;iar</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="141"/>
+        <location filename="../point_panel.cpp" line="152"/>
         <source>Copy the converted point as a line of a file</source>
         <translation>Copia o ponto convertido como uma linha de arquivo</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="101"/>
+        <location filename="../point_panel.cpp" line="153"/>
+        <source>The converted latitude and longitude in degrees, minutes and seconds, with their hemispheres</source>
+        <translation>A latitude e a longitude convertidas em graus, minutos e segundos, com seus hemisférios</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="155"/>
+        <source>The operation that converted the point, and its accuracy</source>
+        <translation>A operação que converteu o ponto, e sua exatidão</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="157"/>
+        <source>The operation&apos;s accuracy in metres, as its record gives it; not stated where the point lies outside the area the operation describes</source>
+        <translation>A exatidão da operação em metros, como o seu registro a dá; não declarada onde o ponto fica fora da área que a operação descreve</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="160"/>
+        <source>How far, in metres on the ground, the legacy method (the abridged Molodensky parameters that older software and documents used) puts the point from the official answer: it matters when comparing with old coordinates</source>
+        <translation>A distância, em metros no terreno, entre o ponto dado pelo método antigo (os parâmetros de Molodensky abreviado usados por programas e documentos mais antigos) e a resposta oficial: importa ao comparar com coordenadas antigas</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="163"/>
+        <source>Why the point could not be converted, or a note on its accuracy</source>
+        <translation>Por que o ponto não pôde ser convertido, ou uma nota sobre sua exatidão</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="212"/>
+        <source>The operation that converted the point, and its accuracy.
+As PROJ records it: %1</source>
+        <translation>A operação que converteu o ponto, e sua exatidão.
+Como o PROJ a registra: %1</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="102"/>
         <source>Easting:</source>
         <translation>E (leste):</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="102"/>
+        <location filename="../point_panel.cpp" line="103"/>
         <source>Northing:</source>
         <translation>N (norte):</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="190"/>
         <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
-        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
+        <translation type="vanished">%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="194"/>
         <source>the table cannot convert this point</source>
-        <translation>a tabela não converte este ponto</translation>
+        <translation type="vanished">a tabela não converte este ponto</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="196"/>
         <source>the table has no transformation between these systems</source>
-        <translation>a tabela não tem transformação entre estes sistemas</translation>
+        <translation type="vanished">a tabela não tem transformação entre estes sistemas</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="204"/>
         <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
-        <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
+        <translation type="vanished">O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="215"/>
+        <location filename="../point_panel.cpp" line="228"/>
         <source>Operations tried:</source>
         <translation>Operações tentadas:</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="35"/>
+        <source>%1 to %2, %3</source>
+        <translation>%1 para %2, %3</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="61"/>
+        <source>not stated here</source>
+        <translation>não declarada aqui</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="66"/>
+        <source>%1 (accuracy %2)</source>
+        <translation>%1 (exatidão %2)</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="72"/>
+        <source>Difference from the legacy method (abridged Molodensky): %1 m</source>
+        <translation>Diferença para o método antigo (Molodensky abreviado): %1 m</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="79"/>
+        <source>The legacy method cannot convert this point.</source>
+        <translation>O método antigo não converte este ponto.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="83"/>
+        <source>The legacy method has no transformation between these systems.</source>
+        <translation>O método antigo não tem transformação entre estes sistemas.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="89"/>
+        <source>The point lies %1: inside the operation&apos;s box but outside the area it describes, where its accuracy is not stated.</source>
+        <translation>O ponto fica %1: dentro do retângulo da operação, mas fora da área que ela descreve, onde sua exatidão não é declarada.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="111"/>
+        <source>%1. %2: %3</source>
+        <translation>%1. %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="116"/>
+        <source>not used: %1</source>
+        <translation>não usada: %1</translation>
     </message>
 </context>
 <context>
@@ -424,63 +735,76 @@
 <context>
     <name>geodatum::TSystemsBar</name>
     <message>
-        <location filename="../systems_bar.cpp" line="86"/>
+        <location filename="../systems_bar.cpp" line="112"/>
         <source>Systems</source>
         <translation>Sistemas</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="136"/>
+        <location filename="../systems_bar.cpp" line="131"/>
+        <source>A system of the list (its name, short name and EPSG code), or EPSG: and a code of PROJ&apos;s database; coordinates in degrees for a geographic system, in metres for a projected one</source>
+        <translation>Um sistema da lista (nome, nome curto e código EPSG), ou EPSG: e um código do banco de dados do PROJ; coordenadas em graus num sistema geográfico, em metros num projetado</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="143"/>
+        <source>The system as PROJ&apos;s database records it: its EPSG code and name</source>
+        <translation>O sistema como o banco de dados do PROJ o registra: código EPSG e nome</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="158"/>
+        <source>Decimals of the converted degrees (8 is about a millimetre); metres get 3</source>
+        <translation>Casas decimais dos graus convertidos (8 é cerca de um milímetro); metros têm 3</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="166"/>
         <source>&amp;From:</source>
         <translation>&amp;De:</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="138"/>
+        <location filename="../systems_bar.cpp" line="168"/>
         <source>&amp;To:</source>
         <translation>&amp;Para:</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="140"/>
+        <location filename="../systems_bar.cpp" line="170"/>
         <source>Deci&amp;mals:</source>
         <translation>Deci&amp;mais:</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="105"/>
         <source>A system of the list, or EPSG: and its code</source>
-        <translation>Um sistema da lista, ou EPSG: e o seu código</translation>
+        <translation type="vanished">Um sistema da lista, ou EPSG: e o seu código</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="120"/>
+        <location filename="../systems_bar.cpp" line="149"/>
         <source>⇄ S&amp;wap</source>
         <translation>⇄ &amp;Trocar</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="121"/>
+        <location filename="../systems_bar.cpp" line="150"/>
         <source>Swap the two systems</source>
         <translation>Troca os dois sistemas</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="129"/>
         <source>Decimals of degrees; metres get 3</source>
-        <translation>Casas decimais dos graus; metros têm 3</translation>
+        <translation type="vanished">Casas decimais dos graus; metros têm 3</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="188"/>
+        <location filename="../systems_bar.cpp" line="218"/>
         <source>Unknown system: choose one of the list or type EPSG: and a code.</source>
         <translation>Sistema desconhecido: escolha um da lista ou digite EPSG: e um código.</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="194"/>
+        <location filename="../systems_bar.cpp" line="224"/>
         <source>Preparing…</source>
         <translation>Preparando…</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="224"/>
-        <location filename="../systems_bar.cpp" line="240"/>
+        <location filename="../systems_bar.cpp" line="254"/>
+        <location filename="../systems_bar.cpp" line="270"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="228"/>
+        <location filename="../systems_bar.cpp" line="258"/>
         <source>Preparing the operations between the two systems…</source>
         <translation>Preparando as operações entre os dois sistemas…</translation>
     </message>
