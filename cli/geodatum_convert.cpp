@@ -218,7 +218,7 @@ std::string LineErrorText(const TLineError& error) {
     if (error.Column > 0) {
         text += ", column " + std::to_string(error.Column);
     }
-    return text + ": " + error.Message;
+    return text + ": " + EnglishText(error.Message);
 }
 
 constexpr std::string_view ColumnFileHint =
@@ -254,11 +254,10 @@ constexpr std::string_view DecimalCommaHint =
 // Whether a line error refuses a field that reads as a number with a decimal comma ("-23,5"):
 // digits on both sides of a comma inside the quoted text.
 bool IsCommaNumber(const TLineError& error) {
-    constexpr std::string_view Refused = "Invalid numeric input: '";
-    if (!error.Message.starts_with(Refused)) {
+    if (error.Message.Code != TMessageCode::InvalidNumber || error.Message.Values.empty()) {
         return false;
     }
-    const std::string_view text = std::string_view(error.Message).substr(Refused.size());
+    const std::string_view text = error.Message.Values.front();
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         if (text[i] == ',' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {

@@ -48,10 +48,14 @@ TChunkConverter TSystemsConversion::ChunkConverter(int worker, const TColumnLayo
     };
 }
 
+std::vector<TMessage> TSystemsConversion::ReportLines() const {
+    std::vector<TMessage> lines;
+    ThrowModuleError<EOfficialError>(m_conversion->ReportLines(lines));
+    return lines;
+}
+
 std::string TSystemsConversion::Report() const {
-    std::string report;
-    ThrowModuleError<EOfficialError>(m_conversion->Report(report));
-    return report;
+    return EnglishLines(ReportLines());
 }
 
 std::string TOfficialModule::SystemsText() const {

@@ -21,7 +21,8 @@ public:
     const TColumnOptions& ColumnOptions() const noexcept;
     void WatchLines(TLineWarnings* warnings) noexcept;
     TChunkConverter ChunkConverter(int worker, const TColumnLayout& layout);
-    std::string Report() const;
+    std::vector<TMessage> ReportLines() const;
+    std::string Report() const; // in English
 
 private:
     std::unique_ptr<TModuleConversion> m_conversion;

@@ -186,7 +186,7 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
             const std::string_view raw =
                 TrimBlanks(line.substr(spans[role].Begin, spans[role].End - spans[role].Begin));
             error = {lineNumber, columns[role],
-                     DescribeFieldProblem(TFieldProblem::NotANumber, axis, raw)};
+                     FieldProblemMessage(TFieldProblem::NotANumber, axis, raw)};
             return TParse::Failed;
         }
         const std::string_view typed = FieldValue(line, text, scratch);
@@ -194,7 +194,7 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
                                       ? ReadHeight(typed, m_options.DecimalComma)
                                       : ReadCoordinate(typed, axis, m_options.DecimalComma);
         if (value.Problem != TFieldProblem::None) {
-            error = {lineNumber, columns[role], DescribeFieldProblem(value.Problem, axis, typed)};
+            error = {lineNumber, columns[role], FieldProblemMessage(value.Problem, axis, typed)};
             return TParse::Failed;
         }
         values[role] = value.Value;

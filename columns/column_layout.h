@@ -4,6 +4,7 @@
 
 #include "columns/column_options.h"
 #include "columns/coordinate_text.h"
+#include "platform/message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@ inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 struct TLineError {
     std::int64_t Line; // from 1
     int Column;        // the 1-based field, 0 when the error belongs to the whole line
-    std::string Message;
+    TMessage Message;
 };
 
 struct TColumnLayout {

@@ -492,7 +492,7 @@ TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept {
     return {TFieldProblem::None, sign == '-' ? -magnitude : magnitude};
 }
 
-std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text) {
+TMessage FieldProblemMessage(TFieldProblem problem, TAxis axis, std::string_view text) {
     std::size_t length = text.size();
     if (length > MaxQuotedLength) {
         // Cut before a character that would be split: its first bytes would show as escapes.
@@ -511,7 +511,7 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
     case TFieldProblem::None:
         return {};
     case TFieldProblem::NotANumber:
-        return "Invalid numeric input: '" + quoted + "'";
+        return {TMessageCode::InvalidNumber, {quoted}};
     case TFieldProblem::UnexpectedCharacter: {
         TToken tokens[MaxTokens];
         int count = 0;
@@ -524,29 +524,34 @@ std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_
             }
         }
         if (at >= text.size() || static_cast<unsigned char>(text[at]) < 0x80) {
-            return "Invalid numeric input: '" + quoted + "'";
+            return {TMessageCode::InvalidNumber, {quoted}};
         }
         const cp1252::TUtf8Character character = cp1252::ReadUtf8(text, at);
         const std::string shown(text.substr(at, character.Length));
         const char32_t code = character.CodePoint;
         char hex[16];
         std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
-        return "unexpected character '" + PrintableText(shown) + "' (" + hex + "): " + quoted;
+        return {TMessageCode::UnexpectedCharacter, {PrintableText(shown), hex, quoted}};
     }
     case TFieldProblem::MinutesOutOfRange:
-        return "minutes must not exceed 60: " + quoted;
+        return {TMessageCode::MinutesOutOfRange, {quoted}};
     case TFieldProblem::SecondsOutOfRange:
-        return "seconds must not exceed 60: " + quoted;
+        return {TMessageCode::SecondsOutOfRange, {quoted}};
     case TFieldProblem::SignAndLetter:
-        return "sign and hemisphere letter together: " + quoted;
+        return {TMessageCode::SignAndLetter, {quoted}};
     case TFieldProblem::WrongLetter:
-        return (latitude ? "longitude letter in a latitude: "
-                         : "latitude letter in a longitude: ") +
-               quoted;
+        return {latitude ? TMessageCode::LongitudeLetterInLatitude
+                         : TMessageCode::LatitudeLetterInLongitude,
+                {quoted}};
     case TFieldProblem::OutOfRange:
-        return (latitude ? "latitude out of range: " : "longitude out of range: ") + quoted;
+        return {latitude ? TMessageCode::LatitudeOutOfRange : TMessageCode::LongitudeOutOfRange,
+                {quoted}};
     }
     return {};
+}
+
+std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text) {
+    return EnglishText(FieldProblemMessage(problem, axis, text));
 }
 
 namespace {

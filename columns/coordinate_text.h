@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/angles.h"
+#include "platform/message.h"
 
 #include <string>
 #include <string_view>
@@ -56,13 +57,15 @@ TFieldValue ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma)
 // Reads a height in metres: an optional sign, digits, and decimals after "." (or ",").
 TFieldValue ReadHeight(std::string_view text, bool decimalComma) noexcept;
 
-// The message of a refused field, quoting its text (cut after 64 bytes, or before the character
-// those would split, "..." appended; controls and malformed UTF-8 escaped as PrintableText
-// does): "Invalid numeric input: '<text>'", "unexpected character '’' (U+2019): <text>" (a
-// character beyond ASCII the grammar does not take, among digits), "latitude out of range: <text>",
-// "minutes must not exceed 60: <text>", "seconds must not exceed 60: <text>", "sign and hemisphere
-// letter together: <text>", "longitude letter in a latitude: <text>", "latitude letter in a
-// longitude: <text>".
+// The message of a refused field (its code and values), quoting its text (cut after 64 bytes, or
+// before the character those would split, "..." appended; controls and malformed UTF-8 escaped as
+// PrintableText does): "Invalid numeric input: '<text>'", "unexpected character '’' (U+2019):
+// <text>" (a character beyond ASCII the grammar does not take, among digits), "latitude out of
+// range: <text>", "minutes must not exceed 60: <text>", "seconds must not exceed 60: <text>", "sign
+// and hemisphere letter together: <text>", "longitude letter in a latitude: <text>", "latitude
+// letter in a longitude: <text>".
+TMessage FieldProblemMessage(TFieldProblem problem, TAxis axis, std::string_view text);
+// The English of FieldProblemMessage, as the command prints it.
 std::string DescribeFieldProblem(TFieldProblem problem, TAxis axis, std::string_view text);
 
 // Appends value in fixed notation with `decimals` decimals (0 to 18; others taken as the

@@ -51,7 +51,7 @@ struct TReading {
 // The parts (two coordinates, then a height if three) read with a decimal point, else with a
 // decimal comma; the first problem found when neither reads.
 std::optional<TReading> ReadParts(std::vector<std::string_view> parts, TCoordinateUnit unit,
-                                  bool commaAllowed, std::string* problem) {
+                                  bool commaAllowed, TMessage* problem) {
     for (std::string_view& part : parts) {
         part = Trim(part);
     }
@@ -76,18 +76,19 @@ std::optional<TReading> ReadParts(std::vector<std::string_view> parts, TCoordina
         // number; the reading with a decimal comma is told only where the point one fails too.
         if (problem != nullptr && problem->empty() && !decimalComma) {
             if (a.Problem != TFieldProblem::None && a.Problem != TFieldProblem::NotANumber) {
-                *problem = DescribeFieldProblem(a.Problem, TAxis::Latitude, parts[0]);
+                *problem = FieldProblemMessage(a.Problem, TAxis::Latitude, parts[0]);
             } else if (b.Problem != TFieldProblem::None && b.Problem != TFieldProblem::NotANumber) {
-                *problem = DescribeFieldProblem(b.Problem, TAxis::Longitude, parts[1]);
+                *problem = FieldProblemMessage(b.Problem, TAxis::Longitude, parts[1]);
             }
         }
     }
     return std::nullopt;
 }
 
-std::string PairMessage(TCoordinateUnit unit) {
-    return unit == TCoordinateUnit::Metres ? "type two values: easting and northing"
-                                           : "type two values: latitude and longitude";
+TMessage PairMessage(TCoordinateUnit unit) {
+    return {unit == TCoordinateUnit::Metres ? TMessageCode::TypeEastingAndNorthing
+                                            : TMessageCode::TypeLatitudeAndLongitude,
+            {}};
 }
 
 TPointText Accept(const TReading& reading, TPairSeparator separator) {
@@ -102,7 +103,7 @@ TPointText Accept(const TReading& reading, TPairSeparator separator) {
     return point;
 }
 
-TPointText Refuse(std::string problem) {
+TPointText Refuse(TMessage problem) {
     TPointText point;
     point.Problem = std::move(problem);
     return point;
@@ -158,7 +159,7 @@ std::vector<TGap> Gaps(std::string_view text) {
 // values and a height) whose parts read. Readings that give different points are settled by the
 // cut whose coordinates have as many words each, with a height of one word.
 // problem keeps the first problem found, by this or an earlier reading.
-TPointText ReadBlankSeparated(std::string_view text, TCoordinateUnit unit, std::string& problem) {
+TPointText ReadBlankSeparated(std::string_view text, TCoordinateUnit unit, TMessage& problem) {
     struct TCut {
         TReading Reading;
         bool Even;
@@ -198,7 +199,7 @@ TPointText ReadBlankSeparated(std::string_view text, TCoordinateUnit unit, std::
             return Accept(cut.Reading, TPairSeparator::Blanks);
         }
     }
-    return Refuse("the text reads as two points in more than one way");
+    return Refuse({TMessageCode::TwoReadings, {}});
 }
 
 } // namespace
@@ -212,7 +213,7 @@ TPointText ReadPointText(std::string_view text, TCoordinateUnit unit) {
     if (text.empty()) {
         return Refuse("");
     }
-    std::string problem;
+    TMessage problem;
     // A ';' or a tab separates, whatever the decimal mark.
     for (const char separator : {';', '\t'}) {
         if (text.find(separator) == std::string_view::npos) {

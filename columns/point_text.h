@@ -35,7 +35,7 @@ struct TPointText {
     // or "type two values: latitude and longitude" ("easting and northing" in metres) when the
     // text cannot be cut into two or three values, "the text reads as two points in more than
     // one way" when two readings give different points, "" for an empty text.
-    std::string Problem;
+    TMessage Problem;
 };
 
 // Reads a pair, or a pair and a height, typed or pasted in one field:

@@ -23,7 +23,7 @@ std::string LineErrorText(const TLineError& error) {
     if (error.Column > 0) {
         text += ", column " + std::to_string(error.Column);
     }
-    return text + ": " + error.Message;
+    return text + ": " + EnglishText(error.Message);
 }
 
 std::string ErrorText(const std::exception& error) {
@@ -143,7 +143,7 @@ TSystemsFileSummary ConvertSystemsFile(const TSystemsFileJob& job) {
     }
     const std::vector<TLineError> lines = lineWarnings.Collected();
     summary.Warnings.insert(summary.Warnings.end(), lines.begin(), lines.end());
-    summary.Report = systems->Report();
+    summary.Report = systems->ReportLines();
     return finish(TJobOutcome::Converted);
 }
 

@@ -55,7 +55,7 @@ struct TSystemsFileSummary {
     std::vector<TLineError> Warnings;
     // The operations that converted points and how many (TSystemsRun::Report), for a conversion
     // that read its whole input; empty otherwise.
-    std::string Report;
+    std::vector<TMessage> Report;
     // When Failed: the reason, worded as the command words it after its name ("line 3, column
     // 2: Invalid numeric input: 'x'", "in.csv: File not found", "the output is the input file").
     std::string Problem;

@@ -174,13 +174,12 @@ struct TDescribedRule {
     std::string_view AreaStart;
     double CornerLongitude;
     double CornerLatitude;
-    std::string_view Outside;
 };
 constexpr TDescribedRule DescribedRules[] = {
     {"Brazil - onshore southeast of a line beginning at the intersection of the 53°W meridian "
      "with the northern national boundary then running southwards to 14°S, then westwards to "
      "the national boundary",
-     -53.0, -14.0, "north-west of the line through 53° W, 14° S"},
+     -53.0, -14.0},
 };
 
 TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
@@ -225,13 +224,16 @@ TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
         info.Area = area != nullptr ? area : "";
         for (const TDescribedRule& rule : DescribedRules) {
             if (info.Area.starts_with(rule.AreaStart)) {
-                info.OutsideDescription = rule.Outside;
+                // The corner's degrees west and south, as the command writes them.
+                info.OutsideDescription = {
+                    TMessageCode::NorthWestOfLine,
+                    {ShortestText(-rule.CornerLongitude), ShortestText(-rule.CornerLatitude)}};
                 info.CornerLongitude = rule.CornerLongitude;
                 info.CornerLatitude = rule.CornerLatitude;
             }
         }
     } else if (!info.IsConversion) {
-        info.Unusable = "has no area of use";
+        info.Unusable = {TMessageCode::HasNoAreaOfUse, {}};
     }
 
     const int grids = proj_coordoperation_get_grid_used_count(context, operation);
@@ -241,8 +243,7 @@ TOperationInfo Describe(PJ_CONTEXT* context, const PJ* operation) {
         if (proj_coordoperation_get_grid_used(context, operation, index, &shortName, nullptr,
                                               nullptr, nullptr, nullptr, nullptr, &available) &&
             !available) {
-            info.Unusable = "needs grid " + std::string(shortName ? shortName : "?") +
-                            ", which is not installed";
+            info.Unusable = {TMessageCode::NeedsGrid, {shortName ? shortName : "?"}};
         }
     }
     return info;
@@ -387,7 +388,7 @@ TOperations FindOperations(const TProjContext& context, const TSystemInfo& sourc
             if (!candidate.Everywhere) {
                 candidate.Boxes = AreaBoxes(info, geographicToProjected.get());
                 if (candidate.Boxes.empty()) {
-                    info.Unusable = "has an area of use outside " + source.Label;
+                    info.Unusable = {TMessageCode::AreaOutsideSource, {source.Label}};
                 }
             }
         }
@@ -529,7 +530,7 @@ struct TOfficialConverter::TImpl {
     // by index.
     struct TFailure {
         std::size_t Index;
-        std::string Message;
+        TMessage Message;
         bool OutsideArea; // outside the target's area of use
     };
     std::vector<TFailure> Failures;
@@ -590,7 +591,7 @@ struct TOfficialConverter::TImpl {
 
     // The point alone again, and PROJ's error read for it.
     TRetry Retry(std::size_t candidate, const TOfficialPoint& point, TOfficialPoint& result,
-                 std::string& message) const {
+                 TMessage& message) const {
         PJ* operation = Candidates[candidate].Operation.get();
         proj_errno_reset(operation);
         ClearTiffMessage();
@@ -621,22 +622,28 @@ struct TOfficialConverter::TImpl {
             // buffer"): memory running out, not a grid that could not be read.
             const std::string why = Context.TakeLastProjError();
             message = IsOutOfMemoryMessage(why) || IsOutOfMemoryMessage(LastTiffMessage())
-                          ? std::string(OutOfMemoryMessage)
-                          : "grid " + grid->Name + " could not be read";
+                          ? TMessage(TMessageCode::OutOfMemory, {})
+                          : TMessage(TMessageCode::GridUnreadable, {grid->Name});
             return TRetry::Failed;
         }
         const TOperationInfo& info = Infos[candidate];
-        message =
-            (info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")") +
-            " could not convert the point: " +
-            (error != 0 ? proj_context_errno_string(proj::Native(Context), error) : "no result");
+        message = {
+            TMessageCode::OperationFailed,
+            {info.Code.empty() ? info.Name : info.Code + " (" + info.Name + ")",
+             error != 0 ? proj_context_errno_string(proj::Native(Context), error) : "no result"}};
         return TRetry::Failed;
     }
 
-    std::string PointText(const TOfficialPoint& point) const {
-        const auto axes = AxisNames(Source.Kind);
-        return "the point " + std::string(axes[0]) + " " + ShortestText(point.First) + ", " +
-               std::string(axes[1]) + " " + ShortestText(point.Second);
+    // A point's message: one code in degrees, the other in metres, its values the systems
+    // before the point's two values.
+    TMessage PointMessage(TMessageCode degrees, TMessageCode metres,
+                          std::vector<std::string> before, const TOfficialPoint& point,
+                          std::vector<std::string> after) const {
+        std::vector<std::string> values = std::move(before);
+        values.push_back(ShortestText(point.First));
+        values.push_back(ShortestText(point.Second));
+        values.insert(values.end(), after.begin(), after.end());
+        return {Source.Kind == TSystemKind::Projected ? metres : degrees, std::move(values)};
     }
 };
 
@@ -655,7 +662,7 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
             message += " other than a ballpark one";
         } else {
             message += " can be used: " + operations.Infos.front().Name + " " +
-                       operations.Infos.front().Unusable;
+                       EnglishText(operations.Infos.front().Unusable);
         }
         throw EOfficialError(message);
     }
@@ -782,12 +789,13 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
             const auto [longitude, latitude] = impl.Position(points[i]);
             if (!impl.TargetArea->Holds(longitude, latitude)) {
                 used[i] = NoOperation;
-                impl.Failures.push_back({i,
-                                         impl.PointText(points[i]) +
-                                             " is outside the area of use of " + impl.Target.Label +
-                                             " (" + impl.Target.ProjName +
-                                             "): " + impl.TargetArea->Text,
-                                         true});
+                impl.Failures.push_back(
+                    {i,
+                     impl.PointMessage(
+                         TMessageCode::OutsideTargetAreaDegrees,
+                         TMessageCode::OutsideTargetAreaMetres, {}, points[i],
+                         {impl.Target.Label, impl.Target.ProjName, impl.TargetArea->Text}),
+                     true});
             }
         }
         if (used[i] != NoOperation) {
@@ -818,7 +826,7 @@ std::size_t TOfficialConverter::Convert(std::span<TOfficialPoint> points,
             TOfficialPoint result = impl.Batch[k];
             if (!std::isfinite(result.First) || !std::isfinite(result.Second)) {
                 failed = true;
-                std::string message;
+                TMessage message;
                 switch (impl.Retry(candidate, points[i], result, message)) {
                 case TImpl::TRetry::Converted:
                     break;
@@ -862,7 +870,7 @@ TOfficialPoint TOfficialConverter::ConvertPoint(const TOfficialPoint& point, std
     }
     if (operation == NoOperation) {
         if (!m_impl->Failures.empty() && !m_impl->Failures.front().OutsideArea) {
-            throw EOfficialError(m_impl->Failures.front().Message);
+            throw EOfficialError(EnglishText(m_impl->Failures.front().Message));
         }
         throw EOutsideArea(FailureMessage(0, point));
     }
@@ -871,6 +879,10 @@ TOfficialPoint TOfficialConverter::ConvertPoint(const TOfficialPoint& point, std
 
 std::string TOfficialConverter::FailureMessage(std::size_t index,
                                                const TOfficialPoint& point) const {
+    return EnglishText(FailureReason(index, point));
+}
+
+TMessage TOfficialConverter::FailureReason(std::size_t index, const TOfficialPoint& point) const {
     const auto& failures = m_impl->Failures;
     const auto found = std::lower_bound(
         failures.begin(), failures.end(), index,
@@ -878,7 +890,7 @@ std::string TOfficialConverter::FailureMessage(std::size_t index,
     if (found != failures.end() && found->Index == index) {
         return found->Message;
     }
-    return OutsideMessage(point);
+    return OutsideReason(point);
 }
 
 bool TOfficialConverter::OutsideDescribedArea(std::uint16_t operation,
@@ -911,8 +923,13 @@ std::string NeedsEpochMessage(const std::string& from, const std::string& to) {
 }
 
 std::string TOfficialConverter::OutsideMessage(const TOfficialPoint& point) const {
-    return "no operation from " + m_impl->Source.Label + " to " + m_impl->Target.Label +
-           " covers " + m_impl->PointText(point);
+    return EnglishText(OutsideReason(point));
+}
+
+TMessage TOfficialConverter::OutsideReason(const TOfficialPoint& point) const {
+    return m_impl->PointMessage(TMessageCode::NoOperationCoversDegrees,
+                                TMessageCode::NoOperationCoversMetres,
+                                {m_impl->Source.Label, m_impl->Target.Label}, point, {});
 }
 
 std::vector<TOperationInfo> ListOperations(const TProjContext& context, std::string_view from,

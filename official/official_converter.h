@@ -6,6 +6,7 @@
 
 #include "official/proj_context.h"
 #include "official/systems.h"
+#include "platform/message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,11 @@ struct TOperationInfo {
     // Where the described area is a rule the bounding box does not hold: the part of the box
     // outside the description ("north-west of the line through 53° W, 14° S"), empty when
     // there is no such rule; the points there are counted apart (OutsideDescribedArea).
-    std::string OutsideDescription;
+    TMessage OutsideDescription;
     double CornerLongitude = 0.0; // the corner of that line, degrees
     double CornerLatitude = 0.0;
-    std::string Unusable; // why the operation is never used ("needs grid X, not installed"), or
-                          // empty for an operation that converts points
+    TMessage Unusable; // why the operation is never used ("needs grid X, which is not
+                       // installed"), or empty for an operation that converts points
 };
 
 // The index a point gets when no operation converted it.
@@ -100,6 +101,8 @@ public:
     // UTM zone 23S): Between 48°W and 42°W, ... (bounding box west -48, ...)", or
     // "grid br_ibge_SAD69_003.tif could not be read".
     std::string FailureMessage(std::size_t index, const TOfficialPoint& point) const;
+    // The same as a code and its values (EnglishText gives FailureMessage).
+    TMessage FailureReason(std::size_t index, const TOfficialPoint& point) const;
 
     // Whether a point, as given to Convert, lies where the operation's box is wider than the
     // area the operation describes (TOperationInfo::OutsideDescription); false for an operation
@@ -115,6 +118,7 @@ public:
 
     // "no operation from SAD69 to SIRGAS2000 covers the point latitude -8.8, longitude 13.2"
     std::string OutsideMessage(const TOfficialPoint& point) const;
+    TMessage OutsideReason(const TOfficialPoint& point) const;
 
 private:
     struct TImpl;

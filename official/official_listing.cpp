@@ -64,7 +64,7 @@ std::string FormatOperations(const std::vector<TOperationInfo>& operations) {
         text +=
             std::to_string(++number) + ". " + CodeText(operation) + "  " + operation.Name + "\n";
         if (!operation.Unusable.empty()) {
-            text += "   not used: " + operation.Unusable + "\n";
+            text += "   not used: " + EnglishText(operation.Unusable) + "\n";
         }
         text += "   accuracy: " + AccuracyText(operation) + "\n";
         text += "   method: " + operation.Method + "\n";
@@ -81,45 +81,62 @@ std::string FormatOperations(const std::vector<TOperationInfo>& operations) {
             text += "   described as: " + operation.Area + "\n";
         }
         if (!operation.OutsideDescription.empty()) {
-            text += "   in the box but outside the description: " + operation.OutsideDescription +
-                    " (counted apart by --report)\n";
+            text += "   in the box but outside the description: " +
+                    EnglishText(operation.OutsideDescription) + " (counted apart by --report)\n";
         }
     }
     return text;
 }
 
-std::string FormatReport(const std::vector<TOperationInfo>& operations,
-                         std::span<const std::uint64_t> counts,
-                         std::span<const std::uint64_t> outside) {
-    std::string text;
+std::vector<TMessage> ReportLines(const std::vector<TOperationInfo>& operations,
+                                  std::span<const std::uint64_t> counts,
+                                  std::span<const std::uint64_t> outside) {
+    std::vector<TMessage> lines;
     for (std::size_t i = 0; i < operations.size() && i < counts.size(); ++i) {
         if (counts[i] == 0) {
             continue;
         }
         const TOperationInfo& operation = operations[i];
-        text += std::to_string(counts[i]) + (counts[i] == 1 ? " point by " : " points by ") +
-                CodeText(operation) + " (" + operation.Name + "), accuracy " +
-                AccuracyText(operation) +
-                (operation.IsConversion ? "" : ", chosen by its area of use (bounding box)") + "\n";
+        lines.push_back({operation.IsConversion ? TMessageCode::PointsByOperation
+                                                : TMessageCode::PointsByOperationChosen,
+                         {std::to_string(counts[i]), CodeText(operation), operation.Name,
+                          AccuracyText(operation)}});
         if (i < outside.size() && outside[i] > 0) {
-            text += "  " + std::to_string(outside[i]) + " of them " + operation.OutsideDescription +
-                    ": outside the area the operation describes, accuracy not stated there\n";
+            const TMessage& where = operation.OutsideDescription;
+            if (where.Code == TMessageCode::NorthWestOfLine) {
+                std::vector<std::string> values{std::to_string(outside[i])};
+                values.insert(values.end(), where.Values.begin(), where.Values.end());
+                lines.push_back({TMessageCode::PointsNorthWestOfLine, std::move(values)});
+            } else {
+                lines.push_back({TMessageCode::PointsOutsideDescription,
+                                 {std::to_string(outside[i]), EnglishText(where)}});
+            }
         }
     }
-    return text;
+    return lines;
 }
 
-std::string FormatTableReport(const TTableRoute& route, std::uint64_t points) {
+std::string FormatReport(const std::vector<TOperationInfo>& operations,
+                         std::span<const std::uint64_t> counts,
+                         std::span<const std::uint64_t> outside) {
+    return EnglishLines(ReportLines(operations, counts, outside));
+}
+
+std::optional<TMessage> TableReportLine(const TTableRoute& route, std::uint64_t points) {
     if (points == 0) {
-        return {};
+        return std::nullopt;
     }
     std::string rows = route.Count == 1 ? "row " : "rows ";
     for (int step = 0; step < route.Count; ++step) {
         rows +=
             (step > 0 ? " + " : "") + std::to_string(route.Rows[static_cast<std::size_t>(step)]);
     }
-    return std::to_string(points) + (points == 1 ? " point" : " points") + " by the table's " +
-           rows + " (abridged Molodensky)\n";
+    return TMessage{TMessageCode::PointsByTable, {std::to_string(points), rows}};
+}
+
+std::string FormatTableReport(const TTableRoute& route, std::uint64_t points) {
+    const std::optional<TMessage> line = TableReportLine(route, points);
+    return line ? EnglishText(*line) + "\n" : std::string();
 }
 
 } // namespace geodatum

@@ -6,6 +6,7 @@
 #include "official/table_method.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,9 +35,16 @@ std::string FormatOperations(const std::vector<TOperationInfo>& operations);
 std::string FormatReport(const std::vector<TOperationInfo>& operations,
                          std::span<const std::uint64_t> counts,
                          std::span<const std::uint64_t> outside = {});
+// The same lines as codes and values: PointsByOperation(Chosen), then under it
+// PointsNorthWestOfLine or PointsOutsideDescription (indented by two blanks in FormatReport).
+std::vector<TMessage> ReportLines(const std::vector<TOperationInfo>& operations,
+                                  std::span<const std::uint64_t> counts,
+                                  std::span<const std::uint64_t> outside = {});
 
 // "12 points by the table's rows 1 + 4 (abridged Molodensky)" and a line break; empty for no
 // point.
 std::string FormatTableReport(const TTableRoute& route, std::uint64_t points);
+// The same line as a code and values (PointsByTable); none for no point.
+std::optional<TMessage> TableReportLine(const TTableRoute& route, std::uint64_t points);
 
 } // namespace geodatum

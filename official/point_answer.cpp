@@ -60,7 +60,7 @@ TPointAnswer TPointAnswerer::Answer(long double first, long double second, long 
     m_impl->Official.Convert({&converted, 1}, {&used, 1});
     answer.SourcePosition = m_impl->Official.SourcePosition(point);
     if (used == NoOperation) {
-        answer.Refusal = m_impl->Official.FailureMessage(0, point);
+        answer.Refusal = m_impl->Official.FailureReason(0, point);
         return answer;
     }
     answer.Converted = true;

@@ -23,14 +23,14 @@ struct TPointAnswer {
     TOfficialPoint Point{};
     // The index in TPointAnswerer::Operations() of the operation that converted the point.
     std::size_t Operation = 0;
-    // When not Converted: TOfficialConverter::FailureMessage ("no operation from SAD69 to
+    // When not Converted: TOfficialConverter::FailureReason ("no operation from SAD69 to
     // SIRGAS2000 covers the point latitude -8.8, longitude 13.2", "grid ... could not be read",
     // "the point ... is outside the area of use of EPSG:32723 ...").
-    std::string Refusal;
+    TMessage Refusal;
     // When Converted by an operation whose box is wider than the area it describes, and the
     // point lies in that margin: the operation's OutsideDescription ("north-west of the line
     // through 53° W, 14° S"); empty otherwise.
-    std::string OutsideDescription;
+    TMessage OutsideDescription;
     // Where the table has both systems: the metres, on the target's ellipsoid, from the table's
     // answer to the official one, as --compare computes them; unset when the table has no route
     // or cannot convert the point.

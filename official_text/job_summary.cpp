@@ -13,6 +13,9 @@ namespace geodatum {
 
 namespace {
 
+// The context the texts below are listed under for translation.
+constexpr const char* PanelContext = "geodatum::TFilePanel";
+
 std::string Trimmed(std::string_view text) {
     constexpr std::string_view blanks = " \t\n\r\f\v";
     const std::size_t first = text.find_first_not_of(blanks);
@@ -27,19 +30,22 @@ double Seconds(std::chrono::steady_clock::duration elapsed) {
 }
 
 std::string Cancelled(const std::string& outputName, const TTextWords& words) {
-    return Arg(words.Translate(
-                   QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Cancelled: %1 was left as it was.")),
-               {outputName});
+    return Arg(
+        words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                        "Cancelled: %1 was left as it was.")),
+        {outputName});
 }
 
 std::string LineError(const TLineError& error, const TTextWords& words) {
     if (error.Column > 0) {
-        return Arg(
-            words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1, column %2: %3")),
-            {std::to_string(error.Line), std::to_string(error.Column), error.Message});
+        return Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                   "line %1, column %2: %3")),
+                   {words.Count(error.Line), words.Count(error.Column),
+                    WordMessage(error.Message, words)});
     }
-    return Arg(words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1: %2")),
-               {std::to_string(error.Line), error.Message});
+    return Arg(
+        words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel", "line %1: %2")),
+        {words.Count(error.Line), WordMessage(error.Message, words)});
 }
 
 } // namespace
@@ -53,14 +59,14 @@ std::string FailureProblem(const std::exception& error) {
 
 TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
                                  const TTextWords& words) {
-    return {
-        TFileJobOutcome::Failed,
-        Arg(words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "The conversion failed: %1")),
-            {problem}) +
-            '\n' +
-            Arg(words.Translate(
-                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "%1 was left as it was.")),
-                {outputName})};
+    return {TFileJobOutcome::Failed,
+            Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                "The conversion failed: %1")),
+                {problem}) +
+                '\n' +
+                Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                    "%1 was left as it was.")),
+                    {outputName})};
 }
 
 TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
@@ -69,13 +75,16 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
     switch (summary.Outcome) {
     case TJobOutcome::Converted:
         out.Outcome = TFileJobOutcome::Converted;
-        out.Text = Arg(words.Translate(QT_TRANSLATE_NOOP(
-                           "geodatum::TFilePanel", "%1 of %2 points converted into %3 in %4 s.")),
-                       {words.Count(summary.Converted), words.Count(summary.Records), outputName,
-                        words.Seconds(Seconds(summary.Elapsed))});
+        out.Text =
+            Arg(words.Translate(PanelContext,
+                                QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                  "%1 of %2 points converted into %3 in %4 s.")),
+                {words.Count(summary.Converted), words.Count(summary.Records), outputName,
+                 words.Seconds(Seconds(summary.Elapsed))});
         out.Text += '\n' +
-                    words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
-                    '\n' + Trimmed(summary.Report);
+                    words.Translate(PanelContext,
+                                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
+                    '\n' + WordReport(summary.Report, words);
         break;
     case TJobOutcome::Stopped:
         out = {TFileJobOutcome::Stopped, Cancelled(outputName, words)};
@@ -86,7 +95,8 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
     }
     if (summary.Outcome != TJobOutcome::Failed && !summary.LeftOut.empty()) {
         out.Text += '\n' + words.Translate(
-                               QT_TRANSLATE_N_NOOP("geodatum::TFilePanel", "%n line(s) left out:"),
+                               PanelContext,
+                               QT_TRANSLATE_N_NOOP("geodatum::TFilePanel", "%Ln line(s) left out:"),
                                static_cast<int>(summary.LeftOut.size()));
         for (const TLineError& error : summary.LeftOut) {
             out.Text += '\n' + LineError(error, words);
@@ -94,9 +104,9 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
     }
     for (const TLineError& warning : summary.Warnings) {
         out.Text +=
-            '\n' +
-            Arg(words.Translate(QT_TRANSLATE_NOOP("geodatum::TFilePanel", "warning: line %1: %2")),
-                {std::to_string(warning.Line), warning.Message});
+            '\n' + Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                                       "warning: line %1: %2")),
+                       {words.Count(warning.Line), WordMessage(warning.Message, words)});
     }
     return out;
 }
@@ -113,17 +123,21 @@ TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::st
     }
     const auto leftOut = static_cast<std::int64_t>(summary.LeftOut.size());
     TFileJobSummary out{TFileJobOutcome::Converted, {}};
-    out.Text = Arg(words.Translate(QT_TRANSLATE_NOOP(
-                       "geodatum::TFilePanel", "%1 of %2 features converted into %3 in %4 s.")),
-                   {words.Count(summary.Features - leftOut), words.Count(summary.Features),
-                    outputName, words.Seconds(Seconds(summary.Elapsed))});
-    out.Text += '\n' +
-                words.Translate(
-                    QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Vertices by layer and operation:")) +
-                '\n' + Trimmed(summary.Report);
+    out.Text =
+        Arg(words.Translate(PanelContext,
+                            QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                              "%1 of %2 features converted into %3 in %4 s.")),
+            {words.Count(summary.Features - leftOut), words.Count(summary.Features), outputName,
+             words.Seconds(Seconds(summary.Elapsed))});
+    out.Text +=
+        '\n' +
+        words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
+                                                        "Vertices by layer and operation:")) +
+        '\n' + Trimmed(summary.Report);
     if (leftOut > 0) {
-        out.Text += '\n' + words.Translate(QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
-                                                               "%n feature(s) left out:"),
+        out.Text += '\n' + words.Translate(PanelContext,
+                                           QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
+                                                               "%Ln feature(s) left out:"),
                                            static_cast<int>(leftOut));
         for (const std::string& reason : summary.LeftOut) {
             out.Text += '\n' + reason;

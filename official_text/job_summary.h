@@ -4,6 +4,7 @@
 
 #include "fileconv/systems_file_conversion.h"
 #include "layers/layer_job.h"
+#include "official_text/message_words.h"
 #include "official_text/text_words.h"
 
 #include <exception>

@@ -22,16 +22,29 @@ std::string Arg(std::string_view text, const std::vector<std::string>& arguments
     return out;
 }
 
-std::string TPlainWords::Translate(const char* text, int count) const {
+std::string TPlainWords::Translate(const char* /*context*/, const char* text, int count) const {
     std::string out(text);
     if (count >= 0) {
-        for (std::size_t at = out.find("%n"); at != std::string::npos; at = out.find("%n", at)) {
-            const std::string digits = std::to_string(count);
-            out.replace(at, 2, digits);
-            at += digits.size();
+        const std::string digits = std::to_string(count);
+        for (const std::string_view mark : {"%Ln", "%n"}) {
+            for (std::size_t at = out.find(mark); at != std::string::npos;
+                 at = out.find(mark, at)) {
+                out.replace(at, mark.size(), digits);
+                at += digits.size();
+            }
         }
     }
     return out;
+}
+
+std::string TPlainWords::Decimal(double value, int decimals) const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string TPlainWords::Number(std::string_view commandText) const {
+    return std::string(commandText);
 }
 
 std::string TPlainWords::Count(std::int64_t value) const {

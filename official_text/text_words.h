@@ -22,21 +22,28 @@ namespace geodatum {
 class TTextWords {
 public:
     virtual ~TTextWords() = default;
-    // The text in the user's language, its %n replaced by count when count >= 0 (the count also
-    // picks a plural form).
-    virtual std::string Translate(const char* text, int count = -1) const = 0;
-    // A count of points, lines or features.
+    // The text of a context (the class whose texts lupdate lists it under) in the user's
+    // language, its %n (%Ln: in the locale's digits) replaced by count when count >= 0 (the count
+    // also picks a plural form).
+    virtual std::string Translate(const char* context, const char* text, int count = -1) const = 0;
+    // A count of points, lines or features ("5.570" under pt_BR).
     virtual std::string Count(std::int64_t value) const = 0;
     // A number of seconds with two decimals.
     virtual std::string Seconds(double value) const = 0;
+    // A number with the decimals given ("4,459" under pt_BR).
+    virtual std::string Decimal(double value, int decimals) const = 0;
+    // A number the command wrote ("-8.8", "500000") as the user's locale writes it.
+    virtual std::string Number(std::string_view commandText) const = 0;
 };
 
 // The words of the texts as written: English, counts in plain digits, seconds with a point.
 class TPlainWords final : public TTextWords {
 public:
-    std::string Translate(const char* text, int count = -1) const override;
+    std::string Translate(const char* context, const char* text, int count = -1) const override;
     std::string Count(std::int64_t value) const override;
     std::string Seconds(double value) const override;
+    std::string Decimal(double value, int decimals) const override;
+    std::string Number(std::string_view commandText) const override;
 };
 
 // The text with each %1..%9 replaced by its argument, in one pass: an argument holding "%2"

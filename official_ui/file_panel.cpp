@@ -10,6 +10,7 @@
 #include "official_ui/file_chooser.h"
 #include "official_ui/future_wait.h"
 #include "official_ui/preview_model.h"
+#include "official_ui/qt_words.h"
 #include "official_ui/systems_bar.h"
 #include "platform/safe_output.h"
 
@@ -51,21 +52,6 @@ const QString OutputFolderKey = QStringLiteral("folders/output");
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
-
-// The words of a summary in the user's language, under the file panel's translations.
-class TQtWords final : public TTextWords {
-public:
-    std::string Translate(const char* text, int count) const override {
-        return QCoreApplication::translate("geodatum::TFilePanel", text, nullptr, count)
-            .toStdString();
-    }
-    std::string Count(std::int64_t value) const override {
-        return QLocale().toString(static_cast<qint64>(value)).toStdString();
-    }
-    std::string Seconds(double value) const override {
-        return QLocale().toString(value, 'f', 2).toStdString();
-    }
-};
 
 TCoordinateUnit UnitOf(const TSystemInfo& system) {
     return system.Kind == TSystemKind::Projected ? TCoordinateUnit::Metres
@@ -149,6 +135,8 @@ void TFilePanel::OnPairChanged() {
 
 void TFilePanel::BuildFile() {
     m_inputEdit = new QLineEdit(this);
+    m_inputEdit->setToolTip(tr("The file to convert: a column file of coordinates, or a GIS "
+                               "dataset"));
     m_inputEdit->setObjectName(QStringLiteral("inputFile"));
     connect(m_inputEdit, &QLineEdit::editingFinished, this, &TFilePanel::OnInputChanged);
     m_inputBrowse = new QPushButton(tr("&Browse…"), this);
@@ -222,6 +210,8 @@ void TFilePanel::BuildFile() {
     m_detectedLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_outputEdit = new QLineEdit(this);
+    m_outputEdit->setToolTip(tr("The converted file; its extension picks a GIS dataset's "
+                                "format"));
     m_outputEdit->setObjectName(QStringLiteral("outputFile"));
     m_outputBrowse = new QPushButton(tr("B&rowse…"), this);
     m_outputBrowse->setObjectName(QStringLiteral("browseOutput"));
@@ -248,6 +238,8 @@ void TFilePanel::BuildFile() {
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
     m_summaryView = new QPlainTextEdit(this);
+    m_summaryView->setToolTip(tr("What the last conversion did: the points converted, the "
+                                 "operations used and the lines left out"));
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
     m_summaryView->setMaximumHeight(120);
@@ -389,7 +381,8 @@ void TFilePanel::RefreshPreview() {
         }
         text += QLatin1Char('.');
         for (const TLineError& warning : layout.Layout.Warnings) {
-            text += QLatin1Char(' ') + QString::fromStdString(warning.Message);
+            text +=
+                QLatin1Char(' ') + QString::fromStdString(WordMessage(warning.Message, TQtWords()));
         }
         m_detectedLabel->setText(text);
         break;
@@ -399,9 +392,10 @@ void TFilePanel::RefreshPreview() {
         m_detectedLabel->setText(tr("No line of coordinates in the first lines."));
         break;
     case TPreviewStatus::Failed:
-        m_detectedLabel->setText(tr("Line %1: %2")
-                                     .arg(layout.Error.Line)
-                                     .arg(QString::fromStdString(layout.Error.Message)));
+        m_detectedLabel->setText(
+            tr("Line %1: %2")
+                .arg(QLocale().toString(layout.Error.Line))
+                .arg(QString::fromStdString(WordMessage(layout.Error.Message, TQtWords()))));
         break;
     }
 }

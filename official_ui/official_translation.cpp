@@ -10,11 +10,20 @@ TOfficialTranslation::TOfficialTranslation(const QLocale& locale) : m_qt(locale)
                           QStringLiteral(":/i18n"))) {
         m_installed = QCoreApplication::installTranslator(&m_translator);
     }
+    // The texts are written in English, whose plural forms ("1 point", "2 points") come from a
+    // translation of the counted texts alone.
+    if (!m_installed &&
+        m_plurals.load(QStringLiteral("geodatum-official_en"), QStringLiteral(":/i18n"))) {
+        m_pluralsInstalled = QCoreApplication::installTranslator(&m_plurals);
+    }
 }
 
 TOfficialTranslation::~TOfficialTranslation() {
     if (m_installed) {
         QCoreApplication::removeTranslator(&m_translator);
+    }
+    if (m_pluralsInstalled) {
+        QCoreApplication::removeTranslator(&m_plurals);
     }
 }
 

@@ -25,6 +25,8 @@ private:
     TQtTranslation m_qt;
     QTranslator m_translator;
     bool m_installed = false;
+    QTranslator m_plurals; // English's plural forms, where no translation is installed
+    bool m_pluralsInstalled = false;
 };
 
 } // namespace geodatum

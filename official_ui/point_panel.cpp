@@ -5,8 +5,10 @@
 #include "columns/coordinate_text.h"
 #include "columns/point_text.h"
 #include "official_text/answer_text.h"
+#include "official_text/message_words.h"
 #include "official_ui/future_wait.h"
 #include "official_ui/locator_widget.h"
+#include "official_ui/qt_words.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +71,7 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
     accuracyLabel->setBuddy(m_accuracyEdit);
     pointForm->addWidget(accuracyLabel, 4, 0);
     pointForm->addWidget(m_accuracyEdit, 4, 1);
-    auto* tableLabel = new QLabel(tr("Legacy table:"), this);
+    auto* tableLabel = new QLabel(tr("Legacy method:"), this);
     tableLabel->setBuddy(m_tableEdit);
     pointForm->addWidget(tableLabel, 4, 2);
     pointForm->addWidget(m_tableEdit, 4, 3);
@@ -118,6 +120,12 @@ void TPointPanel::SetPair(std::shared_ptr<TPointAnswerer> answerer, const QStrin
     const bool projectedTarget = m_answerer->Target().Kind == TSystemKind::Projected;
     m_firstLabel->setText(projectedTarget ? tr("Easting:") : tr("Latitude:"));
     m_secondLabel->setText(projectedTarget ? tr("Northing:") : tr("Longitude:"));
+    m_firstEdit->setToolTip(
+        projectedTarget ? tr("The converted easting, in metres")
+                        : tr("The converted latitude, in decimal degrees (south negative)"));
+    m_secondEdit->setToolTip(
+        projectedTarget ? tr("The converted northing, in metres")
+                        : tr("The converted longitude, in decimal degrees (west negative)"));
     m_dmsLabel->setVisible(!projectedTarget);
     m_dmsEdit->setVisible(!projectedTarget);
     OnPointChanged();
@@ -128,6 +136,10 @@ void TPointPanel::BuildPoint() {
     m_pointEdit->setObjectName(QStringLiteral("point"));
     m_pointEdit->setPlaceholderText(tr("-23.55 -46.63  or  23°33'S 46°38'W"));
     m_pointEdit->setClearButtonEnabled(true);
+    m_pointEdit->setToolTip(
+        tr("The point in the source system: latitude and longitude in degrees (decimal, or "
+           "degrees, minutes and seconds; south and west negative or marked S, W), or easting and "
+           "northing in metres for a projected system"));
     connect(m_pointEdit, &QLineEdit::textChanged, this, &TPointPanel::OnPointChanged);
     connect(m_pointEdit, &QLineEdit::returnPressed, this, &TPointPanel::OnPointChanged);
 
@@ -170,6 +182,18 @@ void TPointPanel::BuildPoint() {
     m_copyButton = new QPushButton(tr("&Copy"), this);
     m_copyButton->setObjectName(QStringLiteral("copyPoint"));
     m_copyButton->setToolTip(tr("Copy the converted point as a line of a file"));
+    m_dmsEdit->setToolTip(tr("The converted latitude and longitude in degrees, minutes and "
+                             "seconds, with their hemispheres"));
+    m_operationEdit->setToolTip(tr("The operation that converted the point, and its accuracy"));
+    m_accuracyEdit->setToolTip(
+        tr("The operation's accuracy in metres, as its record gives it; not stated where the "
+           "point lies outside the area the operation describes"));
+    m_tableEdit->setToolTip(
+        tr("How far, in metres on the ground, the legacy method (the abridged Molodensky "
+           "parameters that older software and documents used) puts the point from the official "
+           "answer: it matters when comparing with old coordinates"));
+    m_pointMessage->setToolTip(tr("Why the point could not be converted, or a note on its "
+                                  "accuracy"));
     m_copyButton->setEnabled(false);
     connect(m_copyButton, &QPushButton::clicked, this, &TPointPanel::OnCopyPoint);
     m_copyFormsButton = new QToolButton(this);
@@ -225,7 +249,7 @@ void TPointPanel::OnPointChanged() {
     const TCoordinateUnit targetUnit = UnitOf(m_answerer->Target());
     const TPointText typed = ReadPointText(ToUtf8(m_pointEdit->text()), sourceUnit);
     if (!typed.Valid) {
-        ClearPointResult(QString::fromUtf8(typed.Problem));
+        ClearPointResult(QString::fromStdString(WordMessage(typed.Problem, TQtWords())));
         UpdateLocator(std::nullopt, std::nullopt);
         return;
     }
@@ -237,40 +261,30 @@ void TPointPanel::OnPointChanged() {
                                                                answer.SourcePosition->second))
                               : std::nullopt;
     if (!answer.Converted) {
-        ClearPointResult(QString::fromUtf8(answer.Refusal));
+        ClearPointResult(QString::fromStdString(WordMessage(answer.Refusal, TQtWords())));
         ShowOperationsTried();
         UpdateLocator(answer, typedDegrees);
         return;
     }
-    const TPointLines lines = PointLines(*m_answerer, answer, typed, m_decimals);
+    const TPointLines lines = PointLines(*m_answerer, answer, typed, m_decimals, TQtWords());
     m_firstEdit->setText(QString::fromStdString(lines.First));
     m_secondEdit->setText(QString::fromStdString(lines.Second));
     m_dmsEdit->setText(QString::fromStdString(lines.Dms));
     m_heightEdit->setText(QString::fromStdString(lines.Height));
     m_operationEdit->setText(QString::fromStdString(lines.Operation));
     m_operationEdit->setCursorPosition(0);
+    m_operationEdit->setToolTip(
+        tr("The operation that converted the point, and its accuracy.\nAs PROJ records it: %1")
+            .arg(QString::fromStdString(lines.OperationCode)));
     m_accuracyEdit->setText(QString::fromStdString(lines.Accuracy));
-    if (lines.TableMetres) {
-        m_tableEdit->setText(tr("%1 m from the table's answer (abridged Molodensky, a legacy "
-                                "method)")
-                                 .arg(QString::fromStdString(*lines.TableMetres)));
-    } else if (m_answerer->HasTable()) {
-        m_tableEdit->setText(tr("the table cannot convert this point"));
-    } else {
-        m_tableEdit->setText(tr("the table has no transformation between these systems"));
-    }
+    m_tableEdit->setText(QString::fromStdString(lines.Legacy));
     m_tableEdit->setCursorPosition(0);
     m_copyLine = QString::fromStdString(lines.CopyLine);
     m_copyPoint = CopyPointOf(*m_answerer, answer, typed, m_decimals);
     m_copyButton->setEnabled(true);
     m_copyFormsButton->setEnabled(true);
     m_copyDmsAction->setEnabled(targetUnit == TCoordinateUnit::Degrees);
-    m_pointMessage->setText(
-        answer.OutsideDescription.empty()
-            ? QString()
-            : tr("The point lies in the operation's box but outside the area it describes "
-                 "(%1).")
-                  .arg(QString::fromStdString(answer.OutsideDescription)));
+    m_pointMessage->setText(QString::fromStdString(lines.Note));
     UpdateLocator(answer,
                   targetUnit == TCoordinateUnit::Degrees
                       ? std::optional<QPointF>(QPointF(static_cast<double>(answer.Point.Second),
@@ -280,7 +294,7 @@ void TPointPanel::OnPointChanged() {
 
 void TPointPanel::ShowOperationsTried() {
     QString text = m_pointMessage->text() + QLatin1Char('\n') + tr("Operations tried:");
-    const std::string tried = OperationsTried(m_answerer->Operations());
+    const std::string tried = OperationsTried(*m_answerer, TQtWords());
     if (!tried.empty()) {
         text += QLatin1Char('\n') + QString::fromStdString(tried);
     }

@@ -6,6 +6,7 @@
 #include "columns/column_options.h"
 #include "official/official_error.h"
 #include "official/systems.h"
+#include "official_text/message_words.h"
 #include "official_ui/future_wait.h"
 
 #include <QComboBox>
@@ -40,16 +41,39 @@ std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// What stands between a system's name in a picker's list and its short name and code.
+const QString NameSeparator = QStringLiteral(" — ");
+
+// A system of the list as a surveyor names it, then its short name (where another) and code:
+// "Córrego Alegre 1961 — CA1961, EPSG:5524", "SAD69 — EPSG:4618".
+QString ListedName(const std::string& name, int code) {
+    TSystemInfo system;
+    system.Label = name;
+    const QString shown = QString::fromStdString(SystemDisplayName(system));
+    const QString shortName = QString::fromStdString(name);
+    return shown + NameSeparator +
+           (shown == shortName ? QString() : shortName + QStringLiteral(", ")) +
+           QStringLiteral("EPSG:%1").arg(code);
+}
+
 // The systems a picker lists: the named systems, then the UTM zones that cover Brazil.
 QStringList SystemNames() {
     QStringList names;
     for (const TNamedSystem& system : NamedSystems) {
-        names << QString::fromUtf8(system.Name.data(), static_cast<qsizetype>(system.Name.size()));
+        names << ListedName(std::string(system.Name), system.EpsgCode);
     }
     for (const TUtmZone& zone : BrazilUtmZones()) {
-        names << QString::fromStdString(zone.Name);
+        names << ListedName(zone.Name, zone.EpsgCode);
     }
     return names;
+}
+
+// The system a picker's text names: a line of the list stands for its name, before the short
+// name and code beside it.
+QString SystemOf(const QComboBox* picker) {
+    const QString text = picker->currentText();
+    const qsizetype beside = text.indexOf(NameSeparator);
+    return (beside < 0 ? text : text.left(beside)).trimmed();
 }
 
 QString SystemStatus(const TSystemInfo& system) {
@@ -104,7 +128,9 @@ void TSystemsBar::Build() {
         (*picker)->setInsertPolicy(QComboBox::NoInsert);
         (*picker)->addItems(names);
         (*picker)->setMinimumContentsLength(16);
-        (*picker)->setToolTip(tr("A system of the list, or EPSG: and its code"));
+        (*picker)->setToolTip(tr("A system of the list (its name, short name and EPSG code), "
+                                 "or EPSG: and a code of PROJ's database; coordinates in degrees "
+                                 "for a geographic system, in metres for a projected one"));
         connect(*picker, &QComboBox::editTextChanged, this, &TSystemsBar::OnTextChanged);
     }
     m_fromPicker->setObjectName(QStringLiteral("fromSystem"));
@@ -114,6 +140,7 @@ void TSystemsBar::Build() {
     m_toStatus = new QLabel(this);
     m_toStatus->setObjectName(QStringLiteral("toStatus"));
     for (QLabel* status : {m_fromStatus, m_toStatus}) {
+        status->setToolTip(tr("The system as PROJ's database records it: its EPSG code and name"));
         status->setTextInteractionFlags(Qt::TextSelectableByMouse);
         status->setWordWrap(true);
     }
@@ -128,7 +155,8 @@ void TSystemsBar::Build() {
     m_decimalsSpin->setRange(0, MaxDecimals);
     m_decimalsSpin->setValue(
         std::clamp(m_settings.value(DecimalsKey, DefaultDegreeDecimals).toInt(), 0, MaxDecimals));
-    m_decimalsSpin->setToolTip(tr("Decimals of degrees; metres get 3"));
+    m_decimalsSpin->setToolTip(tr("Decimals of the converted degrees (8 is about a millimetre); "
+                                  "metres get 3"));
     connect(m_decimalsSpin, &QSpinBox::valueChanged, this, [this](int decimals) {
         m_settings.setValue(DecimalsKey, decimals);
         emit DecimalsChanged(decimals);
@@ -172,11 +200,11 @@ int TSystemsBar::Decimals() const {
 }
 
 QString TSystemsBar::From() const {
-    return m_fromPicker->currentText().trimmed();
+    return SystemOf(m_fromPicker);
 }
 
 QString TSystemsBar::To() const {
-    return m_toPicker->currentText().trimmed();
+    return SystemOf(m_toPicker);
 }
 
 QList<QWidget*> TSystemsBar::TabOrder() const {
@@ -184,7 +212,7 @@ QList<QWidget*> TSystemsBar::TabOrder() const {
 }
 
 bool TSystemsBar::CheckSystem(QComboBox* picker, QLabel* status, bool lookUp) {
-    const std::string text = ToUtf8(picker->currentText().trimmed());
+    const std::string text = ToUtf8(SystemOf(picker));
     const std::optional<TSystemName> name = FindSystemName(text);
     if (!name) {
         status->setText(tr("Unknown system: choose one of the list or type EPSG: and a code."));

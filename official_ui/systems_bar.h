@@ -49,7 +49,7 @@ public:
     // Whether the pair is ready or refused, nothing left to wait for.
     bool Settled() const noexcept { return m_settled; }
     int Decimals() const;
-    // The systems as typed, trimmed.
+    // The systems as typed, trimmed; a line of the list as its name ("Córrego Alegre 1961").
     QString From() const;
     QString To() const;
     // The bar's widgets in their tab order.

@@ -100,7 +100,7 @@ py::tuple OperationTuple(const TOperationInfo& operation) {
         operation.Code, operation.Name, accuracy, operation.Method, operation.Parameters,
         operation.Area,
         py::make_tuple(operation.West, operation.South, operation.East, operation.North),
-        operation.OutsideDescription, operation.Unusable);
+        EnglishText(operation.OutsideDescription), EnglishText(operation.Unusable));
 }
 
 // Why a point was not converted: its input is no finite number, or the converter refused it.
@@ -423,7 +423,11 @@ py::tuple ParsePoint(std::string_view text, bool metres) {
         ReadPointText(text, metres ? TCoordinateUnit::Metres : TCoordinateUnit::Degrees);
     if (!point.Valid) {
         throw py::value_error(point.Problem.empty() ? std::string("no point given")
-                                                    : point.Problem);
+                                                    : EnglishText(point.Problem));
+    }
+    if (point.Height) {
+        return py::make_tuple(static_cast<double>(point.First), static_cast<double>(point.Second),
+                              static_cast<double>(*point.Height));
     }
     return py::make_tuple(static_cast<double>(point.First), static_cast<double>(point.Second));
 }

@@ -26,8 +26,8 @@ public:
         });
     }
 
-    TModuleError Report(std::string& report) const noexcept override {
-        return CatchModuleError([&] { report = m_run.Report(); });
+    TModuleError ReportLines(std::vector<TMessage>& lines) const noexcept override {
+        return CatchModuleError([&] { lines = m_run.ReportLines(); });
     }
 
 private:

@@ -34,7 +34,7 @@ public:
     virtual void WatchLines(TLineWarnings* warnings) noexcept = 0;
     virtual TModuleError ChunkConverter(int worker, const TColumnLayout& layout,
                                         TModuleChunkConverter& converter) noexcept = 0;
-    virtual TModuleError Report(std::string& report) const noexcept = 0;
+    virtual TModuleError ReportLines(std::vector<TMessage>& lines) const noexcept = 0;
 };
 
 // What the module offers: SystemsText, OperationsText and a TSystemsRun, their exceptions

@@ -277,9 +277,9 @@ TChunkConverter TSystemsRun::ChunkConverter(int worker, const TColumnLayout& lay
     };
 }
 
-std::string TSystemsRun::Report() const {
+std::vector<TMessage> TSystemsRun::ReportLines() const {
     const TImpl& impl = *m_impl;
-    std::string text;
+    std::vector<TMessage> lines;
     if (impl.UsesOfficial) {
         std::vector<std::uint64_t> counts(impl.Operations.size(), 0);
         std::vector<std::uint64_t> outside(counts.size(), 0);
@@ -289,16 +289,25 @@ std::string TSystemsRun::Report() const {
                 outside[i] += worker->OutsideDescribed[i];
             }
         }
-        text += FormatReport(impl.Operations, counts, outside);
+        lines = geodatum::ReportLines(impl.Operations, counts, outside);
     }
     if (impl.UsesTable) {
         std::uint64_t points = 0;
         for (const auto& worker : impl.Workers) {
             points += worker->TablePoints;
         }
-        text += FormatTableReport(impl.Route, points);
+        if (std::optional<TMessage> line = TableReportLine(impl.Route, points)) {
+            lines.push_back(std::move(*line));
+        }
     }
-    return text.empty() ? "no point converted\n" : text;
+    if (lines.empty()) {
+        lines.push_back({TMessageCode::NoPointConverted, {}});
+    }
+    return lines;
+}
+
+std::string TSystemsRun::Report() const {
+    return EnglishLines(ReportLines());
 }
 
 std::string SystemsText(const TProjPaths& paths) {

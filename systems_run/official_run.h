@@ -101,9 +101,11 @@ public:
     // them lie outside the area it describes, every worker's counts added up (FormatReport's
     // lines), and for the table's method a line such as
     // "12 points by the table's rows 1 + 4 (abridged Molodensky)"; "no point converted" when
-    // none was. Points are counted as they are converted, so after a conversion that stopped at
-    // an error, points of the lines after the error may be counted. Call it once no worker is
-    // converting.
+    // none was; as codes and values (ReportLines). Points are counted as they are converted, so
+    // after a conversion that stopped at an error, points of the lines after the error may be
+    // counted. Call it once no worker is converting.
+    std::vector<TMessage> ReportLines() const;
+    // The same in English, as --report prints it.
     std::string Report() const;
 
 private:

@@ -4,359 +4,392 @@
 <context>
     <name>geodatum::TFilePanel</name>
     <message>
-        <location filename="../file_panel.cpp" line="79"/>
+        <location filename="../file_panel.cpp" line="65"/>
         <source>A file</source>
         <translation>Um arquivo</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="85"/>
+        <location filename="../file_panel.cpp" line="71"/>
         <source>&amp;Input file:</source>
         <translation>Arquivo de &amp;entrada:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="103"/>
+        <location filename="../file_panel.cpp" line="89"/>
         <source>De&amp;limiter:</source>
         <translation>De&amp;limitador:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="104"/>
+        <location filename="../file_panel.cpp" line="90"/>
         <source>&amp;Header lines:</source>
         <translation>Linhas de ca&amp;beçalho:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="108"/>
+        <location filename="../file_panel.cpp" line="94"/>
         <source>L&amp;atitude column:</source>
         <translation>L&amp;atitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="109"/>
+        <location filename="../file_panel.cpp" line="95"/>
         <source>Lo&amp;ngitude column:</source>
         <translation>Lo&amp;ngitude na coluna:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="110"/>
+        <location filename="../file_panel.cpp" line="96"/>
         <source>H&amp;eight column:</source>
         <translation>Altura na col&amp;una:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="116"/>
+        <location filename="../file_panel.cpp" line="102"/>
         <source>&amp;Output file:</source>
         <translation>Arquivo de &amp;saída:</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="154"/>
+        <location filename="../file_panel.cpp" line="138"/>
+        <source>The file to convert: a column file of coordinates, or a GIS dataset</source>
+        <translation>O arquivo a converter: um arquivo de coordenadas em colunas ou um conjunto de dados SIG</translation>
+    </message>
+    <message>
+        <location filename="../file_panel.cpp" line="142"/>
         <source>&amp;Browse…</source>
         <translation>Pro&amp;curar…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="160"/>
-        <location filename="../file_panel.cpp" line="170"/>
-        <location filename="../file_panel.cpp" line="179"/>
-        <location filename="../file_panel.cpp" line="180"/>
-        <location filename="../file_panel.cpp" line="181"/>
-        <location filename="../file_panel.cpp" line="326"/>
-        <location filename="../file_panel.cpp" line="376"/>
+        <location filename="../file_panel.cpp" line="148"/>
+        <location filename="../file_panel.cpp" line="158"/>
+        <location filename="../file_panel.cpp" line="167"/>
+        <location filename="../file_panel.cpp" line="168"/>
+        <location filename="../file_panel.cpp" line="169"/>
+        <location filename="../file_panel.cpp" line="318"/>
+        <location filename="../file_panel.cpp" line="368"/>
         <source>automatic</source>
         <translation>automático</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="161"/>
-        <location filename="../file_panel.cpp" line="376"/>
-        <location filename="../file_panel.cpp" line="383"/>
+        <location filename="../file_panel.cpp" line="149"/>
+        <location filename="../file_panel.cpp" line="368"/>
+        <location filename="../file_panel.cpp" line="375"/>
         <source>comma</source>
         <translation>vírgula</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="162"/>
-        <location filename="../file_panel.cpp" line="376"/>
+        <location filename="../file_panel.cpp" line="150"/>
+        <location filename="../file_panel.cpp" line="368"/>
         <source>semicolon</source>
         <translation>ponto e vírgula</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="163"/>
-        <location filename="../file_panel.cpp" line="377"/>
+        <location filename="../file_panel.cpp" line="151"/>
+        <location filename="../file_panel.cpp" line="369"/>
         <source>tab</source>
         <translation>tabulação</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="164"/>
-        <location filename="../file_panel.cpp" line="377"/>
+        <location filename="../file_panel.cpp" line="152"/>
+        <location filename="../file_panel.cpp" line="369"/>
         <source>blanks</source>
         <translation>espaços</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="165"/>
+        <location filename="../file_panel.cpp" line="153"/>
         <source>&amp;Decimal comma</source>
         <translation>&amp;Vírgula decimal</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="204"/>
+        <location filename="../file_panel.cpp" line="192"/>
         <source>Layer</source>
         <translation>Camada</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="204"/>
+        <location filename="../file_panel.cpp" line="192"/>
         <source>Geometry</source>
         <translation>Geometria</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="204"/>
+        <location filename="../file_panel.cpp" line="192"/>
         <source>Features</source>
         <translation>Feições</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="204"/>
+        <location filename="../file_panel.cpp" line="192"/>
         <source>Declared system</source>
         <translation>Sistema declarado</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="211"/>
+        <location filename="../file_panel.cpp" line="199"/>
         <source>The layers of the GIS dataset: each is converted, with its fields, into a layer of the same name</source>
         <translation>As camadas do conjunto de dados SIG: cada uma é convertida, com seus campos, numa camada de mesmo nome</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="233"/>
+        <location filename="../file_panel.cpp" line="213"/>
+        <source>The converted file; its extension picks a GIS dataset&apos;s format</source>
+        <translation>O arquivo convertido; a extensão escolhe o formato de um conjunto de dados SIG</translation>
+    </message>
+    <message>
+        <location filename="../file_panel.cpp" line="223"/>
         <source>C&amp;ancel</source>
         <translation>C&amp;ancelar</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="235"/>
+        <location filename="../file_panel.cpp" line="225"/>
         <source>Stop the conversion (Esc): the output is left as it was</source>
         <translation>Interromper a conversão (Esc): a saída fica como estava</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="326"/>
+        <location filename="../file_panel.cpp" line="241"/>
+        <source>What the last conversion did: the points converted, the operations used and the lines left out</source>
+        <translation>O que a última conversão fez: os pontos convertidos, as operações usadas e as linhas deixadas de fora</translation>
+    </message>
+    <message>
+        <location filename="../file_panel.cpp" line="318"/>
         <source>none</source>
         <translation>nenhuma</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="380"/>
+        <location filename="../file_panel.cpp" line="372"/>
         <source>Delimiter: %1; decimal mark: %2; data from line %3; coordinates in columns %4 and %5</source>
         <translation>Delimitador: %1; separador decimal: %2; dados a partir da linha %3; coordenadas nas colunas %4 e %5</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="551"/>
+        <location filename="../file_panel.cpp" line="545"/>
         <source>Leave features no operation converts out and &amp;go on</source>
         <translation>Deixar de fora as feições que nenhuma operação converte e &amp;seguir</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="557"/>
+        <location filename="../file_panel.cpp" line="551"/>
         <source>A GIS dataset: every vertex of its layers is converted, fields and layers kept; the output&apos;s extension picks the format (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</source>
         <translation>Um conjunto de dados SIG: cada vértice das suas camadas é convertido, com os campos e as camadas mantidos; a extensão da saída escolhe o formato (.gpkg, .shp, .geojson, .json, .kml, .gpx, .fgb).</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="584"/>
+        <location filename="../file_panel.cpp" line="578"/>
         <source>none (a table)</source>
         <translation>nenhuma (uma tabela)</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="584"/>
+        <location filename="../file_panel.cpp" line="578"/>
         <source>line</source>
         <translation>linha</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="585"/>
+        <location filename="../file_panel.cpp" line="579"/>
         <source>polygon</source>
         <translation>polígono</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="585"/>
+        <location filename="../file_panel.cpp" line="579"/>
         <source>multipoint</source>
         <translation>multiponto</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="585"/>
+        <location filename="../file_panel.cpp" line="579"/>
         <source>multiline</source>
         <translation>multilinha</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="586"/>
+        <location filename="../file_panel.cpp" line="580"/>
         <source>multipolygon</source>
         <translation>multipolígono</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="586"/>
+        <location filename="../file_panel.cpp" line="580"/>
         <source>collection</source>
         <translation>coleção</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="586"/>
+        <location filename="../file_panel.cpp" line="580"/>
         <source>any geometry</source>
         <translation>qualquer geometria</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="596"/>
+        <location filename="../file_panel.cpp" line="590"/>
         <source>%1 with heights</source>
         <translation>%1 com alturas</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="604"/>
+        <location filename="../file_panel.cpp" line="598"/>
         <source>%1 (no EPSG code)</source>
         <translation>%1 (sem código EPSG)</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="606"/>
+        <location filename="../file_panel.cpp" line="600"/>
         <source>none declared</source>
         <translation>nenhum declarado</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="609"/>
+        <location filename="../file_panel.cpp" line="603"/>
         <source>unknown</source>
         <translation>desconhecida</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="660"/>
+        <location filename="../file_panel.cpp" line="654"/>
         <source>Converting… %1 features</source>
         <translation>Convertendo… %1 feições</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="116"/>
+        <location filename="../../official_text/job_summary.cpp" line="128"/>
         <source>%1 of %2 features converted into %3 in %4 s.</source>
         <translation>%1 de %2 feições convertidas em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="122"/>
+        <location filename="../../official_text/job_summary.cpp" line="134"/>
         <source>Vertices by layer and operation:</source>
         <translation>Vértices por camada e operação:</translation>
     </message>
     <message numerus="yes">
-        <location filename="../../official_text/job_summary.cpp" line="125"/>
         <source>%n feature(s) left out:</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n feição deixada de fora:</numerusform>
             <numerusform>%n feições deixadas de fora:</numerusform>
         </translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="189"/>
-        <location filename="../file_panel.cpp" line="552"/>
+        <location filename="../file_panel.cpp" line="177"/>
+        <location filename="../file_panel.cpp" line="546"/>
         <source>Leave bad lines out and &amp;go on</source>
         <translation>Deixar de fora as linhas ruins e se&amp;guir</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="226"/>
+        <location filename="../file_panel.cpp" line="216"/>
         <source>B&amp;rowse…</source>
         <translation>Escol&amp;her…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="229"/>
+        <location filename="../file_panel.cpp" line="219"/>
         <source>Con&amp;vert</source>
         <translation>Converte&amp;r</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="255"/>
+        <source>Cancel</source>
+        <translation type="vanished">Cancelar</translation>
+    </message>
+    <message>
+        <location filename="../file_panel.cpp" line="247"/>
         <source>The summary of a conversion appears here.</source>
         <translation>O resumo da conversão aparece aqui.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="442"/>
+        <location filename="../file_panel.cpp" line="436"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="363"/>
+        <location filename="../file_panel.cpp" line="355"/>
         <source>Cannot read %1: %2</source>
         <translation>Não foi possível ler %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="383"/>
-        <location filename="../file_panel.cpp" line="584"/>
+        <location filename="../file_panel.cpp" line="375"/>
+        <location filename="../file_panel.cpp" line="578"/>
         <source>point</source>
         <translation>ponto</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="388"/>
+        <location filename="../file_panel.cpp" line="380"/>
         <source>, height in column %1</source>
         <translation>, altura na coluna %1</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="399"/>
+        <location filename="../file_panel.cpp" line="392"/>
         <source>No line of coordinates in the first lines.</source>
         <translation>Nenhuma linha de coordenadas nas primeiras linhas.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="402"/>
+        <location filename="../file_panel.cpp" line="396"/>
         <source>Line %1: %2</source>
         <translation>Linha %1: %2</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="424"/>
+        <location filename="../file_panel.cpp" line="418"/>
         <source>Choose the input file and the output file.</source>
         <translation>Escolha o arquivo de entrada e o de saída.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="428"/>
+        <location filename="../file_panel.cpp" line="422"/>
         <source>%1 does not exist.</source>
         <translation>%1 não existe.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="435"/>
+        <location filename="../file_panel.cpp" line="429"/>
         <source>The output cannot be the input file.</source>
         <translation>A saída não pode ser o arquivo de entrada.</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="479"/>
+        <location filename="../file_panel.cpp" line="473"/>
         <source>Converting…</source>
         <translation>Convertendo…</translation>
     </message>
     <message>
-        <location filename="../file_panel.cpp" line="511"/>
+        <location filename="../file_panel.cpp" line="505"/>
         <source>Converting… %1 points</source>
         <translation>Convertendo… %1 pontos</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="72"/>
+        <location filename="../../official_text/job_summary.cpp" line="80"/>
         <source>%1 of %2 points converted into %3 in %4 s.</source>
         <translation>%1 de %2 pontos convertidos em %3 em %4 s.</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="77"/>
+        <location filename="../../official_text/job_summary.cpp" line="86"/>
         <source>Operations used:</source>
         <translation>Operações usadas:</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="31"/>
+        <location filename="../../official_text/job_summary.cpp" line="34"/>
         <source>Cancelled: %1 was left as it was.</source>
         <translation>Cancelado: %1 ficou como estava.</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="58"/>
+        <location filename="../../official_text/job_summary.cpp" line="63"/>
         <source>The conversion failed: %1</source>
         <translation>A conversão falhou: %1</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="62"/>
+        <location filename="../../official_text/job_summary.cpp" line="67"/>
         <source>%1 was left as it was.</source>
         <translation>%1 ficou como estava.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../../official_text/job_summary.cpp" line="89"/>
         <source>%n line(s) left out:</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n linha deixada de fora:</numerusform>
             <numerusform>%n linhas deixadas de fora:</numerusform>
         </translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="38"/>
+        <location filename="../../official_text/job_summary.cpp" line="41"/>
         <source>line %1, column %2: %3</source>
         <translation>linha %1, coluna %2: %3</translation>
     </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="41"/>
+        <location filename="../../official_text/job_summary.cpp" line="47"/>
         <source>line %1: %2</source>
         <translation>linha %1: %2</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../../official_text/job_summary.cpp" line="99"/>
+        <source>%Ln line(s) left out:</source>
+        <translation>
+            <numerusform>%Ln linha deixada de fora:</numerusform>
+            <numerusform>%Ln linhas deixadas de fora:</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../../official_text/job_summary.cpp" line="98"/>
+        <location filename="../../official_text/job_summary.cpp" line="107"/>
         <source>warning: line %1: %2</source>
         <translation>aviso: linha %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/job_summary.cpp" line="139"/>
+        <source>%Ln feature(s) left out:</source>
+        <translation>
+            <numerusform>%Ln feição deixada de fora:</numerusform>
+            <numerusform>%Ln feições deixadas de fora:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>geodatum::TLocatorWidget</name>
     <message>
-        <location filename="../locator_widget.cpp" line="207"/>
+        <location filename="../locator_widget.cpp" line="214"/>
         <source>Area of use: %1</source>
         <translation>Área de uso: %1</translation>
     </message>
@@ -366,69 +399,264 @@
         <translation>Mesmo datum: uma conversão, exata onde quer que se aplique</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="210"/>
+        <location filename="../locator_widget.cpp" line="220"/>
         <source>No operation converted the point</source>
         <translation>Nenhuma operação converteu o ponto</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="215"/>
+        <location filename="../locator_widget.cpp" line="225"/>
         <source>The areas of use of the operations between the two systems</source>
         <translation>As áreas de uso das operações entre os dois sistemas</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="225"/>
+        <location filename="../locator_widget.cpp" line="235"/>
         <source>Operation&apos;s area</source>
         <translation>Área da operação</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="229"/>
+        <location filename="../locator_widget.cpp" line="239"/>
         <source>Other operations&apos; areas</source>
         <translation>Áreas das outras operações</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="229"/>
+        <location filename="../locator_widget.cpp" line="239"/>
         <source>Operations&apos; areas</source>
         <translation>Áreas das operações</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="232"/>
+        <location filename="../locator_widget.cpp" line="242"/>
         <source>Grid cells with data</source>
         <translation>Células da grade com dados</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="235"/>
+        <location filename="../locator_widget.cpp" line="245"/>
         <source>Point</source>
         <translation>Ponto</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="309"/>
+        <location filename="../locator_widget.cpp" line="319"/>
         <source>%1°S</source>
         <translation>%1°S</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="309"/>
+        <location filename="../locator_widget.cpp" line="319"/>
         <source>%1°N</source>
         <translation>%1°N</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="311"/>
+        <location filename="../locator_widget.cpp" line="321"/>
         <source>%1°W</source>
         <translation>%1°O</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="311"/>
+        <location filename="../locator_widget.cpp" line="321"/>
         <source>%1°E</source>
         <translation>%1°L</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="366"/>
+        <location filename="../locator_widget.cpp" line="376"/>
         <source>Grid: %1</source>
         <translation>Grade: %1</translation>
     </message>
     <message>
-        <location filename="../locator_widget.cpp" line="368"/>
+        <location filename="../locator_widget.cpp" line="378"/>
         <source>For orientation only: the areas are PROJ&apos;s bounding boxes of the operations, the outline of Brazil is Natural Earth&apos;s at 1:110 million.</source>
         <translation>Apenas para orientação: as áreas são os retângulos envolventes das operações segundo o PROJ, e o contorno do Brasil é o do Natural Earth na escala de 1:110 milhões.</translation>
+    </message>
+</context>
+<context>
+    <name>geodatum::TMessageWords</name>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="52"/>
+        <source>Invalid number: &apos;%1&apos;</source>
+        <translation>Número inválido: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="57"/>
+        <source>unexpected character &apos;%1&apos; (%2): %3</source>
+        <translation>caractere inesperado &apos;%1&apos; (%2): %3</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="61"/>
+        <source>minutes must not exceed 60: %1</source>
+        <translation>os minutos não podem passar de 60: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="65"/>
+        <source>seconds must not exceed 60: %1</source>
+        <translation>os segundos não podem passar de 60: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="69"/>
+        <source>a sign and a hemisphere letter together: %1</source>
+        <translation>sinal e letra de hemisfério juntos: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="75"/>
+        <source>a longitude&apos;s letter in a latitude: %1</source>
+        <translation>letra de longitude numa latitude: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="80"/>
+        <source>a latitude&apos;s letter in a longitude: %1</source>
+        <translation>letra de latitude numa longitude: %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="85"/>
+        <source>latitude out of range (-90 to 90): %1</source>
+        <translation>latitude fora do intervalo (-90 a 90): %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="89"/>
+        <source>longitude out of range (-360 to 360): %1</source>
+        <translation>longitude fora do intervalo (-360 a 360): %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="94"/>
+        <source>Type two values: latitude and longitude.</source>
+        <translation>Digite dois valores: latitude e longitude.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="100"/>
+        <source>Type two values: easting and northing.</source>
+        <translation>Digite dois valores: E (leste) e N (norte).</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="104"/>
+        <source>The text reads as two points in more than one way.</source>
+        <translation>O texto pode ser lido como dois pontos de mais de uma maneira.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="109"/>
+        <source>No operation from %1 to %2 covers the point at latitude %3, longitude %4.</source>
+        <translation>Nenhuma operação de %1 para %2 cobre o ponto de latitude %3, longitude %4.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="115"/>
+        <source>No operation from %1 to %2 covers the point at easting %3, northing %4.</source>
+        <translation>Nenhuma operação de %1 para %2 cobre o ponto de E %3, N %4.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="121"/>
+        <source>The point at latitude %1, longitude %2 lies outside the area of use of %3 (%4): %5</source>
+        <translation>O ponto de latitude %1, longitude %2 está fora da área de uso de %3 (%4): %5</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="127"/>
+        <source>The point at easting %1, northing %2 lies outside the area of use of %3 (%4): %5</source>
+        <translation>O ponto de E %1, N %2 está fora da área de uso de %3 (%4): %5</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="133"/>
+        <source>The grid %1 could not be read.</source>
+        <translation>Não foi possível ler a grade %1.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="137"/>
+        <source>%1 could not convert the point (PROJ: %2).</source>
+        <translation>%1 não conseguiu converter o ponto (PROJ: %2).</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="141"/>
+        <source>out of memory</source>
+        <translation>memória esgotada</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="143"/>
+        <source>it has no area of use</source>
+        <translation>não tem área de uso</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="147"/>
+        <source>it needs the grid %1, which is not installed</source>
+        <translation>precisa da grade %1, que não está instalada</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="152"/>
+        <source>its area of use lies outside %1</source>
+        <translation>sua área de uso fica fora de %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="156"/>
+        <source>north-west of the line through %1° W, %2° S</source>
+        <translation>a noroeste da linha por %1° O, %2° S</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="163"/>
+        <source>%Ln point(s) by %1 (%2), accuracy %3</source>
+        <translation>
+            <numerusform>%Ln ponto por %1 (%2), exatidão %3</numerusform>
+            <numerusform>%Ln pontos por %1 (%2), exatidão %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="167"/>
+        <source>%Ln of them north-west of the line through %1° W, %2° S: outside the area the operation describes, accuracy not stated there</source>
+        <translation>
+            <numerusform>%Ln deles a noroeste da linha por %1° O, %2° S: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+            <numerusform>%Ln deles a noroeste da linha por %1° O, %2° S: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="174"/>
+        <source>%Ln of them %1: outside the area the operation describes, accuracy not stated there</source>
+        <translation>
+            <numerusform>%Ln deles %1: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+            <numerusform>%Ln deles %1: fora da área que a operação descreve, exatidão não declarada ali</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../official_text/message_words.cpp" line="180"/>
+        <source>%Ln point(s) by the legacy table&apos;s %1 (abridged Molodensky)</source>
+        <translation>
+            <numerusform>%Ln ponto pela tabela antiga, %1 (Molodensky abreviado)</numerusform>
+            <numerusform>%Ln pontos pela tabela antiga, %1 (Molodensky abreviado)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="185"/>
+        <source>no point converted</source>
+        <translation>nenhum ponto convertido</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="236"/>
+        <source>exact</source>
+        <translation>exata</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="239"/>
+        <source>unknown</source>
+        <translation>desconhecida</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="248"/>
+        <source>IBGE grid</source>
+        <translation>grade do IBGE</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="251"/>
+        <source>grid %1</source>
+        <translation>grade %1</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="256"/>
+        <source>map projection</source>
+        <translation>projeção cartográfica</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="259"/>
+        <source>published parameters</source>
+        <translation>parâmetros publicados</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="265"/>
+        <source>area of use not given</source>
+        <translation>área de uso não informada</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="269"/>
+        <source>area of use: longitude %1° to %2°, latitude %3° to %4°</source>
+        <translation>área de uso: longitude %1° a %2°, latitude %3° a %4°</translation>
     </message>
 </context>
 <context>
@@ -442,131 +670,233 @@
 <context>
     <name>geodatum::TPointPanel</name>
     <message>
-        <location filename="../point_panel.cpp" line="41"/>
+        <location filename="../point_panel.cpp" line="43"/>
         <source>One point</source>
         <translation>Um ponto</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="45"/>
+        <location filename="../point_panel.cpp" line="47"/>
         <source>&amp;Point:</source>
         <translation>P&amp;onto:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="64"/>
+        <location filename="../point_panel.cpp" line="66"/>
         <source>Operation:</source>
         <translation>Operação:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="68"/>
+        <location filename="../point_panel.cpp" line="70"/>
         <source>Accuracy:</source>
         <translation>Exatidão:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="72"/>
         <source>Legacy table:</source>
-        <translation>Tabela antiga:</translation>
+        <translation type="vanished">Tabela antiga:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="129"/>
+        <location filename="../point_panel.cpp" line="137"/>
         <source>-23.55 -46.63  or  23°33&apos;S 46°38&apos;W</source>
         <translation>-23.55 -46.63  ou  23°33&apos;S 46°38&apos;O</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="119"/>
-        <location filename="../point_panel.cpp" line="140"/>
+        <location filename="../point_panel.cpp" line="121"/>
+        <location filename="../point_panel.cpp" line="152"/>
         <source>Latitude:</source>
         <translation>Latitude:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="120"/>
-        <location filename="../point_panel.cpp" line="141"/>
-        <source>Longitude:</source>
-        <translation>Longitude:</translation>
-    </message>
-    <message>
-        <location filename="../point_panel.cpp" line="146"/>
-        <source>DMS:</source>
-        <translation>GMS:</translation>
-    </message>
-    <message>
-        <location filename="../point_panel.cpp" line="170"/>
-        <source>&amp;Copy</source>
-        <translation>Cop&amp;iar</translation>
-    </message>
-    <message>
-        <location filename="../point_panel.cpp" line="172"/>
-        <source>Copy the converted point as a line of a file</source>
-        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
-    </message>
-    <message>
-        <location filename="../point_panel.cpp" line="119"/>
-        <source>Easting:</source>
-        <translation>E (leste):</translation>
-    </message>
-    <message>
-        <location filename="../point_panel.cpp" line="60"/>
+        <location filename="../point_panel.cpp" line="62"/>
         <source>Height:</source>
         <translation>Altura:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="120"/>
-        <source>Northing:</source>
-        <translation>N (norte):</translation>
+        <location filename="../point_panel.cpp" line="74"/>
+        <source>Legacy method:</source>
+        <translation>Método antigo:</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="150"/>
+        <location filename="../point_panel.cpp" line="122"/>
+        <location filename="../point_panel.cpp" line="153"/>
+        <source>Longitude:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="124"/>
+        <source>The converted easting, in metres</source>
+        <translation>A coordenada E (leste) convertida, em metros</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="125"/>
+        <source>The converted latitude, in decimal degrees (south negative)</source>
+        <translation>A latitude convertida, em graus decimais (sul negativo)</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="127"/>
+        <source>The converted northing, in metres</source>
+        <translation>A coordenada N (norte) convertida, em metros</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="128"/>
+        <source>The converted longitude, in decimal degrees (west negative)</source>
+        <translation>A longitude convertida, em graus decimais (oeste negativo)</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="140"/>
+        <source>The point in the source system: latitude and longitude in degrees (decimal, or degrees, minutes and seconds; south and west negative or marked S, W), or easting and northing in metres for a projected system</source>
+        <translation>O ponto no sistema de origem: latitude e longitude em graus (decimais, ou graus, minutos e segundos; sul e oeste negativos ou marcados S, O), ou E e N em metros num sistema projetado</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="158"/>
+        <source>DMS:</source>
+        <translation>GMS:</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="162"/>
         <source>The height typed after the two coordinates, as the operation gives it in the target system, in metres (ellipsoidal); empty when none is typed</source>
         <translation>A altura digitada após as duas coordenadas, como a operação a dá no sistema de destino, em metros (elipsoidal); vazio quando nenhuma é digitada</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="177"/>
+        <location filename="../point_panel.cpp" line="182"/>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;iar</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="184"/>
+        <source>Copy the converted point as a line of a file</source>
+        <translation>Copia o ponto convertido como uma linha de arquivo</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="185"/>
+        <source>The converted latitude and longitude in degrees, minutes and seconds, with their hemispheres</source>
+        <translation>A latitude e a longitude convertidas em graus, minutos e segundos, com seus hemisférios</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="187"/>
+        <source>The operation that converted the point, and its accuracy</source>
+        <translation>A operação que converteu o ponto, e sua exatidão</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="189"/>
+        <source>The operation&apos;s accuracy in metres, as its record gives it; not stated where the point lies outside the area the operation describes</source>
+        <translation>A exatidão da operação em metros, como o seu registro a dá; não declarada onde o ponto fica fora da área que a operação descreve</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="192"/>
+        <source>How far, in metres on the ground, the legacy method (the abridged Molodensky parameters that older software and documents used) puts the point from the official answer: it matters when comparing with old coordinates</source>
+        <translation>A distância, em metros no terreno, entre o ponto dado pelo método antigo (os parâmetros de Molodensky abreviado usados por programas e documentos mais antigos) e a resposta oficial: importa ao comparar com coordenadas antigas</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="195"/>
+        <source>Why the point could not be converted, or a note on its accuracy</source>
+        <translation>Por que o ponto não pôde ser convertido, ou uma nota sobre sua exatidão</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="201"/>
         <source>Cop&amp;y as…</source>
         <translation>Outros &amp;formatos…</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="178"/>
+        <location filename="../point_panel.cpp" line="202"/>
         <source>Copy the converted point as a spreadsheet&apos;s row or as degrees, minutes and seconds</source>
         <translation>Copiar o ponto convertido como linha de planilha ou em graus, minutos e segundos</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="183"/>
+        <location filename="../point_panel.cpp" line="207"/>
         <source>Line as the command writes it</source>
         <translation>Linha como o comando a escreve</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="186"/>
+        <location filename="../point_panel.cpp" line="210"/>
         <source>Spreadsheet row (tab-separated)</source>
         <translation>Linha de planilha (separada por tabulação)</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="196"/>
+        <location filename="../point_panel.cpp" line="220"/>
         <source>Degrees, minutes and seconds</source>
         <translation>Graus, minutos e segundos</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="254"/>
+        <location filename="../point_panel.cpp" line="277"/>
+        <source>The operation that converted the point, and its accuracy.
+As PROJ records it: %1</source>
+        <translation>A operação que converteu o ponto, e sua exatidão.
+Como o PROJ a registra: %1</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="121"/>
+        <source>Easting:</source>
+        <translation>E (leste):</translation>
+    </message>
+    <message>
+        <location filename="../point_panel.cpp" line="122"/>
+        <source>Northing:</source>
+        <translation>N (norte):</translation>
+    </message>
+    <message>
         <source>%1 m from the table&apos;s answer (abridged Molodensky, a legacy method)</source>
-        <translation>%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
+        <translation type="vanished">%1 m da resposta da tabela (Molodensky abreviado, um método antigo)</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="258"/>
         <source>the table cannot convert this point</source>
-        <translation>a tabela não converte este ponto</translation>
+        <translation type="vanished">a tabela não converte este ponto</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="260"/>
         <source>the table has no transformation between these systems</source>
-        <translation>a tabela não tem transformação entre estes sistemas</translation>
+        <translation type="vanished">a tabela não tem transformação entre estes sistemas</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="271"/>
         <source>The point lies in the operation&apos;s box but outside the area it describes (%1).</source>
-        <translation>O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
+        <translation type="vanished">O ponto está no retângulo da operação, mas fora da área que ela descreve (%1).</translation>
     </message>
     <message>
-        <location filename="../point_panel.cpp" line="282"/>
+        <location filename="../point_panel.cpp" line="296"/>
         <source>Operations tried:</source>
         <translation>Operações tentadas:</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="37"/>
+        <source>%1 to %2, %3</source>
+        <translation>%1 para %2, %3</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="62"/>
+        <source>not stated here</source>
+        <translation>não declarada aqui</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="66"/>
+        <source>%1 (accuracy %2)</source>
+        <translation>%1 (exatidão %2)</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="72"/>
+        <source>Difference from the legacy method (abridged Molodensky): %1 m</source>
+        <translation>Diferença para o método antigo (Molodensky abreviado): %1 m</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="78"/>
+        <source>The legacy method cannot convert this point.</source>
+        <translation>O método antigo não converte este ponto.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="82"/>
+        <source>The legacy method has no transformation between these systems.</source>
+        <translation>O método antigo não tem transformação entre estes sistemas.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="88"/>
+        <source>The point lies %1: inside the operation&apos;s box but outside the area it describes, where its accuracy is not stated.</source>
+        <translation>O ponto fica %1: dentro do retângulo da operação, mas fora da área que ela descreve, onde sua exatidão não é declarada.</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="123"/>
+        <source>%1. %2: %3</source>
+        <translation>%1. %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/answer_text.cpp" line="129"/>
+        <source>not used: %1</source>
+        <translation>não usada: %1</translation>
     </message>
 </context>
 <context>
@@ -628,63 +958,76 @@
 <context>
     <name>geodatum::TSystemsBar</name>
     <message>
-        <location filename="../systems_bar.cpp" line="88"/>
+        <location filename="../systems_bar.cpp" line="112"/>
         <source>Systems</source>
         <translation>Sistemas</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="138"/>
+        <location filename="../systems_bar.cpp" line="131"/>
+        <source>A system of the list (its name, short name and EPSG code), or EPSG: and a code of PROJ&apos;s database; coordinates in degrees for a geographic system, in metres for a projected one</source>
+        <translation>Um sistema da lista (nome, nome curto e código EPSG), ou EPSG: e um código do banco de dados do PROJ; coordenadas em graus num sistema geográfico, em metros num projetado</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="143"/>
+        <source>The system as PROJ&apos;s database records it: its EPSG code and name</source>
+        <translation>O sistema como o banco de dados do PROJ o registra: código EPSG e nome</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="158"/>
+        <source>Decimals of the converted degrees (8 is about a millimetre); metres get 3</source>
+        <translation>Casas decimais dos graus convertidos (8 é cerca de um milímetro); metros têm 3</translation>
+    </message>
+    <message>
+        <location filename="../systems_bar.cpp" line="166"/>
         <source>&amp;From:</source>
         <translation>&amp;De:</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="140"/>
+        <location filename="../systems_bar.cpp" line="168"/>
         <source>&amp;To:</source>
         <translation>&amp;Para:</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="142"/>
+        <location filename="../systems_bar.cpp" line="170"/>
         <source>Deci&amp;mals:</source>
         <translation>Deci&amp;mais:</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="107"/>
         <source>A system of the list, or EPSG: and its code</source>
-        <translation>Um sistema da lista, ou EPSG: e o seu código</translation>
+        <translation type="vanished">Um sistema da lista, ou EPSG: e o seu código</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="122"/>
+        <location filename="../systems_bar.cpp" line="149"/>
         <source>⇄ S&amp;wap</source>
         <translation>⇄ &amp;Trocar</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="123"/>
+        <location filename="../systems_bar.cpp" line="150"/>
         <source>Swap the two systems</source>
         <translation>Troca os dois sistemas</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="131"/>
         <source>Decimals of degrees; metres get 3</source>
-        <translation>Casas decimais dos graus; metros têm 3</translation>
+        <translation type="vanished">Casas decimais dos graus; metros têm 3</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="190"/>
+        <location filename="../systems_bar.cpp" line="218"/>
         <source>Unknown system: choose one of the list or type EPSG: and a code.</source>
         <translation>Sistema desconhecido: escolha um da lista ou digite EPSG: e um código.</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="196"/>
+        <location filename="../systems_bar.cpp" line="224"/>
         <source>Preparing…</source>
         <translation>Preparando…</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="226"/>
-        <location filename="../systems_bar.cpp" line="242"/>
+        <location filename="../systems_bar.cpp" line="254"/>
+        <location filename="../systems_bar.cpp" line="270"/>
         <source>Choose two systems.</source>
         <translation>Escolha dois sistemas.</translation>
     </message>
     <message>
-        <location filename="../systems_bar.cpp" line="230"/>
+        <location filename="../systems_bar.cpp" line="258"/>
         <source>Preparing the operations between the two systems…</source>
         <translation>Preparando as operações entre os dois sistemas…</translation>
     </message>

@@ -93,7 +93,9 @@ def parse_point(text, unit="degrees"):
 
     ``"-23.55 -46.63"``, ``"-23,55; -46,63"``, ``"23°33'S 46°38'W"``, ``"S 23 33 1.8 W 46 38 1.5"``:
     returns (latitude, longitude) in degrees, south and west negative; with ``unit="metres"``,
-    (easting, northing). Raises ValueError with column mode's reason for text that is no point.
+    (easting, northing). A third value is the height in metres (``"-23.55 -46.63 760"``), returned
+    third. Line ends and blanks around the text, as a spreadsheet's copied row has them, are no
+    part of the point. Raises ValueError with column mode's reason for text that is no point.
     """
     if unit not in ("degrees", "metres"):
         raise ValueError(f"unit must be 'degrees' or 'metres', not {unit!r}")

@@ -34,7 +34,9 @@ public:
         };
         return {};
     }
-    TModuleError Report(std::string&) const noexcept override { return Refusal("no memory"); }
+    TModuleError ReportLines(std::vector<TMessage>&) const noexcept override {
+        return Refusal("no memory");
+    }
 
 private:
     TColumnOptions m_options;

@@ -437,7 +437,7 @@ TEST(SystemsRun, SeveralWorkersAgreeWithOne) {
     ASSERT_EQ(allErrors.size(), expected.Errors.size());
     for (std::size_t i = 0; i < allErrors.size(); ++i) {
         ExpectError(allErrors[i], expected.Errors[i].Line, expected.Errors[i].Column,
-                    expected.Errors[i].Message);
+                    EnglishText(expected.Errors[i].Message));
     }
     EXPECT_EQ(run.Report(), single.Report());
 }

@@ -54,7 +54,7 @@ TEST(CopyForms, EachFormOfAPastedPoint) {
         ASSERT_TRUE(answer.Converted) << answer.Refusal;
         const TCopyPoint point = CopyPointOf(answerer, answer, typed, 8);
         EXPECT_EQ(CommandLineForm(point), c.CommandLine);
-        EXPECT_EQ(PointLines(answerer, answer, typed, 8).CopyLine, c.CommandLine);
+        EXPECT_EQ(PointLines(answerer, answer, typed, 8, TPlainWords()).CopyLine, c.CommandLine);
         EXPECT_EQ(SpreadsheetRowForm(point, ','), c.Row);
         EXPECT_EQ(DmsForm(point), c.Dms);
     }
@@ -69,13 +69,13 @@ TEST(CopyForms, TheHeightShownIsTheConvertersAndARowTakesThePointMark) {
     const TPointAnswer answer = answerer.Answer(typed.First, typed.Second, *typed.Height);
     ASSERT_TRUE(answer.Converted) << answer.Refusal;
     EXPECT_EQ(answer.Point.Height, 760.5);
-    EXPECT_EQ(PointLines(answerer, answer, typed, 8).Height, "760.500");
+    EXPECT_EQ(PointLines(answerer, answer, typed, 8, TPlainWords()).Height, "760.500");
     EXPECT_EQ(SpreadsheetRowForm(CopyPointOf(answerer, answer, typed, 3), '.'),
               "-23.550\t-46.630\t760.500");
     // Without a height typed, none is shown or copied.
     const TPointText pair = ReadPointText("-23.55 -46.63", TCoordinateUnit::Degrees);
     const TPointAnswer pairAnswer = answerer.Answer(pair.First, pair.Second);
-    EXPECT_EQ(PointLines(answerer, pairAnswer, pair, 8).Height, "");
+    EXPECT_EQ(PointLines(answerer, pairAnswer, pair, 8, TPlainWords()).Height, "");
     EXPECT_EQ(CommandLineForm(CopyPointOf(answerer, pairAnswer, pair, 8)),
               "-23.55044670 -46.63045686");
 }

@@ -21,9 +21,9 @@ using testing::BuildTreePaths;
 TEST(OfficialText, ArgumentsAreReplacedInOnePassInTheTranslationsOrder) {
     EXPECT_EQ(Arg("%2 before %1", {"a%2", "b"}), "b before a%2");
     EXPECT_EQ(Arg("100% of %1, %3 kept", {"x"}), "100% of x, %3 kept");
-    EXPECT_EQ(TPlainWords().Translate("%n line(s) left out, %n in all", 3),
+    EXPECT_EQ(TPlainWords().Translate("", "%n line(s) left out, %Ln in all", 3),
               "3 line(s) left out, 3 in all");
-    EXPECT_EQ(TPlainWords().Translate("%n stays", -1), "%n stays");
+    EXPECT_EQ(TPlainWords().Translate("", "%n stays", -1), "%n stays");
 }
 
 // The digits are those of geodatum-convert on a file holding the same point, e.g.
@@ -59,13 +59,17 @@ TEST(OfficialText, APointsLinesAndItsLineToCopy) {
         ASSERT_TRUE(typed.Valid) << typed.Problem;
         const TPointAnswer answer = answerer.Answer(typed.First, typed.Second);
         ASSERT_TRUE(answer.Converted) << answer.Refusal;
-        const TPointLines lines = PointLines(answerer, answer, typed, c.Decimals);
+        const TPointLines lines = PointLines(answerer, answer, typed, c.Decimals, TPlainWords());
         EXPECT_EQ(lines.First, c.First);
         EXPECT_EQ(lines.Second, c.Second);
         EXPECT_EQ(lines.Dms, c.Dms);
-        EXPECT_EQ(lines.Operation, "DERIVED_FROM(EPSG):5528 — SAD69 to SIRGAS 2000 (2)");
+        EXPECT_EQ(lines.Operation, "SAD69 to SIRGAS 2000, IBGE grid (accuracy 1 m)");
+        EXPECT_EQ(lines.OperationCode, "DERIVED_FROM(EPSG):5528 — SAD69 to SIRGAS 2000 (2)");
         EXPECT_EQ(lines.Accuracy, "1 m");
-        EXPECT_TRUE(lines.TableMetres.has_value());
+        EXPECT_TRUE(
+            lines.Legacy.starts_with("Difference from the legacy method (abridged Molodensky): "))
+            << lines.Legacy;
+        EXPECT_EQ(lines.Note, "");
         EXPECT_EQ(lines.CopyLine, c.CopyLine);
     }
 }
@@ -75,16 +79,20 @@ TEST(OfficialText, AColumnJobsSummary) {
     converted.Outcome = TJobOutcome::Converted;
     converted.Records = 5;
     converted.Converted = 4;
-    converted.LeftOut = {{3, 2, "Invalid numeric input: 'x'"}, {4, 0, "one value"}};
+    converted.LeftOut = {{3, 2, {TMessageCode::InvalidNumber, {"x"}}}, {4, 0, "one value"}};
     converted.Warnings = {{1, 3, "a column named like a height is not read"}};
-    converted.Report = "  SAD69 to SIRGAS 2000 (2): 4 points\n";
+    converted.Report = {{TMessageCode::PointsByOperationChosen,
+                         {"4", "DERIVED_FROM(EPSG):5528", "SAD69 to SIRGAS 2000 (2)", "1 m"}},
+                        {TMessageCode::PointsNorthWestOfLine, {"1", "53", "14"}}};
     converted.Elapsed = 1500ms;
     EXPECT_EQ(SummarizeColumnJob(converted, "out.txt", TPlainWords()).Text,
               "4 of 5 points converted into out.txt in 1.50 s.\n"
               "Operations used:\n"
-              "SAD69 to SIRGAS 2000 (2): 4 points\n"
+              "4 point(s) by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
+              "  1 of them north-west of the line through 53° W, 14° S: outside the area the "
+              "operation describes, accuracy not stated there\n"
               "2 line(s) left out:\n"
-              "line 3, column 2: Invalid numeric input: 'x'\n"
+              "line 3, column 2: Invalid number: 'x'\n"
               "line 4: one value\n"
               "warning: line 1: a column named like a height is not read");
     EXPECT_EQ(SummarizeColumnJob(converted, "out.txt", TPlainWords()).Outcome,
@@ -97,7 +105,7 @@ TEST(OfficialText, AColumnJobsSummary) {
     EXPECT_EQ(stoppedText.Outcome, TFileJobOutcome::Stopped);
     EXPECT_EQ(stoppedText.Text, "Cancelled: out.txt was left as it was.\n"
                                 "2 line(s) left out:\n"
-                                "line 3, column 2: Invalid numeric input: 'x'\n"
+                                "line 3, column 2: Invalid number: 'x'\n"
                                 "line 4: one value");
 
     // A failure says why; the lines left out are the reason already.

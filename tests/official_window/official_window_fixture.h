@@ -4,6 +4,7 @@
 
 #include "official/official_test_support.h"
 #include "official_ui/file_chooser.h"
+#include "official_ui/official_translation.h"
 #include "official_ui/official_window.h"
 #include "official_window/window_test_files.h"
 
@@ -85,6 +86,8 @@ protected:
         return child;
     }
 
+    // The window's words as the program installs them (English's plural forms included).
+    TOfficialTranslation m_translation{QLocale::system()};
     QTemporaryDir m_settingsFolder;
     std::unique_ptr<QSettings> m_settings;
     ScriptedChooser m_chooser;

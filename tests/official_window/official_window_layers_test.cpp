@@ -188,7 +188,7 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
               "layer 'marks': 1 vertex\n"
               "  1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
               "chosen by its area of use (bounding box)\n"
-              "1 feature(s) left out:\n"
+              "1 feature left out:\n"
               "layer 'marks', feature 2: no operation from SAD69 to SIRGAS2000 covers the point "
               "latitude -81, longitude -46.63");
     EXPECT_EQ(Vertices(output).size(), 1u);

@@ -107,7 +107,7 @@ TEST_F(OfficialWindowTest, APointTypedInEachFormGivesTheCommandsDigits) {
         // code = '5528' gives 1.0; from helmert_transformation where code = '15485', 5.0 (Acre,
         // outside the grid).
         EXPECT_EQ(Text(*window, "accuracy"), c.Accuracy);
-        EXPECT_TRUE(Text(*window, "table").contains(" m from the table's answer"));
+        EXPECT_TRUE(Text(*window, "table").startsWith("Difference from the legacy method"));
         ASSERT_TRUE(Child<QPushButton>(*window, "copyPoint")->isEnabled());
         QTest::mouseClick(Child<QPushButton>(*window, "copyPoint"), Qt::LeftButton);
         const QStringList fields = QString::fromStdString(line).trimmed().split(
@@ -150,16 +150,19 @@ TEST_F(OfficialWindowTest, APointNoOperationCoversIsRefusedWithTheOperationsTrie
     const auto window = OpenWindow();
     TypePoint(*window, QStringLiteral("-8.8 13.2")); // Luanda
     const QString message = Child<QLabel>(*window, "pointMessage")->text();
-    EXPECT_TRUE(message.startsWith("no operation from SAD69 to SIRGAS2000 covers the point "
-                                   "latitude -8.8, longitude 13.2\nOperations tried:\n1. "))
+    EXPECT_TRUE(message.startsWith("No operation from SAD69 to SIRGAS2000 covers the point at "
+                                   "latitude -8.8, longitude 13.2.\nOperations tried:\n1. "))
         << message.toStdString();
-    EXPECT_TRUE(message.contains("SAD69 to SIRGAS 2000 (1)"));
+    EXPECT_TRUE(message.contains("SAD69 to SIRGAS 2000, published parameters: area of use: "
+                                 "longitude -74.01° to -25.28°, latitude -35.71° to 7.04°"))
+        << message.toStdString();
     EXPECT_TRUE(Text(*window, "first").isEmpty());
     EXPECT_TRUE(Text(*window, "second").isEmpty());
     EXPECT_FALSE(Child<QPushButton>(*window, "copyPoint")->isEnabled());
 
     TypePoint(*window, QStringLiteral("95 -46"));
-    EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(), "latitude out of range: 95");
+    EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(),
+              "latitude out of range (-90 to 90): 95");
 }
 
 // Whether the label shows the text within a few seconds, the event loop running meanwhile.
@@ -334,10 +337,8 @@ TEST_F(OfficialWindowTest, AConversionWritesTheCommandsBytes) {
     EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
               "6 of 6 points converted into window.csv in _ s.\n"
               "Operations used:\n"
-              "5 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
-              "chosen by its area of use (bounding box)\n"
-              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m, chosen by its area "
-              "of use (bounding box)");
+              "5 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
+              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m");
 }
 
 TEST_F(OfficialWindowTest, CancelAFailingLineOrARefusalLeaveTheOlderOutput) {

@@ -118,9 +118,10 @@ TEST(ConvertSystemsFile, SummarisesPointsOperationsAndLinesLeftOut) {
     EXPECT_EQ(summary.LeftOut[1].Message,
               "no operation from SAD69 to SIRGAS2000 covers the point latitude -8.8, longitude "
               "13.2");
-    EXPECT_NE(summary.Report.find("1 point"), std::string::npos) << summary.Report;
-    EXPECT_NE(summary.Report.find("SAD69 to SIRGAS 2000 (2)"), std::string::npos);
-    EXPECT_NE(summary.Report.find("SAD69 to SIRGAS 2000 (1)"), std::string::npos);
+    const std::string report = EnglishLines(summary.Report);
+    EXPECT_NE(report.find("1 point"), std::string::npos) << report;
+    EXPECT_NE(report.find("SAD69 to SIRGAS 2000 (2)"), std::string::npos);
+    EXPECT_NE(report.find("SAD69 to SIRGAS 2000 (1)"), std::string::npos);
     // cs2cs's -23.5504466981 -46.6304568582 for line 2 (tests/data/official_golden.txt), at 8
     // decimals; the lines left out are not written.
     const std::string written = ReadFile(folder.Path() / "out.txt");
@@ -244,8 +245,8 @@ TEST(ConvertSystemsFile, GivesTheCommandsWarnings) {
         std::string(GEODATUM_CONVERT_PATH) + " --from SAD69 --to SIRGAS2000 " + input.string() +
         " " + (folder.Path() / "command.txt").string() + " 2>" + messages.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(ReadFile(messages),
-              "geodatum-convert: warning: line 1, column 3: " + summary.Warnings[0].Message + "\n");
+    EXPECT_EQ(ReadFile(messages), "geodatum-convert: warning: line 1, column 3: " +
+                                      EnglishText(summary.Warnings[0].Message) + "\n");
 }
 
 } // namespace

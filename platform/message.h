@@ -1,0 +1,92 @@
+// What the program tells a person, as a code and its values rather than a sentence: the command
+// words it in English (EnglishText), the official window in its user's language.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geodatum {
+
+// Each code names one sentence; the values it takes are listed beside it, in order, as the
+// text shows them (numbers already written as the command writes them).
+enum class TMessageCode : std::uint16_t {
+    Text, // a text not (yet) given a code: Values[0] is the English sentence itself
+    // A field of a coordinate file refused; the field's text quoted (QuotedField).
+    InvalidNumber,             // field
+    UnexpectedCharacter,       // the character, its code point "U+201A", field
+    MinutesOutOfRange,         // field
+    SecondsOutOfRange,         // field
+    SignAndLetter,             // field
+    LongitudeLetterInLatitude, // field
+    LatitudeLetterInLongitude, // field
+    LatitudeOutOfRange,        // field
+    LongitudeOutOfRange,       // field
+    // A point typed in one field.
+    TypeLatitudeAndLongitude, // (none)
+    TypeEastingAndNorthing,   // (none)
+    TwoReadings,              // (none)
+    // A point no official operation converts.
+    NoOperationCoversDegrees, // from, to, latitude, longitude
+    NoOperationCoversMetres,  // from, to, easting, northing
+    OutsideTargetAreaDegrees, // latitude, longitude, target, target's name, area
+    OutsideTargetAreaMetres,  // easting, northing, target, target's name, area
+    GridUnreadable,           // grid file name
+    OperationFailed,          // operation, PROJ's reason
+    OutOfMemory,              // (none)
+    // Why a candidate operation is never used, and where its box is wider than its description.
+    HasNoAreaOfUse,    // (none)
+    NeedsGrid,         // grid file name
+    AreaOutsideSource, // source system
+    NorthWestOfLine,   // longitude west, latitude south (degrees)
+    // The lines of --report.
+    PointsByOperation,        // count, code, operation's name, accuracy
+    PointsByOperationChosen,  // count, code, operation's name, accuracy (chosen by the box)
+    PointsNorthWestOfLine,    // count, longitude west, latitude south (of NorthWestOfLine)
+    PointsOutsideDescription, // count, where (a description without a code of its own)
+    PointsByTable,            // count, rows ("row 4", "rows 1 + 4")
+    NoPointConverted,         // (none)
+};
+
+struct TMessage {
+    TMessageCode Code = TMessageCode::Text;
+    std::vector<std::string> Values;
+
+    TMessage() = default;
+    // A sentence without a code of its own, shown as written.
+    TMessage(std::string text) : Values{std::move(text)} {} // NOLINT: a text is a message
+    TMessage(const char* text) : Values{text} {}            // NOLINT
+    TMessage(TMessageCode code, std::vector<std::string> values)
+        : Code(code), Values(std::move(values)) {}
+
+    // No message: a text without a code whose text is empty. Named as std::string's, so that a
+    // message stands where a text stood.
+    bool empty() const noexcept {
+        return Code == TMessageCode::Text && (Values.empty() || Values.front().empty());
+    }
+};
+
+// The sentence in English, as the command prints it. The value of an index beyond Values is
+// left out.
+std::string EnglishText(const TMessage& message);
+
+// The lines in English, each ended by a line break; a line about some of the points of the line
+// above (PointsNorthWestOfLine, PointsOutsideDescription) indented by two blanks.
+std::string EnglishLines(const std::vector<TMessage>& lines);
+
+// Compares what the command says: two messages, or a message and the text the command would
+// print for it (a message given a code is the sentence it was given as before).
+bool operator==(const TMessage& message, std::string_view english);
+bool operator==(const TMessage& message, const TMessage& other);
+// Exact matches, so that a text is not made a message to be compared.
+inline bool operator==(const TMessage& message, const char* english) {
+    return message == std::string_view(english);
+}
+inline bool operator==(const TMessage& message, const std::string& english) {
+    return message == std::string_view(english);
+}
+std::ostream& operator<<(std::ostream& out, const TMessage& message);
+
+} // namespace geodatum
