@@ -123,6 +123,9 @@ struct TArrays {
     double* OutSecond = nullptr;
     double* OutHeight = nullptr;
     std::int32_t* Operation = nullptr;
+    // Whether the operation that converted the point holds it in its box but not in the area it
+    // describes, where its accuracy is not stated.
+    bool* OutsideDescribed = nullptr;
     double* Distance = nullptr; // null: no comparison
 };
 
@@ -275,6 +278,7 @@ private:
                         arrays.Distance[k] = NaN;
                     }
                     arrays.Operation[k] = -1;
+                    arrays.OutsideDescribed[k] = false;
                     failures.push_back({k, kind, std::move(reason)});
                 };
                 if (!std::isfinite(arrays.First[k]) || !std::isfinite(arrays.Second[k]) ||
@@ -313,6 +317,7 @@ private:
                         arrays.OutHeight[k] = static_cast<double>(table.Height);
                     }
                     arrays.Operation[k] = 0;
+                    arrays.OutsideDescribed[k] = false;
                 } else {
                     arrays.OutFirst[k] = points[i].First;
                     arrays.OutSecond[k] = points[i].Second;
@@ -320,6 +325,9 @@ private:
                         arrays.OutHeight[k] = points[i].Height;
                     }
                     arrays.Operation[k] = used[i];
+                    // The point as given, as the command's report counts it.
+                    arrays.OutsideDescribed[k] = converter->OutsideDescribedArea(
+                        used[i], TOfficialPoint{arrays.First[k], arrays.Second[k], height});
                 }
             }
         }
@@ -341,7 +349,8 @@ private:
 
 using TInputArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// (first, second, height or None, operation, distance or None, failures): failures a list of
+// (first, second, height or None, operation, outside the described area, distance or None,
+// failures): failures a list of
 // (index, kind, reason), kind 1 for an input that is no finite number, 2 for a refused point.
 py::tuple ConvertArrays(TArrayConverter& converter, const TInputArray& first,
                         const TInputArray& second, const std::optional<TInputArray>& height,
@@ -356,6 +365,7 @@ py::tuple ConvertArrays(TArrayConverter& converter, const TInputArray& first,
     py::array_t<double> outFirst(size);
     py::array_t<double> outSecond(size);
     py::array_t<std::int32_t> operation(size);
+    py::array_t<bool> outside(size);
     py::object outHeight = py::none();
     py::object distance = py::none();
     TArrays arrays;
@@ -365,6 +375,7 @@ py::tuple ConvertArrays(TArrayConverter& converter, const TInputArray& first,
     arrays.OutFirst = outFirst.mutable_data();
     arrays.OutSecond = outSecond.mutable_data();
     arrays.Operation = operation.mutable_data();
+    arrays.OutsideDescribed = outside.mutable_data();
     if (height) {
         py::array_t<double> out(size);
         arrays.Height = height->data();
@@ -386,7 +397,7 @@ py::tuple ConvertArrays(TArrayConverter& converter, const TInputArray& first,
         failed.append(
             py::make_tuple(failure.Index, static_cast<int>(failure.Kind), failure.Reason));
     }
-    return py::make_tuple(outFirst, outSecond, outHeight, operation, distance, failed);
+    return py::make_tuple(outFirst, outSecond, outHeight, operation, outside, distance, failed);
 }
 
 // [(name, epsg, proj_name, kind)]: the named systems, then the UTM zones that cover Brazil, as

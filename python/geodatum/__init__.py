@@ -108,17 +108,21 @@ _AXES = {"geographic": ("lat", "lon"), "projected": ("easting", "northing")}
 class Result:
     """The points converted: ``lat``/``lon`` (or ``easting``/``northing`` for a projected target),
     ``h`` (None when no heights were given), ``ok``, ``operation`` (an index into ``operations``,
-    -1 where no operation converted the point) and, with ``compare=True``, ``distance_m``: numpy
-    arrays of the input's shape, or scalars for scalar input. ``reason(i)`` says why point i was
-    not converted."""
+    -1 where no operation converted the point), ``outside_described`` (True where the operation's
+    box holds the point but the area it describes does not, so that its accuracy is not stated
+    there: SAD69's grid north-west of the line through 53° W, 14° S) and, with ``compare=True``,
+    ``distance_m``: numpy arrays of the input's shape, or scalars for scalar input.
+    ``reason(i)`` says why point i was not converted."""
 
-    def __init__(self, axes, first, second, h, ok, operation, operations, distance, reasons, shape):
+    def __init__(self, axes, first, second, h, ok, operation, operations, outside, distance,
+                 reasons, shape):
         self._axes = axes
         self._values = {axes[0]: first, axes[1]: second}
         self.h = h
         self.ok = ok
         self.operation = operation
         self.operations = operations
+        self.outside_described = outside
         self.distance_m = distance
         self._reasons = reasons
         self._shape = shape
@@ -253,7 +257,7 @@ class Transformer:
                 )
         # A C-contiguous float64 array is read in place: ravel gives a view of it.
         flat = [np.ravel(np.asarray(array, dtype=np.float64)) for array in arrays]
-        first, second, height, operation, distance, failures = _geodatum.convert(
+        first, second, height, operation, outside, distance, failures = _geodatum.convert(
             self._converter, flat[0], flat[1], flat[2] if h is not None else None, self.compare
         )
         if failures and errors == "raise":
@@ -270,14 +274,14 @@ class Transformer:
             )
         ok = operation >= 0
         reasons = {index: reason for index, _, reason in failures}
-        outputs = [first, second, height, ok, operation, distance]
+        outputs = [first, second, height, ok, operation, outside, distance]
         if shape == ():
             outputs = [None if o is None else o[0].item() for o in outputs]
         else:
             outputs = [None if o is None else o.reshape(shape) for o in outputs]
-        first, second, height, ok, operation, distance = outputs
+        first, second, height, ok, operation, outside, distance = outputs
         return Result(_AXES[self.target.kind], first, second, height, ok, operation,
-                      self.operations, distance, reasons, shape)
+                      self.operations, outside, distance, reasons, shape)
 
 
 def transform(source, target, *, lat=None, lon=None, easting=None, northing=None, h=None,

@@ -144,6 +144,9 @@ def test_operation_per_point_is_the_one_the_command_reports(command, lat, lon):
     assert r.operation[1] == -1
     used = r.operations[r.operation[0]]
     assert report.startswith(f"1 point by {used.code} ({used.name})"), report
+    # The command's report counts a point apart where the operation's accuracy is not stated.
+    assert bool(r.outside_described[0]) == ("accuracy not stated there" in report), report
+    assert not r.outside_described[1]
 
 
 def test_a_corrego_alegre_1961_point_outside_the_grid_raises_or_is_nan_with_its_reason(command):
@@ -277,6 +280,9 @@ def test_a_pair_the_command_refuses_is_refused(source, target, method, message):
     ("-23,55; -46,63", "degrees", (-23.55, -46.63)),
     ("23°33'S 46°38'W", "degrees", (-23.55, -(46 + 38 / 60))),
     ("333291.957 7394507.743", "metres", (333291.957, 7394507.743)),
+    # A spreadsheet's copied row: tab, decimal comma, line end; a third value is the height.
+    ("-23,55\t-46,63\r\n", "degrees", (-23.55, -46.63)),
+    ("-23.55 -46.63 760\n", "degrees", (-23.55, -46.63, 760.0)),
 ])
 def test_parse_point_reads_what_the_point_field_takes(text, unit, expected):
     assert geodatum.parse_point(text, unit) == pytest.approx(expected, abs=1e-12)
