@@ -58,7 +58,7 @@ std::string Run(std::string_view file, const TColumnOptions& columns, int index,
     };
     conversion.Errors = [&shown](const TLineError& error) {
         shown += "line " + std::to_string(error.Line) + ", column " + std::to_string(error.Column) +
-                 ": " + error.Message + "\n";
+                 ": " + EnglishText(error.Message) + "\n";
     };
     TConvertOptions options;
     options.Threads = threads;
