@@ -25,6 +25,17 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
 
+// A GIS job's report, each line at its depth.
+std::string WordLayerReport(const std::vector<TReportLine>& lines, const TTextWords& words) {
+    std::string text;
+    for (const TReportLine& line : lines) {
+        text += (text.empty() ? "" : "\n") +
+                std::string(static_cast<std::size_t>(2 * line.Depth), ' ') +
+                WordMessage(line.Message, words);
+    }
+    return text;
+}
+
 double Seconds(std::chrono::steady_clock::duration elapsed) {
     return std::chrono::duration<double>(elapsed).count();
 }
@@ -50,19 +61,22 @@ std::string LineError(const TLineError& error, const TTextWords& words) {
 
 } // namespace
 
-std::string FailureProblem(const std::exception& error) {
+TMessage FailureProblem(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return std::string(OutOfMemoryMessage);
+        return {TMessageCode::OutOfMemory, {}};
     }
-    return error.what();
+    if (const auto* coded = dynamic_cast<const TCodedError*>(&error)) {
+        return coded->Message();
+    }
+    return std::string(error.what());
 }
 
-TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
+TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& outputName,
                                  const TTextWords& words) {
     return {TFileJobOutcome::Failed,
             Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
                                                                 "The conversion failed: %1")),
-                {problem}) +
+                {WordMessage(problem, words)}) +
                 '\n' +
                 Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
                                                                     "%1 was left as it was.")),
@@ -133,14 +147,17 @@ TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::st
         '\n' +
         words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
                                                         "Vertices by layer and operation:")) +
-        '\n' + Trimmed(summary.Report);
+        '\n' +
+        (summary.ReportLines.empty() && !summary.Report.empty()
+             ? Trimmed(summary.Report) // a module that gives its report as text only
+             : WordLayerReport(summary.ReportLines, words));
     if (leftOut > 0) {
         out.Text += '\n' + words.Translate(PanelContext,
                                            QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
                                                                "%Ln feature(s) left out:"),
                                            static_cast<int>(leftOut));
-        for (const std::string& reason : summary.LeftOut) {
-            out.Text += '\n' + reason;
+        for (const TMessage& reason : summary.LeftOut) {
+            out.Text += '\n' + WordMessage(reason, words);
         }
     }
     return out;

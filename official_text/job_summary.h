@@ -26,9 +26,9 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
 TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::string& outputName,
                                   const TTextWords& words);
 // What a job that threw says of it: memory running out as the rest of the program says it.
-std::string FailureProblem(const std::exception& error);
+TMessage FailureProblem(const std::exception& error);
 // A job that ended by throwing (memory running out, say): nothing was written.
-TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
+TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& outputName,
                                  const TTextWords& words);
 
 } // namespace geodatum

@@ -581,7 +581,7 @@ void TFilePanel::ShowLayers(const TLayerListing& listing) {
     };
     m_layersModel->removeRows(0, m_layersModel->rowCount());
     if (!listing.Problem.empty()) {
-        m_detectedLabel->setText(QString::fromStdString(listing.Problem));
+        m_detectedLabel->setText(QString::fromStdString(WordMessage(listing.Problem, TQtWords())));
         return;
     }
     for (const TLayerInfo& layer : listing.Layers) {

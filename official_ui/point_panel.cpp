@@ -6,6 +6,7 @@
 #include "columns/point_text.h"
 #include "official_text/answer_text.h"
 #include "official_text/message_words.h"
+#include "official_text/proj_areas.h"
 #include "official_ui/future_wait.h"
 #include "official_ui/locator_widget.h"
 #include "official_ui/qt_words.h"
@@ -315,7 +316,7 @@ void TPointPanel::UpdateLocator(const std::optional<TPointAnswer>& answer,
         const bool used = answer && answer->Converted && answer->Operation == i;
         if (!operation.IsConversion && operation.Unusable.empty()) {
             areas.push_back({operation.West, operation.South, operation.East, operation.North, used,
-                             QString::fromStdString(operation.Area)});
+                             QString::fromStdString(WordProjArea(operation.Area, TQtWords()))});
         }
         const std::optional<std::string> named = GridFileOf(operation);
         if (named && operation.Unusable.empty() && (used || !grid)) {

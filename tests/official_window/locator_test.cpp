@@ -32,6 +32,11 @@ constexpr const char* GridArea =
     "Brazil - onshore southeast of a line beginning at the intersection of the 53°W meridian "
     "with the northern national boundary then running southwards to 14°S, then westwards to the "
     "national boundary.";
+// The same in Brazilian Portuguese: the window translates PROJ's fixed descriptions.
+constexpr const char* GridAreaPortuguese =
+    "Brasil - em terra, a sudeste de uma linha que começa na interseção do meridiano de 53°W com "
+    "a fronteira norte do país, segue para o sul até 14°S e depois para oeste até a fronteira do "
+    "país.";
 
 // A projected point is drawn where it lies in its own system's geographic coordinates, a point
 // converted to a geographic system where it lands. The positions from GDAL's gdaltransform
@@ -73,7 +78,7 @@ TEST_F(LocatorTest, DrawsAUtmPointWhereItLiesConvertedOrRefused) {
         EXPECT_NEAR(drawn->y(), c.Latitude, 1e-9);
         if (c.Converted) {
             EXPECT_EQ(locator->Caption(),
-                      Say("Area of use: ", "Área de uso: ") + QString::fromUtf8(GridArea));
+                      Say("Area of use: ", "Área de uso: ") + Say(GridArea, GridAreaPortuguese));
             // The grid is read off the GUI thread: its cells join the legend once read.
             EXPECT_TRUE(QTest::qWaitFor([&] { return !locator->GridName().isEmpty(); }, 10'000));
             EXPECT_EQ(locator->GridName(), "br_ibge_SAD69_003.tif");
