@@ -326,6 +326,11 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                                      "the header names two %1 columns, '%2' (column %3) and "
                                      "'%4' (column %5): choose the columns"),
                    {RoleWord(v(0), words), v(1), v(2), v(3), v(4)});
+    case TMessageCode::LineTooLong:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "the line is longer than 1 MiB, so not a line of coordinates"),
+                   {});
     case TMessageCode::HeaderNamesTwoPairs:
         return Say(words,
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords",

@@ -8,7 +8,7 @@ namespace geodatum {
 namespace {
 
 // By code, %1... standing for the values.
-constexpr std::array<std::string_view, 55> EnglishTexts = {
+constexpr std::array<std::string_view, 56> EnglishTexts = {
     "%1",
     "Invalid numeric input: '%1'",
     "unexpected character '%1' (%2): %3",
@@ -70,9 +70,9 @@ constexpr std::array<std::string_view, 55> EnglishTexts = {
     "the header names no %1 column: split by %2 its fields are %3; with --delimiter %4 they name "
     "the columns",
     "the header names two coordinate pairs: %1 and %2; give the pair to convert with %3 or %4",
+    "line longer than 1 MiB",
 };
-static_assert(EnglishTexts.size() ==
-              static_cast<std::size_t>(TMessageCode::HeaderNamesTwoPairs) + 1);
+static_assert(EnglishTexts.size() == static_cast<std::size_t>(TMessageCode::LineTooLong) + 1);
 
 } // namespace
 

@@ -74,10 +74,11 @@ enum class TMessageCode : std::uint16_t {
     NoOperationUsable,        // from, to, operation; then why it is not used (Reasons[0])
     NeedsEpoch,               // from, to
     // A column file's header.
-    HeaderNamesNoColumn,      // role ("latitude"...), the --columns form; column file's hint empty
+    HeaderNamesNoColumn,      // role ("latitude"...), the --columns form
     HeaderNamesTwoColumns,    // role, first name, its column, second name, its column, form
     HeaderNamesNoColumnSplit, // role, delimiter, its fields quoted, the delimiter that names them
     HeaderNamesTwoPairs,      // first pair's names, second pair's, the option of each
+    LineTooLong,              // (none)
 };
 
 struct TMessage {

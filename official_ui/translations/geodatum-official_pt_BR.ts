@@ -652,7 +652,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../../official_text/message_words.cpp" line="217"/>
+        <location filename="../../official_text/message_words.cpp" line="216"/>
         <source>table &apos;%1&apos;: %Ln row(s) copied</source>
         <translation>
             <numerusform>tabela &apos;%1&apos;: %Ln linha copiada</numerusform>
@@ -660,17 +660,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="222"/>
+        <location filename="../../official_text/message_words.cpp" line="220"/>
         <source>layer &apos;%1&apos;, feature %2: %3</source>
         <translation>camada &apos;%1&apos;, feição %2: %3</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="226"/>
+        <location filename="../../official_text/message_words.cpp" line="224"/>
         <source>layer &apos;%1&apos;: curves made into straight segments, as %2 holds none</source>
         <translation>camada &apos;%1&apos;: curvas convertidas em segmentos retos, pois %2 não as comporta</translation>
     </message>
     <message numerus="yes">
-        <location filename="../../official_text/message_words.cpp" line="232"/>
+        <location filename="../../official_text/message_words.cpp" line="230"/>
         <source>layer &apos;%1&apos;: %Ln feature id(s) -1 could not be kept (GDAL reads -1 as no id): written under new ids</source>
         <translation>
             <numerusform>camada &apos;%1&apos;: %Ln identificador de feição -1 não pôde ser mantido (o GDAL lê -1 como sem identificador): gravada com novo identificador</numerusform>
@@ -678,142 +678,147 @@
         </translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="238"/>
+        <location filename="../../official_text/message_words.cpp" line="236"/>
         <source>layer &apos;%1&apos;: GDAL warns: %2</source>
         <translation>camada &apos;%1&apos;: aviso do GDAL: %2</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="241"/>
+        <location filename="../../official_text/message_words.cpp" line="239"/>
         <source>GDAL warns: %1</source>
         <translation>aviso do GDAL: %1</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="244"/>
+        <location filename="../../official_text/message_words.cpp" line="242"/>
         <source>cannot tell the format of &apos;%1&apos; from its extension: use %2</source>
         <translation>a extensão de &apos;%1&apos; não indica um formato: use %2</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="249"/>
+        <location filename="../../official_text/message_words.cpp" line="248"/>
         <source>cannot read &apos;%1&apos; as a GIS dataset%2</source>
         <translation>não foi possível ler &apos;%1&apos; como conjunto de dados SIG%2</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="253"/>
+        <location filename="../../official_text/message_words.cpp" line="251"/>
         <source>&apos;%1&apos; holds no layer</source>
         <translation>&apos;%1&apos; não contém nenhuma camada</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="257"/>
+        <location filename="../../official_text/message_words.cpp" line="256"/>
         <source>&apos;%1&apos; holds no layer with geometry</source>
         <translation>&apos;%1&apos; não contém nenhuma camada com geometria</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="262"/>
+        <location filename="../../official_text/message_words.cpp" line="260"/>
         <source>layer &apos;%1&apos; has no geometry</source>
         <translation>a camada &apos;%1&apos; não tem geometria</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="266"/>
+        <location filename="../../official_text/message_words.cpp" line="264"/>
         <source>layer &apos;%1&apos; declares EPSG:%2 (%3), not %4 (EPSG:%5) chosen in From</source>
         <translation>a camada &apos;%1&apos; declara EPSG:%2 (%3), e não %4 (EPSG:%5) escolhido em De</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="272"/>
+        <location filename="../../official_text/message_words.cpp" line="270"/>
         <source>layer &apos;%1&apos; declares no system</source>
         <translation>a camada &apos;%1&apos; não declara nenhum sistema</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="277"/>
+        <location filename="../../official_text/message_words.cpp" line="274"/>
         <source>layer &apos;%1&apos; declares a system with no EPSG code (%2)</source>
         <translation>a camada &apos;%1&apos; declara um sistema sem código EPSG (%2)</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="282"/>
+        <location filename="../../official_text/message_words.cpp" line="279"/>
         <source>unknown system &apos;%1&apos;: choose one of the list or type EPSG: and a code</source>
         <translation>sistema desconhecido &apos;%1&apos;: escolha um da lista ou digite EPSG: e um código</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="288"/>
+        <location filename="../../official_text/message_words.cpp" line="285"/>
         <source>%1 is not a coordinate reference system in PROJ&apos;s database</source>
         <translation>%1 não é um sistema de referência de coordenadas no banco de dados do PROJ</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="294"/>
+        <location filename="../../official_text/message_words.cpp" line="291"/>
         <source>%1 is neither a geographic nor a projected system</source>
         <translation>%1 não é um sistema geográfico nem projetado</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="299"/>
+        <location filename="../../official_text/message_words.cpp" line="296"/>
         <source>no official operation from %1 to %2, only a rough approximation, which is not offered</source>
         <translation>nenhuma operação oficial de %1 para %2, apenas uma aproximação grosseira, que não é oferecida</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="305"/>
+        <location filename="../../official_text/message_words.cpp" line="302"/>
         <source>no operation from %1 to %2 can be used: %3: %4</source>
         <translation>nenhuma operação de %1 para %2 pode ser usada: %3: %4</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="310"/>
+        <location filename="../../official_text/message_words.cpp" line="307"/>
         <source>%1 to %2 needs the date of the coordinates: %1 is a frame whose points move with time, and the date is not taken here</source>
         <translation>%1 para %2 exige a data das coordenadas: %1 é um referencial cujos pontos se movem com o tempo, e a data não é informada aqui</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="317"/>
+        <location filename="../../official_text/message_words.cpp" line="314"/>
         <source>the header names no %1 column: choose the columns</source>
         <translation>o cabeçalho não nomeia nenhuma coluna de %1: escolha as colunas</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="322"/>
+        <location filename="../../official_text/message_words.cpp" line="319"/>
         <source>the header names no %1 column: split by %2 its fields are %3; with the delimiter %4 they name the columns</source>
         <translation>o cabeçalho não nomeia nenhuma coluna de %1: separado por %2, seus campos são %3; com o delimitador %4 eles nomeiam as colunas</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="328"/>
+        <location filename="../../official_text/message_words.cpp" line="325"/>
         <source>the header names two %1 columns, &apos;%2&apos; (column %3) and &apos;%4&apos; (column %5): choose the columns</source>
         <translation>o cabeçalho nomeia duas colunas de %1, &apos;%2&apos; (coluna %3) e &apos;%4&apos; (coluna %5): escolha as colunas</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="334"/>
+        <location filename="../../official_text/message_words.cpp" line="331"/>
+        <source>the line is longer than 1 MiB, so not a line of coordinates</source>
+        <translation>a linha tem mais de 1 MiB, portanto não é uma linha de coordenadas</translation>
+    </message>
+    <message>
+        <location filename="../../official_text/message_words.cpp" line="336"/>
         <source>the header names two coordinate pairs, %1 and %2: choose the columns of the pair to convert</source>
         <translation>o cabeçalho nomeia dois pares de coordenadas, %1 e %2: escolha as colunas do par a converter</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="388"/>
+        <location filename="../../official_text/message_words.cpp" line="390"/>
         <source>exact</source>
         <translation>exata</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="391"/>
+        <location filename="../../official_text/message_words.cpp" line="393"/>
         <source>unknown</source>
         <translation>desconhecida</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="400"/>
+        <location filename="../../official_text/message_words.cpp" line="402"/>
         <source>IBGE grid</source>
         <translation>grade do IBGE</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="403"/>
+        <location filename="../../official_text/message_words.cpp" line="405"/>
         <source>grid %1</source>
         <translation>grade %1</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="408"/>
+        <location filename="../../official_text/message_words.cpp" line="410"/>
         <source>map projection</source>
         <translation>projeção cartográfica</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="411"/>
+        <location filename="../../official_text/message_words.cpp" line="413"/>
         <source>published parameters</source>
         <translation>parâmetros publicados</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="417"/>
+        <location filename="../../official_text/message_words.cpp" line="419"/>
         <source>area of use not given</source>
         <translation>área de uso não informada</translation>
     </message>
     <message>
-        <location filename="../../official_text/message_words.cpp" line="421"/>
+        <location filename="../../official_text/message_words.cpp" line="423"/>
         <source>area of use: longitude %1° to %2°, latitude %3° to %4°</source>
         <translation>área de uso: longitude %1° a %2°, latitude %3° a %4°</translation>
     </message>
@@ -1094,7 +1099,7 @@ Como o PROJ a registra: %1</translation>
         <translation>Argentina - parte continental, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="27"/>
+        <location filename="../../official_text/proj_areas.cpp" line="26"/>
         <source>Between 36°W and 30°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 36°W e 30°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
@@ -1104,277 +1109,277 @@ Como o PROJ a registra: %1</translation>
         <translation>Entre 42°W e 36°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="33"/>
+        <location filename="../../official_text/proj_areas.cpp" line="34"/>
         <source>Between 48°W and 42°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 48°W e 42°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="36"/>
+        <location filename="../../official_text/proj_areas.cpp" line="38"/>
         <source>Between 54°W and 48°W, northern hemisphere between equator and 84°N, onshore and offshore.</source>
         <translation>Entre 54°W e 48°W, hemisfério norte entre o equador e 84°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="39"/>
+        <location filename="../../official_text/proj_areas.cpp" line="42"/>
         <source>Between 54°W and 48°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 54°W e 48°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="42"/>
+        <location filename="../../official_text/proj_areas.cpp" line="46"/>
         <source>Between 60°W and 54°W, northern hemisphere between equator and 84°N, onshore and offshore.</source>
         <translation>Entre 60°W e 54°W, hemisfério norte entre o equador e 84°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="45"/>
+        <location filename="../../official_text/proj_areas.cpp" line="50"/>
         <source>Between 60°W and 54°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 60°W e 54°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="48"/>
+        <location filename="../../official_text/proj_areas.cpp" line="54"/>
         <source>Between 66°W and 60°W, northern hemisphere between equator and 84°N, onshore and offshore.</source>
         <translation>Entre 66°W e 60°W, hemisfério norte entre o equador e 84°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="51"/>
+        <location filename="../../official_text/proj_areas.cpp" line="58"/>
         <source>Between 66°W and 60°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 66°W e 60°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="54"/>
+        <location filename="../../official_text/proj_areas.cpp" line="62"/>
         <source>Between 72°W and 66°W, northern hemisphere between equator and 84°N, onshore and offshore.</source>
         <translation>Entre 72°W e 66°W, hemisfério norte entre o equador e 84°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="57"/>
+        <location filename="../../official_text/proj_areas.cpp" line="66"/>
         <source>Between 72°W and 66°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 72°W e 66°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="60"/>
+        <location filename="../../official_text/proj_areas.cpp" line="70"/>
         <source>Between 78°W and 72°W, northern hemisphere between equator and 84°N, onshore and offshore.</source>
         <translation>Entre 78°W e 72°W, hemisfério norte entre o equador e 84°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="63"/>
+        <location filename="../../official_text/proj_areas.cpp" line="74"/>
         <source>Between 78°W and 72°W, southern hemisphere between 80°S and equator, onshore and offshore.</source>
         <translation>Entre 78°W e 72°W, hemisfério sul entre 80°S e o equador, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="66"/>
+        <location filename="../../official_text/proj_areas.cpp" line="78"/>
         <source>Bolivia.</source>
         <translation>Bolívia.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="68"/>
+        <location filename="../../official_text/proj_areas.cpp" line="79"/>
         <source>Brazil - between 36°W and 30°W, northern and southern hemispheres, onshore and offshore.</source>
         <translation>Brasil - entre 36°W e 30°W, hemisférios norte e sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="71"/>
+        <location filename="../../official_text/proj_areas.cpp" line="83"/>
         <source>Brazil - between 42°W and 36°W, northern and southern hemispheres, onshore and offshore.</source>
         <translation>Brasil - entre 42°W e 36°W, hemisférios norte e sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="74"/>
+        <location filename="../../official_text/proj_areas.cpp" line="87"/>
         <source>Brazil - between 48°W and 42°W, northern and southern hemispheres, onshore and offshore.</source>
         <translation>Brasil - entre 48°W e 42°W, hemisférios norte e sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="77"/>
+        <location filename="../../official_text/proj_areas.cpp" line="91"/>
         <source>Brazil - between 54°W and 48°W, northern and southern hemispheres, onshore and offshore. In remainder of South America - between 54°W and 48°W, southern hemisphere, onshore and offshore.</source>
         <translation>Brasil - entre 54°W e 48°W, hemisférios norte e sul, em terra e no mar. No restante da América do Sul - entre 54°W e 48°W, hemisfério sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="81"/>
+        <location filename="../../official_text/proj_areas.cpp" line="96"/>
         <source>Brazil - between 60°W and 54°W, northern and southern hemispheres. In remainder of South America - between 60°W and 54°W, southern hemisphere, onshore and offshore.</source>
         <translation>Brasil - entre 60°W e 54°W, hemisférios norte e sul. No restante da América do Sul - entre 60°W e 54°W, hemisfério sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="85"/>
+        <location filename="../../official_text/proj_areas.cpp" line="101"/>
         <source>Brazil - between 60°W and 54°W, northern and southern hemispheres. In rest of South America between 60°W and 54°W southern hemisphere, onshore.</source>
         <translation>Brasil - entre 60°W e 54°W, hemisférios norte e sul. No resto da América do Sul entre 60°W e 54°W, hemisfério sul, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="88"/>
+        <location filename="../../official_text/proj_areas.cpp" line="105"/>
         <source>Brazil - between 66°W and 60°W, northern and southern hemispheres. In remainder of South America - between 66°W and 60°W, southern hemisphere, onshore and offshore.</source>
         <translation>Brasil - entre 66°W e 60°W, hemisférios norte e sul. No restante da América do Sul - entre 66°W e 60°W, hemisfério sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="92"/>
+        <location filename="../../official_text/proj_areas.cpp" line="110"/>
         <source>Brazil - between 66°W and 60°W, northern and southern hemispheres. In rest of South America between 66°W and 60°W, southern hemisphere onshore.</source>
         <translation>Brasil - entre 66°W e 60°W, hemisférios norte e sul. No resto da América do Sul entre 66°W e 60°W, hemisfério sul, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="95"/>
+        <location filename="../../official_text/proj_areas.cpp" line="114"/>
         <source>Brazil - between 72°W and 66°W, northern and southern hemispheres. In remainder of South America - between 72°W and 66°W, southern hemisphere, onshore and offshore.</source>
         <translation>Brasil - entre 72°W e 66°W, hemisférios norte e sul. No restante da América do Sul - entre 72°W e 66°W, hemisfério sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="99"/>
+        <location filename="../../official_text/proj_areas.cpp" line="119"/>
         <source>Brazil - between 72°W and 66°W, northern and southern hemispheres. In rest of South America between 72°W and 66°W, southern hemisphere onshore north of 45°S.</source>
         <translation>Brasil - entre 72°W e 66°W, hemisférios norte e sul. No resto da América do Sul entre 72°W e 66°W, hemisfério sul, em terra, ao norte de 45°S.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="102"/>
+        <location filename="../../official_text/proj_areas.cpp" line="123"/>
         <source>Brazil - offshore deep water - Amazon cone. In remainder of South America, between 54°W and 48°W, northern hemisphere onshore but excluding most of the area southeast of a line between approximately 2°N, 54°W and 4°N, 52°W.</source>
         <translation>Brasil - águas profundas no mar - cone do Amazonas. No restante da América do Sul, entre 54°W e 48°W, hemisfério norte, em terra, exceto a maior parte da área a sudeste de uma linha entre aproximadamente 2°N, 54°W e 4°N, 52°W.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="106"/>
+        <location filename="../../official_text/proj_areas.cpp" line="128"/>
         <source>Brazil - onshore - between 18°S and 27°30&apos;S, also east of 54°W between 15°S and 18°S.</source>
         <translation>Brasil - em terra - entre 18°S e 27°30&apos;S, e também a leste de 54°W entre 15°S e 18°S.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="109"/>
+        <location filename="../../official_text/proj_areas.cpp" line="132"/>
         <source>Brazil - onshore - west of 54°W and south of 18°S; also south of 15°S between 54°W and 42°W; also east of 42°W.</source>
         <translation>Brasil - em terra - a oeste de 54°W e ao sul de 18°S; também ao sul de 15°S entre 54°W e 42°W; também a leste de 42°W.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="112"/>
+        <location filename="../../official_text/proj_areas.cpp" line="136"/>
         <source>Brazil - onshore and offshore northern and southern hemispheres between 54°W and 48°W. In remainder of South America - between 54°W and 48°W, southern hemisphere, onshore.</source>
         <translation>Brasil - em terra e no mar, hemisférios norte e sul, entre 54°W e 48°W. No restante da América do Sul - entre 54°W e 48°W, hemisfério sul, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="116"/>
+        <location filename="../../official_text/proj_areas.cpp" line="141"/>
         <source>Brazil - onshore and offshore. Includes Rocas, Fernando de Noronha archipelago, Trindade, Ihlas Martim Vaz and Sao Pedro e Sao Paulo.</source>
         <translation>Brasil - em terra e no mar. Inclui Rocas, o arquipélago de Fernando de Noronha, Trindade, as ilhas Martim Vaz e São Pedro e São Paulo.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="119"/>
+        <location filename="../../official_text/proj_areas.cpp" line="145"/>
         <source>Brazil - onshore southeast of a line beginning at the intersection of the 53°W meridian with the northern national boundary then running southwards to 14°S, then westwards to the national boundary.</source>
         <translation>Brasil - em terra, a sudeste de uma linha que começa na interseção do meridiano de 53°W com a fronteira norte do país, segue para o sul até 14°S e depois para oeste até a fronteira do país.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="123"/>
+        <location filename="../../official_text/proj_areas.cpp" line="150"/>
         <source>Brazil - west of 72°W. In rest of South America between 78°W and 72°W, southern hemisphere onshore north of 45°S.</source>
         <translation>Brasil - a oeste de 72°W. No resto da América do Sul entre 78°W e 72°W, hemisfério sul, em terra, ao norte de 45°S.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="126"/>
+        <location filename="../../official_text/proj_areas.cpp" line="154"/>
         <source>Brazil west of 72°W. In remainder of South America, between 78°W and 72°W, southern hemisphere, onshore and offshore.</source>
         <translation>Brasil a oeste de 72°W. No restante da América do Sul, entre 78°W e 72°W, hemisfério sul, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="129"/>
+        <location filename="../../official_text/proj_areas.cpp" line="157"/>
         <source>Chile - Tierra del Fuego onshore.</source>
         <translation>Chile - Terra do Fogo, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="131"/>
+        <location filename="../../official_text/proj_areas.cpp" line="158"/>
         <source>Chile - onshore between 32°S and 36°S.</source>
         <translation>Chile - em terra, entre 32°S e 36°S.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="133"/>
+        <location filename="../../official_text/proj_areas.cpp" line="159"/>
         <source>Chile - onshore between 36°S and 43°30&apos;S.</source>
         <translation>Chile - em terra, entre 36°S e 43°30&apos;S.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="135"/>
+        <location filename="../../official_text/proj_areas.cpp" line="160"/>
         <source>Chile - onshore north of 32°S.</source>
         <translation>Chile - em terra, ao norte de 32°S.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="137"/>
+        <location filename="../../official_text/proj_areas.cpp" line="161"/>
         <source>Colombia - mainland onshore.</source>
         <translation>Colômbia - parte continental, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="139"/>
+        <location filename="../../official_text/proj_areas.cpp" line="162"/>
         <source>Ecuador - Baltra; Galapagos - onshore.</source>
         <translation>Equador - Baltra; Galápagos - em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="141"/>
+        <location filename="../../official_text/proj_areas.cpp" line="163"/>
         <source>Ecuador - mainland - onshore.</source>
         <translation>Equador - parte continental - em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="143"/>
+        <location filename="../../official_text/proj_areas.cpp" line="164"/>
         <source>Guyana - onshore.</source>
         <translation>Guiana - em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="145"/>
+        <location filename="../../official_text/proj_areas.cpp" line="165"/>
         <source>Latin America - Central America and South America - between 78°W and 72°W, northern hemisphere, onshore and offshore.</source>
         <translation>América Latina - América Central e América do Sul - entre 78°W e 72°W, hemisfério norte, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="148"/>
+        <location filename="../../official_text/proj_areas.cpp" line="168"/>
         <source>Latin America - Central America and South America - onshore and offshore. Brazil - onshore and offshore.</source>
         <translation>América Latina - América Central e América do Sul - em terra e no mar. Brasil - em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="151"/>
+        <location filename="../../official_text/proj_areas.cpp" line="171"/>
         <source>Paraguay.</source>
         <translation>Paraguai.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="153"/>
+        <location filename="../../official_text/proj_areas.cpp" line="172"/>
         <source>Peru - onshore.</source>
         <translation>Peru - em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="155"/>
+        <location filename="../../official_text/proj_areas.cpp" line="173"/>
         <source>South America - onshore north of 45°S excluding Amazonia.</source>
         <translation>América do Sul - em terra, ao norte de 45°S, exceto a Amazônia.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="157"/>
+        <location filename="../../official_text/proj_areas.cpp" line="175"/>
         <source>South America between 54°W and 48°W, northern hemisphere, onshore and offshore except Brazil where offshore only.</source>
         <translation>América do Sul entre 54°W e 48°W, hemisfério norte, em terra e no mar, exceto no Brasil, onde só no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="160"/>
+        <location filename="../../official_text/proj_areas.cpp" line="179"/>
         <source>South America between 60°W and 54°W, north of approximately 2°N, onshore and offshore.</source>
         <translation>América do Sul entre 60°W e 54°W, ao norte de aproximadamente 2°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="163"/>
+        <location filename="../../official_text/proj_areas.cpp" line="183"/>
         <source>South America between 60°W and 54°W, northern hemisphere onshore, but excluding most of the area south of approximately 2°N.</source>
         <translation>América do Sul entre 60°W e 54°W, hemisfério norte, em terra, exceto a maior parte da área ao sul de aproximadamente 2°N.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="166"/>
+        <location filename="../../official_text/proj_areas.cpp" line="187"/>
         <source>South America between 66°W and 60°W, north of approximately 4°N, onshore and offshore.</source>
         <translation>América do Sul entre 66°W e 60°W, ao norte de aproximadamente 4°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="169"/>
+        <location filename="../../official_text/proj_areas.cpp" line="191"/>
         <source>South America between 66°W and 60°W, northern hemisphere, onshore, but excluding most of the area south of 4°N.</source>
         <translation>América do Sul entre 66°W e 60°W, hemisfério norte, em terra, exceto a maior parte da área ao sul de 4°N.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="172"/>
+        <location filename="../../official_text/proj_areas.cpp" line="194"/>
         <source>South America between 72°W and 66°W and north of approximately 2°N, onshore and offshore.</source>
         <translation>América do Sul entre 72°W e 66°W e ao norte de aproximadamente 2°N, em terra e no mar.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="175"/>
+        <location filename="../../official_text/proj_areas.cpp" line="198"/>
         <source>South America between 72°W and 66°W, northern hemisphere, onshore, but excluding the area between approximately 0°N, 70°W to 2°N, 70°W to 2°N, 66°W.</source>
         <translation>América do Sul entre 72°W e 66°W, hemisfério norte, em terra, exceto a área entre aproximadamente 0°N, 70°W a 2°N, 70°W a 2°N, 66°W.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="178"/>
+        <location filename="../../official_text/proj_areas.cpp" line="202"/>
         <source>South America between 78°W and 72°W, northern hemisphere, onshore.</source>
         <translation>América do Sul entre 78°W e 72°W, hemisfério norte, em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="180"/>
+        <location filename="../../official_text/proj_areas.cpp" line="204"/>
         <source>Trinidad and Tobago - Trinidad - onshore.</source>
         <translation>Trinidad e Tobago - Trinidad - em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="182"/>
+        <location filename="../../official_text/proj_areas.cpp" line="205"/>
         <source>Venezuela - onshore.</source>
         <translation>Venezuela - em terra.</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="184"/>
+        <location filename="../../official_text/proj_areas.cpp" line="206"/>
         <source>World</source>
         <translation>Mundo</translation>
     </message>
     <message>
-        <location filename="../../official_text/proj_areas.cpp" line="213"/>
+        <location filename="../../official_text/proj_areas.cpp" line="234"/>
         <source>%1 (bounding box: west %2°, south %3°, east %4°, north %5°)</source>
         <translation>%1 (retângulo envolvente: oeste %2°, sul %3°, leste %4°, norte %5°)</translation>
     </message>
