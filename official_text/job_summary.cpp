@@ -4,6 +4,7 @@
 #include "official_text/job_summary.h"
 
 #include "official/official_error.h"
+#include "official_text/answer_text.h"
 
 #include <chrono>
 #include <new>
@@ -25,13 +26,45 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
 
+// A report line naming an operation (PointsByOperation...) with the operation in words and its
+// code beside ("SAD69 to SIRGAS 2000, IBGE grid (DERIVED_FROM(EPSG):5528)") where pair has it;
+// any other line as it is.
+TMessage NamedInWords(TMessage line, const TPointAnswerer* pair, const TTextWords& words) {
+    if (pair == nullptr || line.Values.size() < 3 ||
+        (line.Code != TMessageCode::PointsByOperation &&
+         line.Code != TMessageCode::PointsByOperationChosen)) {
+        return line;
+    }
+    for (const TOperationInfo& operation : pair->Operations()) {
+        // The report names an operation by its code ("(no code)" without one) and PROJ's name.
+        const std::string code = operation.Code.empty() ? "(no code)" : operation.Code;
+        if (code == line.Values[1] && operation.Name == line.Values[2]) {
+            line.Values[1] = OperationWords(pair->Source(), pair->Target(), operation, words);
+            line.Values[2] = code;
+            break;
+        }
+    }
+    return line;
+}
+
+std::vector<TMessage> NamedInWords(const std::vector<TMessage>& lines, const TPointAnswerer* pair,
+                                   const TTextWords& words) {
+    std::vector<TMessage> named;
+    named.reserve(lines.size());
+    for (const TMessage& line : lines) {
+        named.push_back(NamedInWords(line, pair, words));
+    }
+    return named;
+}
+
 // A GIS job's report, each line at its depth.
-std::string WordLayerReport(const std::vector<TReportLine>& lines, const TTextWords& words) {
+std::string WordLayerReport(const std::vector<TReportLine>& lines, const TPointAnswerer* pair,
+                            const TTextWords& words) {
     std::string text;
     for (const TReportLine& line : lines) {
         text += (text.empty() ? "" : "\n") +
                 std::string(static_cast<std::size_t>(2 * line.Depth), ' ') +
-                WordMessage(line.Message, words);
+                WordMessage(NamedInWords(line.Message, pair, words), words);
     }
     return text;
 }
@@ -84,7 +117,8 @@ TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& out
 }
 
 TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
-                                   const std::string& outputName, const TTextWords& words) {
+                                   const std::string& outputName, const TTextWords& words,
+                                   const TPointAnswerer* pair) {
     TFileJobSummary out;
     switch (summary.Outcome) {
     case TJobOutcome::Converted:
@@ -98,7 +132,7 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
         out.Text += '\n' +
                     words.Translate(PanelContext,
                                     QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
-                    '\n' + WordReport(summary.Report, words);
+                    '\n' + WordReport(NamedInWords(summary.Report, pair, words), words);
         break;
     case TJobOutcome::Stopped:
         out = {TFileJobOutcome::Stopped, Cancelled(outputName, words)};
@@ -126,7 +160,7 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
 }
 
 TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::string& outputName,
-                                  const TTextWords& words) {
+                                  const TTextWords& words, const TPointAnswerer* pair) {
     switch (summary.Outcome) {
     case TLayerOutcome::Converted:
         break;
@@ -150,7 +184,7 @@ TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::st
         '\n' +
         (summary.ReportLines.empty() && !summary.Report.empty()
              ? Trimmed(summary.Report) // a module that gives its report as text only
-             : WordLayerReport(summary.ReportLines, words));
+             : WordLayerReport(summary.ReportLines, pair, words));
     if (leftOut > 0) {
         out.Text += '\n' + words.Translate(PanelContext,
                                            QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",

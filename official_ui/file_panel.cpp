@@ -461,8 +461,10 @@ void TFilePanel::OnConvert() {
             Qt::QueuedConnection);
     };
     const std::string name = ToUtf8(QFileInfo(output).fileName());
-    Run(output,
-        [job, name] { return SummarizeColumnJob(ConvertSystemsFile(job), name, TQtWords()); });
+    // The pair's operations, read only, name the operations of the report in words.
+    Run(output, [job, name, pair = m_systems.Answerer()] {
+        return SummarizeColumnJob(ConvertSystemsFile(job), name, TQtWords(), pair.get());
+    });
 }
 
 // The job's summary is written on its thread (the words' translation and locale are safe
@@ -639,8 +641,8 @@ void TFilePanel::StartLayers(const QString& input, const QString& output) {
             this, [this, done, total] { OnLayerProgress(done, total); }, Qt::QueuedConnection);
     };
     const std::string name = ToUtf8(QFileInfo(output).fileName());
-    Run(output, [job, name, layers = m_layersSource] {
-        return SummarizeLayerJob(ConvertLayerJob(job, layers), name, TQtWords());
+    Run(output, [job, name, layers = m_layersSource, pair = m_systems.Answerer()] {
+        return SummarizeLayerJob(ConvertLayerJob(job, layers), name, TQtWords(), pair.get());
     });
 }
 

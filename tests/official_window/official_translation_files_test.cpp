@@ -28,12 +28,11 @@ QString Say(const char* english, const char* portuguese) {
 using OfficialTranslationFilesTest = testing::OfficialWindowTest;
 using testing::ScratchFolder;
 
-// English words none of the Portuguese texts below may hold (the operation's PROJ name, "SAD69
-// to SIRGAS 2000 (2)", aside: it is a proper name).
+// English words none of the Portuguese texts below may hold.
 constexpr const char* EnglishWords[] = {
-    "layer",    "feature",    "vertex",   "vertices", "point ",  "points", "left out",
-    "declares", "given",      "chosen",   "covers",   "header",  "column", "cannot",
-    "database", "operation ", "accuracy", "ballpark", "was left"};
+    "layer",    "feature",    "vertex",   "vertices", "point ",   "points", "left out",
+    "declares", "given",      "chosen",   "covers",   "header",   "column", "cannot",
+    "database", "operation ", "accuracy", "ballpark", "was left", " to ",   "grid"};
 
 void ExpectNoEnglish(const QString& text) {
     if (!Portuguese) {
@@ -113,21 +112,23 @@ TEST_F(OfficialTranslationFilesTest, AGisRefusalAndSummaryInTheLocalesWords) {
     output->setText(QString::fromStdString((folder.Path() / "marks.gpkg").string()));
     testing::Convert(*window);
     const QString summary = WithoutSeconds(testing::Summary(*window));
-    EXPECT_EQ(summary,
-              Say("1 of 2 features converted into marks.gpkg in _ s.\n"
-                  "Vertices by layer and operation:\n"
-                  "layer 'marks': 1 vertex\n"
-                  "  1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
-                  "1 feature left out:\n"
-                  "layer 'marks', feature 2: No operation from SAD69 to SIRGAS2000 covers the "
-                  "point at latitude -81, longitude -46.63.",
-                  "1 de 2 feições convertidas em marks.gpkg em _ s.\n"
-                  "Vértices por camada e operação:\n"
-                  "camada 'marks': 1 vértice\n"
-                  "  1 ponto por DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), exatidão 1 m\n"
-                  "1 feição deixada de fora:\n"
-                  "camada 'marks', feição 2: Nenhuma operação de SAD69 para SIRGAS2000 cobre o "
-                  "ponto de latitude -81, longitude -46,63."));
+    EXPECT_EQ(
+        summary,
+        Say("1 of 2 features converted into marks.gpkg in _ s.\n"
+            "Vertices by layer and operation:\n"
+            "layer 'marks': 1 vertex\n"
+            "  1 point by SAD69 to SIRGAS 2000, IBGE grid (DERIVED_FROM(EPSG):5528), accuracy 1 m\n"
+            "1 feature left out:\n"
+            "layer 'marks', feature 2: No operation from SAD69 to SIRGAS2000 covers the "
+            "point at latitude -81, longitude -46.63.",
+            "1 de 2 feições convertidas em marks.gpkg em _ s.\n"
+            "Vértices por camada e operação:\n"
+            "camada 'marks': 1 vértice\n"
+            "  1 ponto por SAD69 para SIRGAS 2000, grade do IBGE (DERIVED_FROM(EPSG):5528), "
+            "exatidão 1 m\n"
+            "1 feição deixada de fora:\n"
+            "camada 'marks', feição 2: Nenhuma operação de SAD69 para SIRGAS2000 cobre o "
+            "ponto de latitude -81, longitude -46,63."));
     ExpectNoEnglish(summary);
     QLocale::setDefault(QLocale::c());
 }

@@ -84,7 +84,8 @@ TEST_F(OfficialWindowTest, PastedRowsAndHeightsGiveTheCommandsLine) {
 
     // A refused point leaves nothing to copy.
     PastePoint(*window, QStringLiteral("95 -46 760\n"));
-    EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(), "latitude out of range (-90 to 90): 95");
+    EXPECT_EQ(Child<QLabel>(*window, "pointMessage")->text(),
+              "latitude out of range (-90 to 90): 95");
     EXPECT_FALSE(forms->isEnabled());
     EXPECT_TRUE(Text(*window, "height").isEmpty());
 }
