@@ -186,7 +186,10 @@ void TFilePanel::BuildFile() {
     m_previewView->horizontalHeader()->setStretchLastSection(true);
     m_previewView->verticalHeader()->setDefaultSectionSize(m_previewView->fontMetrics().height() +
                                                            4);
-    m_previewView->setMinimumHeight(110);
+    // The header and three lines at least, so that the window's first size fits a laptop's
+    // screen under the point's rows; a taller window shows more.
+    m_previewView->setMinimumHeight(m_previewView->horizontalHeader()->sizeHint().height() +
+                                    3 * m_previewView->verticalHeader()->defaultSectionSize() + 4);
     m_layersModel = new QStandardItemModel(0, 4, this);
     m_layersModel->setHorizontalHeaderLabels(
         {tr("Layer"), tr("Geometry"), tr("Features"), tr("Declared system")});
@@ -242,8 +245,8 @@ void TFilePanel::BuildFile() {
                                  "operations used and the lines left out"));
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
-    m_summaryView->setMaximumHeight(120);
-    m_summaryView->setMinimumHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 8);
+    // Three lines that scroll: a taller window gives its room to the preview.
+    m_summaryView->setFixedHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 8);
     m_summaryView->setPlaceholderText(tr("The summary of a conversion appears here."));
 }
 

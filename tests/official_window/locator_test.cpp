@@ -151,6 +151,27 @@ TEST(Locator, LabelsTheGraticuleInWholeDegreesWithTheHemisphere) {
     EXPECT_TRUE(east.contains(QString::fromUtf8("10°N")));
 }
 
+// A point near or beyond the areas' edges is drawn whole, the map widened around it: the point
+// 5 -30 typed for SAD69 → SIRGAS 2000 lies in the corner of the box of EPSG:15485 (west -74.01,
+// south -35.71, east -25.28, north 7.04: geodatum-convert --operations SAD69 SIRGAS2000), and
+// one far off the boxes is still drawn.
+TEST(Locator, DrawsAPointAtTheAreasCornerWhole) {
+    TLocatorWidget locator;
+    locator.resize(locator.sizeHint());
+    locator.SetAreas({{-74.01, -35.71, -25.28, 7.04, true, QStringLiteral("Brazil")},
+                      {-60.58, -33.78, -34.74, 4.43, false, QStringLiteral("the grid's")}});
+    for (const QPointF& point : {QPointF(-30.0, 5.0), QPointF(-25.28, 7.04),
+                                 QPointF(-74.01, -35.71), QPointF(-10.0, 15.0)}) {
+        locator.SetPoint(point, true);
+        EXPECT_TRUE(locator.PointDrawnWhole()) << point.x() << " " << point.y();
+    }
+    for (const QSize size : {QSize(180, 120), QSize(400, 300)}) {
+        locator.resize(size);
+        locator.SetPoint(QPointF(-25.28, 7.04), true);
+        EXPECT_TRUE(locator.PointDrawnWhole()) << size.width() << "x" << size.height();
+    }
+}
+
 // The outline as official_ui/outline/make_outline.py wrote it: Natural Earth's 203 vertices of
 // Brazil, the ring closed, within the polygon's bounds as geopandas gives them:
 // /usr/bin/python3 -c "import geopandas as g; d = g.read_file('/usr/lib/python3/dist-packages/

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -180,6 +181,32 @@ TEST_F(OfficialTranslationFilesTest, AColumnHeaderRefusedInTheLocalesWords) {
                   "Linha 1: o cabeçalho não nomeia nenhuma coluna de longitude: escolha as "
                   "colunas"));
     ExpectNoEnglish(detected);
+}
+
+// At the window's first size, in either language, the legacy method's difference and the
+// degrees, minutes and seconds show whole, each field from its start.
+TEST_F(OfficialTranslationFilesTest, TheLongFieldsShowWholeInTheLocalesWords) {
+    QLocale::setDefault(QLocale::system());
+    const auto window = OpenWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_LE(window->height(), 720);
+    Child<QLineEdit>(*window, "point")->setText(QStringLiteral("-23.55 -46.63"));
+    for (const char* name : {"first", "second", "dms", "operation", "table"}) {
+        auto* field = Child<QLineEdit>(*window, name);
+        EXPECT_EQ(field->cursorPosition(), 0) << name;
+        // The text's width within the field's room for text (its frame and margins aside).
+        const int room =
+            field->width() -
+            2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) -
+            field->textMargins().left() - field->textMargins().right() - 4;
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), room)
+            << name << ": " << field->text().toStdString();
+    }
+    EXPECT_EQ(Child<QLineEdit>(*window, "table")->text(),
+              Say("Difference from the legacy method (abridged Molodensky): 4.459 m",
+                  "Diferença para o método antigo (Molodensky abreviado): 4,459 m"));
+    QLocale::setDefault(QLocale::c());
 }
 
 // PROJ's descriptions of the operations' areas, listed for translation, each translated under
