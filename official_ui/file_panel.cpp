@@ -45,6 +45,16 @@ namespace geodatum {
 
 namespace {
 
+// The summary's text, as high as its minimum until the window has room to spare: a short window
+// takes its lines from the summary, which scrolls, never from the preview's.
+class TSummaryView final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override {
+        return {QPlainTextEdit::sizeHint().width(), minimumHeight()};
+    }
+};
+
 // The keys of the settings kept between runs.
 const QString InputFolderKey = QStringLiteral("folders/input");
 const QString OutputFolderKey = QStringLiteral("folders/output");
@@ -97,7 +107,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     settingsGrid->setColumnStretch(6, 1);
     fileLayout->addLayout(settingsGrid);
     fileLayout->addWidget(m_detectedLabel);
-    fileLayout->addWidget(m_previewStack, 1);
+    fileLayout->addWidget(m_previewStack, 2);
     auto* outputRow = new QHBoxLayout;
     auto* outputLabel = new QLabel(tr("&Output file:"), this);
     outputLabel->setBuddy(m_outputEdit);
@@ -112,7 +122,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     convertRow->addWidget(m_convertButton);
     convertRow->addWidget(m_cancelButton);
     fileLayout->addLayout(convertRow);
-    fileLayout->addWidget(m_summaryView);
+    fileLayout->addWidget(m_summaryView, 1);
 }
 
 TFilePanel::~TFilePanel() {
@@ -186,10 +196,11 @@ void TFilePanel::BuildFile() {
     m_previewView->horizontalHeader()->setStretchLastSection(true);
     m_previewView->verticalHeader()->setDefaultSectionSize(m_previewView->fontMetrics().height() +
                                                            4);
-    // The header and three lines at least, so that the window's first size fits a laptop's
-    // screen under the point's rows; a taller window shows more.
-    m_previewView->setMinimumHeight(m_previewView->horizontalHeader()->sizeHint().height() +
-                                    3 * m_previewView->verticalHeader()->defaultSectionSize() + 4);
+    // The header and three lines at least (the header sized as its font asks, before it has
+    // any section), so that the window's first size fits a laptop's screen.
+    m_previewView->setMinimumHeight(m_previewView->fontMetrics().height() + 8 +
+                                    3 * m_previewView->verticalHeader()->defaultSectionSize() +
+                                    2 * m_previewView->frameWidth() + 2);
     m_layersModel = new QStandardItemModel(0, 4, this);
     m_layersModel->setHorizontalHeaderLabels(
         {tr("Layer"), tr("Geometry"), tr("Features"), tr("Declared system")});
@@ -240,13 +251,14 @@ void TFilePanel::BuildFile() {
     m_progressBar->setRange(0, 1000);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
-    m_summaryView = new QPlainTextEdit(this);
+    m_summaryView = new TSummaryView(this);
     m_summaryView->setToolTip(tr("What the last conversion did: the points converted, the "
                                  "operations used and the lines left out"));
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
-    // Three lines that scroll: a taller window gives its room to the preview.
-    m_summaryView->setFixedHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 8);
+    // Three lines at least, more in a taller window.
+    m_summaryView->setMinimumHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 4);
+    m_summaryView->setMaximumHeight(120);
     m_summaryView->setPlaceholderText(tr("The summary of a conversion appears here."));
 }
 
