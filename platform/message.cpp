@@ -7,7 +7,8 @@ namespace geodatum {
 
 namespace {
 
-// By code, %1... standing for the values.
+// By code, %1... standing for the values; "(s)" and "{vertex|vertices}" the plural of a count
+// that comes first.
 constexpr std::array<std::string_view, 56> EnglishTexts = {
     "%1",
     "Invalid numeric input: '%1'",

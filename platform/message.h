@@ -110,8 +110,8 @@ public:
     virtual const TMessage& Message() const noexcept = 0;
 };
 
-// The sentence in English, as the command prints it. The value of an index beyond Values is
-// left out.
+// The sentence in English, as the command prints it. A value beyond Values is the English of
+// the Reasons that follow; one beyond those is left out.
 std::string EnglishText(const TMessage& message);
 
 // The lines in English, each ended by a line break; a line about some of the points of the line
