@@ -332,8 +332,9 @@ TEST_F(OfficialWindowTest, AConversionWritesTheCommandsBytes) {
                         input.string() + " " + byCommand.string());
     EXPECT_EQ(ReadFile(output), ReadFile(byCommand));
     EXPECT_FALSE(ReadFile(output).empty());
-    // The operations as the command reports them: geodatum-convert -q --report --from SAD69
-    // --to SIRGAS2000 --decimal-comma --keep-going columns_br_export.csv out.csv
+    // The counts by operation as the command reports them, each operation named in words with
+    // its code: geodatum-convert -q --report --from SAD69 --to SIRGAS2000 --decimal-comma
+    // --keep-going columns_br_export.csv out.csv
     EXPECT_EQ(
         testing::WithoutSeconds(Summary(*window)).toStdString(),
         "6 of 6 points converted into window.csv in _ s.\n"
