@@ -389,9 +389,9 @@ int ConvertLayerDataset(const TCommandLine& line) {
             progress->Erase();
         }
     };
-    settings.Message = [&erase](const std::string& text) {
+    settings.Message = [&erase](const TMessage& text) {
         erase();
-        PrintMessage(text);
+        PrintMessage(EnglishText(text));
     };
     settings.Note = settings.Message;
     CatchStopSignals();

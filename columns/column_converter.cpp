@@ -119,7 +119,7 @@ TColumnConverter::TParse TColumnConverter::ParseLine(std::string_view line, std:
                                                      TRecord& record, TGeoPoint& point,
                                                      TLineError& error) const {
     if (line.size() > MaxLineLength) {
-        error = {lineNumber, 0, std::string(LineTooLongMessage)};
+        error = {lineNumber, 0, TMessage(TMessageCode::LineTooLong, {})};
         return TParse::Failed;
     }
     if (IsBlankOrComment(line)) {

@@ -214,10 +214,10 @@ THeaderColumns NameHeaderColumns(std::string_view header, TDelimiter delimiter,
 namespace {
 
 // When another delimiter would split the header into fields naming both coordinates: the
-// fields as they were split and that delimiter (": split by ';' its fields are 'lat,lon'; with
-// --delimiter ',' they name the columns"); else nothing.
-std::string OtherDelimiterHint(std::string_view header, TDelimiter delimiter,
-                               TCoordinateUnit unit) {
+// delimiter used, the fields as it split them and that other delimiter ("';'", "'lat,lon'",
+// "','"); else nothing.
+std::vector<std::string> OtherDelimiterHint(std::string_view header, TDelimiter delimiter,
+                                            TCoordinateUnit unit) {
     for (const auto& [other, name] : Delimiters) {
         if (other == delimiter) {
             continue;
@@ -242,8 +242,7 @@ std::string OtherDelimiterHint(std::string_view header, TDelimiter delimiter,
                 delimiterName = usedName;
             }
         }
-        return ": split by " + delimiterName + " its fields are " + fields + "; with --delimiter " +
-               std::string(name) + " they name the columns";
+        return {delimiterName, fields, std::string(name)};
     }
     return {};
 }
@@ -518,8 +517,8 @@ namespace {
 
 // The refusal of a header naming two coordinate pairs ("lat1,lon1,latitude,longitude"), both
 // named with the --columns that picks each.
-std::string TwoPairsMessage(std::string_view header, TDelimiter delimiter,
-                            const THeaderColumns& named) {
+TMessage TwoPairsMessage(std::string_view header, TDelimiter delimiter,
+                         const THeaderColumns& named) {
     const TColumnSelection pairs[2] = {named.Columns, named.SecondPair};
     std::string names[2];
     std::string options[2];
@@ -535,8 +534,8 @@ std::string TwoPairsMessage(std::string_view header, TDelimiter delimiter,
                      std::to_string(pairs[k].Longitude) +
                      (pairs[k].Height != 0 ? "," + std::to_string(pairs[k].Height) : "");
     }
-    return "the header names two coordinate pairs: " + names[0] + " and " + names[1] +
-           "; give the pair to convert with " + options[0] + " or " + options[1];
+    return TMessage(TMessageCode::HeaderNamesTwoPairs,
+                    {names[0], names[1], options[0], options[1]});
 }
 
 } // namespace
@@ -676,21 +675,22 @@ TLayoutFinder::TStep TLayoutFinder::Decide(std::string_view dataLine) {
             texts[k] = names[k];
         }
         m_error = {m_headerLine, named.Ambiguous[1],
-                   std::string("the header names two ") +
-                       Roles[metres ? 1 : 0][named.AmbiguousRole - 1] + " columns, '" + texts[0] +
-                       "' (column " + std::to_string(named.Ambiguous[0]) + ") and '" + texts[1] +
-                       "' (column " + std::to_string(named.Ambiguous[1]) +
-                       "); give the columns with --columns " + columnsForm};
+                   TMessage(TMessageCode::HeaderNamesTwoColumns,
+                            {Roles[metres ? 1 : 0][named.AmbiguousRole - 1], texts[0],
+                             std::to_string(named.Ambiguous[0]), texts[1],
+                             std::to_string(named.Ambiguous[1]), columnsForm})};
         return TStep::Failed;
     }
     if (named.Columns.Latitude == 0 || named.Columns.Longitude == 0) {
         const char* missing = named.Columns.Latitude == 0 ? (metres ? "easting" : "latitude")
                                                           : (metres ? "northing" : "longitude");
-        const std::string hint =
+        std::vector<std::string> hint =
             OtherDelimiterHint(m_header, m_layout.Delimiter, m_options.SourceUnit);
+        hint.insert(hint.begin(), missing);
         m_error = {m_headerLine, 0,
-                   std::string("the header names no ") + missing + " column" +
-                       (hint.empty() ? "; give the columns with --columns " + columnsForm : hint)};
+                   hint.size() == 1
+                       ? TMessage(TMessageCode::HeaderNamesNoColumn, {missing, columnsForm})
+                       : TMessage(TMessageCode::HeaderNamesNoColumnSplit, std::move(hint))};
         return TStep::Failed;
     }
     m_layout.Warnings.clear();

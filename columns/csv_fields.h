@@ -13,6 +13,7 @@ namespace geodatum {
 
 // The longest line column mode reads (its line end not counted).
 inline constexpr std::size_t MaxLineLength = std::size_t{1} << 20;
+// TMessageCode::LineTooLong in English, which the command compares errors against.
 inline constexpr std::string_view LineTooLongMessage = "line longer than 1 MiB";
 
 // One line of a text: its bytes and the length of its line end (2 for CR LF, 1 for CR or LF, 0

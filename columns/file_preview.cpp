@@ -68,7 +68,7 @@ TPreviewLayout FindPreviewLayout(std::string_view start, bool atEnd,
     while (NextLine(start, position, atEnd, line)) {
         if (line.Text.size() > MaxLineLength) {
             result.Status = TPreviewStatus::Failed;
-            result.Error = {lineNumber, 0, std::string(LineTooLongMessage)};
+            result.Error = {lineNumber, 0, TMessage(TMessageCode::LineTooLong, {})};
             break;
         }
         const TLayoutFinder::TStep step =
@@ -100,7 +100,7 @@ TPreviewLayout FindPreviewLayout(std::string_view start, bool atEnd,
             result.Status = TPreviewStatus::NoData;
         } else if (start.size() - position > MaxLineLength) {
             result.Status = TPreviewStatus::Failed;
-            result.Error = {lineNumber, 0, std::string(LineTooLongMessage)};
+            result.Error = {lineNumber, 0, TMessage(TMessageCode::LineTooLong, {})};
         }
     }
     return result;

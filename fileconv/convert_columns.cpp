@@ -120,7 +120,7 @@ public:
             }
             if (line.Text.size() > MaxLineLength) {
                 m_scanned += lineSize;
-                FailLine(piece, LineTooLongMessage);
+                FailLine(piece, TMessage(TMessageCode::LineTooLong, {}));
                 return {TScanStop::TKind::Cut, m_scanned};
             }
             std::string_view following = Text(piece.Input).substr(m_scanned + lineSize);
@@ -180,7 +180,7 @@ public:
             piece.Input.resize(m_scanned);
             m_skipping = true;
             m_skipAfterCr = endsInCr;
-            FailLine(piece, LineTooLongMessage);
+            FailLine(piece, TMessage(TMessageCode::LineTooLong, {}));
             return {TScanStop::TKind::Cut, m_scanned};
         }
         if (state.Paused && m_scanned > 0) {
@@ -271,10 +271,10 @@ private:
     }
 
     // The line at m_lineNumber fails in the reading thread; it ends the piece.
-    void FailLine(TColumnPiece& piece, std::string_view message) {
+    void FailLine(TColumnPiece& piece, TMessage message) {
         ++piece.Lines;
         ++piece.Records;
-        piece.LineError = TLineError{m_lineNumber, 0, std::string(message)};
+        piece.LineError = TLineError{m_lineNumber, 0, std::move(message)};
         ++m_lineNumber;
     }
 

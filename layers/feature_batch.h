@@ -151,7 +151,7 @@ public:
 
     // Once converted, hands each feature in order to write (with its envelope, or nullptr for
     // an empty or missing geometry), or to refuse with the reason of its first vertex not
-    // converted (as TOfficialConverter::FailureMessage or the table's reason). counts receives
+    // converted (as TOfficialConverter::FailureReason or the table's reason). counts receives
     // the vertices of the features written, by operation (0 for the table's rows), outside
     // those of them outside the area their operation describes.
     template <typename TWrite, typename TRefuse>
@@ -213,7 +213,7 @@ private:
             if (m_converter->Official && m_used[i] == NoOperation) {
                 // Named before the table's reason; taken now, as the converter's next batch
                 // forgets it.
-                m_failures[i] = m_converter->Official->FailureMessage(i, m_points[i]);
+                m_failures[i] = m_converter->Official->FailureReason(i, m_points[i]);
                 continue;
             }
             if (m_converter->Route && tableFailed[i]) {
@@ -236,9 +236,9 @@ private:
         std::string Label;
         std::size_t Begin; // its vertices in m_points
         std::size_t End;
-        std::optional<std::string> Failure; // why it is not written
-        bool Indexed = false;               // its geometry is neither missing nor empty
-        OGREnvelope Envelope;               // the geometry's, converted, when Indexed
+        std::optional<TMessage> Failure; // why it is not written
+        bool Indexed = false;            // its geometry is neither missing nor empty
+        OGREnvelope Envelope;            // the geometry's, converted, when Indexed
     };
 
     // Stores the converted vertices back into each feature that converted whole, with the
@@ -306,7 +306,7 @@ private:
     std::vector<TOfficialPoint> m_source; // the official method's points as read, for the report
     std::vector<bool> m_heights;          // the vertex's geometry has heights
     std::vector<std::uint16_t> m_used;
-    std::map<std::size_t, std::string> m_failures; // why each vertex not converted failed
+    std::map<std::size_t, TMessage> m_failures; // why each vertex not converted failed
 };
 
 // Converted batches from the reading thread to the writing one: at most two waiting, so memory

@@ -85,7 +85,7 @@ TLayerRun ConvertLayers(const std::string& input, const std::string& output,
                         const TLayerSettings& settings, const TProjPaths& paths) {
     RegisterDrivers();
     TGdalMessages messages;
-    const auto note = [&settings](const std::string& text) {
+    const auto note = [&settings](const TMessage& text) {
         if (settings.Note) {
             settings.Note(text);
         }

@@ -41,21 +41,39 @@ struct TLayerSettings {
     // Non-zero asks the conversion to stop before the next feature, or, once every feature is
     // written, before the output is moved into place; nothing is written then.
     const std::atomic<int>* Stop = nullptr;
-    std::function<void(const std::string&)> Message; // each feature left out, with KeepGoing
+    std::function<void(const TMessage&)> Message; // each feature left out, with KeepGoing
     // Each remark that changes nothing of the result: a table without geometry not copied into
     // a format that holds no tables.
-    std::function<void(const std::string&)> Note;
+    std::function<void(const TMessage&)> Note;
     // Called now and then with the features read so far and the selected layers' feature count
     // (-1 when a format cannot count them cheaply).
     std::function<void(std::int64_t done, std::int64_t total)> Progress;
 };
 
+// A line of a report as a message, at its depth below the line it belongs to.
+struct TReportLine {
+    int Depth = 0; // indented by two blanks a step
+    TMessage Message;
+};
+
+// The lines in English, each ended by a line break.
+inline std::string ReportText(const std::vector<TReportLine>& lines) {
+    std::string text;
+    for (const TReportLine& line : lines) {
+        text += std::string(static_cast<std::size_t>(2 * line.Depth), ' ') +
+                EnglishText(line.Message) + "\n";
+    }
+    return text;
+}
+
 struct TLayerRun {
     std::int64_t Features = 0; // read from the selected layers
     std::int64_t LeftOut = 0;  // left out with KeepGoing
     bool Interrupted = false;  // stopped by Stop: no output written
-    // For each layer, how many vertices each operation (or the table's rows) converted.
+    // For each layer, how many vertices each operation (or the table's rows) converted:
+    // ReportText(ReportLines).
     std::string Report;
+    std::vector<TReportLine> ReportLines;
 };
 
 // The kind of geometry a layer declares, whatever its dimensions.

@@ -39,29 +39,33 @@ TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource
     const std::string extension = LowerExtension(job.Output);
     if (std::none_of(VectorDrivers.begin(), VectorDrivers.end(),
                      [&](const auto& known) { return known.first == extension; })) {
-        summary.Problem = "cannot tell the format of '" + job.Output +
-                          "' from its extension: use " + VectorExtensionList();
+        summary.Problem =
+            TMessage(TMessageCode::FormatFromExtension, {job.Output, VectorExtensionList()});
         return finish(TLayerOutcome::Failed);
     }
     try {
         TLayerSettings settings = LayerJobSettings(job);
-        settings.Message = [&summary](const std::string& text) { summary.LeftOut.push_back(text); };
-        std::string notes;
-        settings.Note = [&notes](const std::string& text) { notes += text + "\n"; };
+        settings.Message = [&summary](const TMessage& text) { summary.LeftOut.push_back(text); };
+        std::vector<TReportLine> notes;
+        settings.Note = [&notes](const TMessage& text) { notes.push_back({0, text}); };
         const TLayerRun run = source().ConvertLayers(job.Input, job.Output, settings,
                                                      job.Paths ? &*job.Paths : nullptr);
         summary.Features = run.Features;
         if (run.Interrupted) {
             return finish(TLayerOutcome::Stopped);
         }
-        summary.Report = notes + run.Report;
+        summary.Report = ReportText(notes) + run.Report;
+        summary.ReportLines = std::move(notes);
+        summary.ReportLines.insert(summary.ReportLines.end(), run.ReportLines.begin(),
+                                   run.ReportLines.end());
         return finish(TLayerOutcome::Converted);
     } catch (const std::bad_alloc&) {
-        summary.Problem = OutOfMemoryMessage;
+        summary.Problem = TMessage(TMessageCode::OutOfMemory, {});
     } catch (const std::exception& error) {
-        // ELayerError and EOfficialError say what the command says; anything else is still a
-        // failure to show, never a crash of the window.
-        summary.Problem = error.what();
+        // ELayerError and EOfficialError say what the command says, as a message; anything else
+        // is still a failure to show, never a crash of the window.
+        const auto* coded = dynamic_cast<const TCodedError*>(&error);
+        summary.Problem = coded != nullptr ? coded->Message() : TMessage(error.what());
     }
     return finish(TLayerOutcome::Failed);
 }
@@ -71,9 +75,10 @@ TLayerListing ListLayerJob(const std::string& input, const TLayersModuleSource& 
     try {
         listing.Layers = source().DescribeLayers(input);
     } catch (const std::bad_alloc&) {
-        listing.Problem = OutOfMemoryMessage;
+        listing.Problem = TMessage(TMessageCode::OutOfMemory, {});
     } catch (const std::exception& error) {
-        listing.Problem = error.what();
+        const auto* coded = dynamic_cast<const TCodedError*>(&error);
+        listing.Problem = coded != nullptr ? coded->Message() : TMessage(error.what());
     }
     return listing;
 }

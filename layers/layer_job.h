@@ -40,11 +40,12 @@ struct TLayerJobSummary {
     TLayerOutcome Outcome = TLayerOutcome::Failed;
     std::int64_t Features = 0; // read from the layers
     // Each feature left out, with its layer, id and reason, in the order met.
-    std::vector<std::string> LeftOut;
+    std::vector<TMessage> LeftOut;
     // Each table not copied (TLayerSettings::Note), then for each layer the vertices each
-    // operation converted (TLayerRun::Report).
+    // operation converted (TLayerRun::Report): ReportText(ReportLines).
     std::string Report;
-    std::string Problem; // when Failed: the reason in one line, as the command prints it
+    std::vector<TReportLine> ReportLines;
+    TMessage Problem; // when Failed: the reason in one line (its English as the command's)
     std::chrono::steady_clock::duration Elapsed{};
 };
 
@@ -63,7 +64,7 @@ TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource
 // The layers of a GIS input as a window lists them, or why they cannot be read.
 struct TLayerListing {
     std::vector<TLayerInfo> Layers;
-    std::string Problem; // when not empty: the reason in one line, as the command prints it
+    TMessage Problem; // when not empty: the reason in one line (English: as the command's)
 };
 
 // Lists the layers of input through the module that source gives. Every failure is the

@@ -112,8 +112,8 @@ TDataset OpenInput(const std::string& input, const TLayerSettings& settings,
     }
     const std::optional<std::string> failure = messages.TakeFailure();
     if (!source) {
-        throw ELayerError("cannot read " + Quoted(input) + " as a vector dataset" +
-                          (failure ? ": " + *failure : GdalReason()));
+        throw ELayerError(TMessage(TMessageCode::NotVectorDataset,
+                                   {input, failure ? ": " + *failure : GdalReason()}));
     }
     std::error_code error;
     if (fs::is_directory(input, error)) {
@@ -155,7 +155,7 @@ std::vector<OGRLayer*> SelectLayers(GDALDataset& source, const std::string& inpu
         }
     }
     if (selected.empty()) {
-        throw ELayerError(Quoted(input) + " holds no layer");
+        throw ELayerError(TMessage(TMessageCode::NoLayer, {input}));
     }
     return selected;
 }
@@ -270,7 +270,7 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
             // Named, it is a mistake; among all the layers, a table such as the styles a GIS
             // keeps beside its layers, copied as it is where the output holds tables.
             if (!settings.Layers.empty()) {
-                throw ELayerError("layer " + Quoted(name) + " has no geometry");
+                throw ELayerError(TMessage(TMessageCode::LayerWithoutGeometry, {name}));
             }
             plan.Layers.push_back({layer, nullptr, nullptr, {}, {}});
             continue;
@@ -286,10 +286,9 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
         std::string label;
         if (from) {
             if (declared > 0 && declared != from->EpsgCode) {
-                throw ELayerError(
-                    "layer " + Quoted(name) + " declares EPSG:" + std::to_string(declared) + " (" +
-                    declaredName + "), not " + from->Label +
-                    " (EPSG:" + std::to_string(from->EpsgCode) + ") given with --from");
+                throw ELayerError(TMessage(TMessageCode::LayerDeclaresOther,
+                                           {name, std::to_string(declared), declaredName,
+                                            from->Label, std::to_string(from->EpsgCode)}));
             }
             if (declared < 0) {
                 if (const std::optional<std::string> why =
@@ -305,13 +304,12 @@ TConversionPlan PlanLayers(const std::vector<OGRLayer*>& selected, const TLayerS
             code = declared;
             label = "EPSG:" + std::to_string(declared);
         } else if (declared == 0) {
-            throw ELayerError("layer " + Quoted(name) + " declares no system: give it with --from");
+            throw ELayerError(TMessage(TMessageCode::LayerDeclaresNone, {name}));
         } else if (const std::optional<std::string> why = NoneOfOurs(*layer->GetSpatialRef())) {
             throw ELayerError("layer " + Quoted(name) + " declares a system with no EPSG code (" +
                               declaredName + "), and no system geodatum converts is it: " + *why);
         } else {
-            throw ELayerError("layer " + Quoted(name) + " declares a system with no EPSG code (" +
-                              declaredName + "): give it with --from");
+            throw ELayerError(TMessage(TMessageCode::LayerDeclaresUncoded, {name, declaredName}));
         }
         auto& converter = plan.Converters[code];
         if (!converter) {
@@ -535,7 +533,7 @@ TConversionSetup PlanConversion(const std::string& input, const std::string& out
     setup.Plan = PlanLayers(SelectLayers(*setup.Source, input, settings), settings, paths);
     if (std::all_of(setup.Plan.Layers.begin(), setup.Plan.Layers.end(),
                     [](const TLayerPlan& plan) { return plan.Converter == nullptr; })) {
-        throw ELayerError(Quoted(input) + " holds no layer with geometry");
+        throw ELayerError(TMessage(TMessageCode::NoLayerWithGeometry, {input}));
     }
     setup.Driver = OutputDriver(input, output, settings.Format);
     setup.DriverName = setup.Driver->GetDescription();

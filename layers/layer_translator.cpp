@@ -24,15 +24,18 @@ std::string FeatureLabel(const OGRFeature& feature, std::int64_t place) {
 
 // "layer 'roads': 12 vertices" and, indented, the lines column mode's report gives for them: the
 // points of each operation, those outside the area it describes, and its accuracy.
-std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
-                        const TVertexCounts& outside, const TSourceConverter& converter) {
+std::vector<TReportLine> LayerReport(const std::string& layer, const TVertexCounts& counts,
+                                     const TVertexCounts& outside,
+                                     const TSourceConverter& converter) {
     std::uint64_t total = 0;
     for (const auto& [operation, count] : counts) {
         total += static_cast<std::uint64_t>(count);
     }
-    std::string lines;
+    std::vector<TMessage> lines;
     if (converter.ByTable) {
-        lines = FormatTableReport(*converter.Route, total);
+        if (std::optional<TMessage> line = TableReportLine(*converter.Route, total)) {
+            lines.push_back(std::move(*line));
+        }
     } else {
         const std::vector<TOperationInfo>& operations = converter.Official->Operations();
         std::vector<std::uint64_t> byOperation(operations.size(), 0);
@@ -47,16 +50,17 @@ std::string LayerReport(const std::string& layer, const TVertexCounts& counts,
                 outsideBy[operation] = static_cast<std::uint64_t>(count);
             }
         }
-        lines = FormatReport(operations, byOperation, outsideBy);
+        lines = ReportLines(operations, byOperation, outsideBy);
     }
-    std::string text = "layer " + Quoted(layer) + ": " + std::to_string(total) +
-                       (total == 1 ? " vertex" : " vertices") + "\n";
-    for (std::size_t start = 0; start < lines.size();) {
-        const std::size_t end = lines.find('\n', start);
-        text += "  " + lines.substr(start, end - start) + "\n";
-        start = end == std::string::npos ? lines.size() : end + 1;
+    std::vector<TReportLine> report{
+        {0, TMessage(TMessageCode::LayerVertices, {std::to_string(total), layer})}};
+    for (TMessage& line : lines) {
+        // The lines about some of the points of the line above go one step further in.
+        const bool some = line.Code == TMessageCode::PointsNorthWestOfLine ||
+                          line.Code == TMessageCode::PointsOutsideDescription;
+        report.push_back({some ? 2 : 1, std::move(line)});
     }
-    return text;
+    return report;
 }
 
 // The names of a GPX's routes or tracks by id, which their points carry when they are written
@@ -305,7 +309,7 @@ private:
             [this](OGRFeature& feature, const std::string& label, const OGREnvelope* envelope) {
                 Write(feature, label, envelope);
             },
-            [this](OGRFeature&, const std::string& label, const std::string& why) {
+            [this](OGRFeature&, const std::string& label, const TMessage& why) {
                 Refuse(label, why);
             });
         m_delivered += size - (m_run.LeftOut - leftBefore);
@@ -340,8 +344,11 @@ private:
         }
     }
 
-    void Refuse(const std::string& label, const std::string& why) {
-        const std::string message = "layer " + Quoted(m_name) + ", " + label + ": " + why;
+    void Refuse(const std::string& label, const TMessage& why) {
+        // The label is "feature 7": its id, the rest the message's own words.
+        constexpr std::string_view Feature = "feature ";
+        const std::string id = label.starts_with(Feature) ? label.substr(Feature.size()) : label;
+        const TMessage message(TMessageCode::FeatureLeftOut, {m_name, id}, {why});
         if (!m_settings.KeepGoing) {
             throw ELayerError(message);
         }
@@ -354,29 +361,29 @@ private:
     // What the layer leaves to say: curves linearised, ids not kept, GDAL's warnings; and its
     // report.
     void Finish() {
-        const auto note = [this](const std::string& text) {
+        const auto note = [this](const TMessage& text) {
             if (m_t.Note) {
                 m_t.Note(text);
             }
         };
         if (m_linearised) {
-            note("layer " + Quoted(m_name) + ": curves linearised, " + m_t.DriverName +
-                 " holds none");
+            note(TMessage(TMessageCode::LayerCurvesLinearised, {m_name, m_t.DriverName}));
         }
         if (m_renumbered > 0) {
-            note("layer " + Quoted(m_name) + ": " + std::to_string(m_renumbered) +
-                 (m_renumbered == 1 ? " feature id" : " feature ids") +
-                 " -1 could not be kept (GDAL reads -1 as no id): written under new ids");
+            note(
+                TMessage(TMessageCode::LayerIdsRenumbered, {std::to_string(m_renumbered), m_name}));
         }
-        std::string warnings;
+        std::vector<TReportLine> lines =
+            m_table ? std::vector<TReportLine>{{0, TMessage(TMessageCode::TableRowsCopied,
+                                                            {std::to_string(m_rows), m_name})}}
+                    : LayerReport(m_name, m_counts, m_outside, *m_plan.Converter);
         for (const std::string& warning : m_t.Messages->TakeWarnings()) {
-            note("layer " + Quoted(m_name) + ": GDAL warns: " + warning);
-            warnings += "  GDAL warns: " + warning + "\n";
+            note(TMessage(TMessageCode::LayerGdalWarns, {m_name, warning}));
+            lines.push_back({1, TMessage(TMessageCode::GdalWarns, {warning})});
         }
-        m_run.Report += (m_table ? "table " + Quoted(m_name) + ": " + std::to_string(m_rows) +
-                                       (m_rows == 1 ? " row" : " rows") + " copied\n"
-                                 : LayerReport(m_name, m_counts, m_outside, *m_plan.Converter)) +
-                        warnings;
+        m_run.Report += ReportText(lines);
+        m_run.ReportLines.insert(m_run.ReportLines.end(), std::make_move_iterator(lines.begin()),
+                                 std::make_move_iterator(lines.end()));
     }
 
     const TTranslation& m_t;

@@ -31,7 +31,7 @@ struct TTranslation {
     bool IdsWritten = false;     // the output writes ids of its own choosing
     std::int64_t Total = -1;     // the selected layers' features, -1 when unknown
     TGdalMessages* Messages = nullptr;
-    std::function<void(const std::string&)> Note;
+    std::function<void(const TMessage&)> Note;
 };
 
 // Translates one layer of plan into the target layer made for it. Adds to run the features read

@@ -657,14 +657,14 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
     impl.Target = DescribeSystem(impl.Context, to);
     TOperations operations = FindOperations(impl.Context, impl.Source, impl.Target);
     if (operations.Candidates.empty()) {
-        std::string message = "no operation from " + impl.Source.Label + " to " + impl.Target.Label;
         if (operations.Infos.empty()) {
-            message += " other than a ballpark one";
-        } else {
-            message += " can be used: " + operations.Infos.front().Name + " " +
-                       EnglishText(operations.Infos.front().Unusable);
+            throw EOfficialError(TMessage(TMessageCode::NoOperationBallpark,
+                                          {impl.Source.Label, impl.Target.Label}));
         }
-        throw EOfficialError(message);
+        throw EOfficialError(
+            TMessage(TMessageCode::NoOperationUsable,
+                     {impl.Source.Label, impl.Target.Label, operations.Infos.front().Name},
+                     {operations.Infos.front().Unusable}));
     }
     if (operations.Candidates.size() >= NoOperation) {
         throw EOfficialError("too many operations from " + impl.Source.Label + " to " +
@@ -679,7 +679,8 @@ TOfficialConverter::TOfficialConverter(TProjContext context, std::string_view fr
         } catch (const EOfficialError&) {
             // An operation that moves points with time cannot be set up without their date.
             if (std::any_of(operations.Infos.begin(), operations.Infos.end(), NeedsEpoch)) {
-                throw EOfficialError(NeedsEpochMessage(impl.Source.Label, impl.Target.Label));
+                throw EOfficialError(
+                    TMessage(TMessageCode::NeedsEpoch, {impl.Source.Label, impl.Target.Label}));
             }
             throw;
         }
@@ -870,9 +871,9 @@ TOfficialPoint TOfficialConverter::ConvertPoint(const TOfficialPoint& point, std
     }
     if (operation == NoOperation) {
         if (!m_impl->Failures.empty() && !m_impl->Failures.front().OutsideArea) {
-            throw EOfficialError(EnglishText(m_impl->Failures.front().Message));
+            throw EOfficialError(m_impl->Failures.front().Message);
         }
-        throw EOutsideArea(FailureMessage(0, point));
+        throw EOutsideArea(FailureReason(0, point));
     }
     return result;
 }
@@ -917,9 +918,7 @@ bool NeedsEpoch(const TOperationInfo& operation) noexcept {
 }
 
 std::string NeedsEpochMessage(const std::string& from, const std::string& to) {
-    return from + " to " + to + " needs an epoch: " + from +
-           " is a frame whose points move with time (an ITRF or a WGS 84 realisation) and its "
-           "operations need the date of the coordinates, which column mode does not take";
+    return EnglishText(TMessage(TMessageCode::NeedsEpoch, {from, to}));
 }
 
 std::string TOfficialConverter::OutsideMessage(const TOfficialPoint& point) const {

@@ -246,8 +246,8 @@ std::array<std::string_view, 2> AxisNames(TSystemKind kind) noexcept {
 TSystemInfo DescribeSystem(const TProjContext& context, std::string_view text) {
     const std::optional<TSystemName> name = FindSystemName(text);
     if (!name) {
-        throw EOfficialError("unknown system '" + std::string(text) + "': use " + NameList() +
-                             "a UTM zone such as SIRGAS2000/UTM23S, or EPSG:code");
+        throw EOfficialError(
+            TMessage(TMessageCode::UnknownSystemName, {std::string(text), NameList()}));
     }
     TSystemInfo info;
     info.EpsgCode = name->EpsgCode;
@@ -257,8 +257,7 @@ TSystemInfo DescribeSystem(const TProjContext& context, std::string_view text) {
     const proj::TPj crs = proj::CreateCrs(context, info.EpsgCode);
     context.TakeLastProjError();
     if (!crs) {
-        throw EOfficialError(info.Label + " is not a coordinate reference system in PROJ's "
-                                          "database");
+        throw EOfficialError(TMessage(TMessageCode::NotCoordinateSystem, {info.Label}));
     }
     const char* projName = proj_get_name(crs.get());
     info.ProjName = projName != nullptr ? projName : "";
@@ -274,7 +273,7 @@ TSystemInfo DescribeSystem(const TProjContext& context, std::string_view text) {
         info.Kind = TSystemKind::Projected;
         break;
     default:
-        throw EOfficialError(described + " is neither a geographic nor a projected system");
+        throw EOfficialError(TMessage(TMessageCode::NotGeographicOrProjected, {described}));
     }
     info.HasHeight = CheckAxes(native, crs.get(), info.Kind, described) >= 3;
     return info;

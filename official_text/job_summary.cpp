@@ -4,6 +4,7 @@
 #include "official_text/job_summary.h"
 
 #include "official/official_error.h"
+#include "official_text/answer_text.h"
 
 #include <chrono>
 #include <new>
@@ -23,6 +24,49 @@ std::string Trimmed(std::string_view text) {
         return {};
     }
     return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
+// A report line naming an operation (PointsByOperation...) with the operation in words and its
+// code beside ("SAD69 to SIRGAS 2000, IBGE grid (DERIVED_FROM(EPSG):5528)") where pair has it;
+// any other line as it is.
+TMessage NamedInWords(TMessage line, const TPointAnswerer* pair, const TTextWords& words) {
+    if (pair == nullptr || line.Values.size() < 3 ||
+        (line.Code != TMessageCode::PointsByOperation &&
+         line.Code != TMessageCode::PointsByOperationChosen)) {
+        return line;
+    }
+    for (const TOperationInfo& operation : pair->Operations()) {
+        // The report names an operation by its code ("(no code)" without one) and PROJ's name.
+        const std::string code = operation.Code.empty() ? "(no code)" : operation.Code;
+        if (code == line.Values[1] && operation.Name == line.Values[2]) {
+            line.Values[1] = OperationWords(pair->Source(), pair->Target(), operation, words);
+            line.Values[2] = code;
+            break;
+        }
+    }
+    return line;
+}
+
+std::vector<TMessage> NamedInWords(const std::vector<TMessage>& lines, const TPointAnswerer* pair,
+                                   const TTextWords& words) {
+    std::vector<TMessage> named;
+    named.reserve(lines.size());
+    for (const TMessage& line : lines) {
+        named.push_back(NamedInWords(line, pair, words));
+    }
+    return named;
+}
+
+// A GIS job's report, each line at its depth.
+std::string WordLayerReport(const std::vector<TReportLine>& lines, const TPointAnswerer* pair,
+                            const TTextWords& words) {
+    std::string text;
+    for (const TReportLine& line : lines) {
+        text += (text.empty() ? "" : "\n") +
+                std::string(static_cast<std::size_t>(2 * line.Depth), ' ') +
+                WordMessage(NamedInWords(line.Message, pair, words), words);
+    }
+    return text;
 }
 
 double Seconds(std::chrono::steady_clock::duration elapsed) {
@@ -50,19 +94,22 @@ std::string LineError(const TLineError& error, const TTextWords& words) {
 
 } // namespace
 
-std::string FailureProblem(const std::exception& error) {
+TMessage FailureProblem(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return std::string(OutOfMemoryMessage);
+        return {TMessageCode::OutOfMemory, {}};
     }
-    return error.what();
+    if (const auto* coded = dynamic_cast<const TCodedError*>(&error)) {
+        return coded->Message();
+    }
+    return std::string(error.what());
 }
 
-TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
+TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& outputName,
                                  const TTextWords& words) {
     return {TFileJobOutcome::Failed,
             Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
                                                                 "The conversion failed: %1")),
-                {problem}) +
+                {WordMessage(problem, words)}) +
                 '\n' +
                 Arg(words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
                                                                     "%1 was left as it was.")),
@@ -70,7 +117,8 @@ TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& 
 }
 
 TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
-                                   const std::string& outputName, const TTextWords& words) {
+                                   const std::string& outputName, const TTextWords& words,
+                                   const TPointAnswerer* pair) {
     TFileJobSummary out;
     switch (summary.Outcome) {
     case TJobOutcome::Converted:
@@ -84,7 +132,7 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
         out.Text += '\n' +
                     words.Translate(PanelContext,
                                     QT_TRANSLATE_NOOP("geodatum::TFilePanel", "Operations used:")) +
-                    '\n' + WordReport(summary.Report, words);
+                    '\n' + WordReport(NamedInWords(summary.Report, pair, words), words);
         break;
     case TJobOutcome::Stopped:
         out = {TFileJobOutcome::Stopped, Cancelled(outputName, words)};
@@ -112,7 +160,7 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
 }
 
 TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::string& outputName,
-                                  const TTextWords& words) {
+                                  const TTextWords& words, const TPointAnswerer* pair) {
     switch (summary.Outcome) {
     case TLayerOutcome::Converted:
         break;
@@ -133,14 +181,17 @@ TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::st
         '\n' +
         words.Translate(PanelContext, QT_TRANSLATE_NOOP("geodatum::TFilePanel",
                                                         "Vertices by layer and operation:")) +
-        '\n' + Trimmed(summary.Report);
+        '\n' +
+        (summary.ReportLines.empty() && !summary.Report.empty()
+             ? Trimmed(summary.Report) // a module that gives its report as text only
+             : WordLayerReport(summary.ReportLines, pair, words));
     if (leftOut > 0) {
         out.Text += '\n' + words.Translate(PanelContext,
                                            QT_TRANSLATE_N_NOOP("geodatum::TFilePanel",
                                                                "%Ln feature(s) left out:"),
                                            static_cast<int>(leftOut));
-        for (const std::string& reason : summary.LeftOut) {
-            out.Text += '\n' + reason;
+        for (const TMessage& reason : summary.LeftOut) {
+            out.Text += '\n' + WordMessage(reason, words);
         }
     }
     return out;

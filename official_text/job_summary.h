@@ -4,6 +4,7 @@
 
 #include "fileconv/systems_file_conversion.h"
 #include "layers/layer_job.h"
+#include "official/point_answer.h"
 #include "official_text/message_words.h"
 #include "official_text/text_words.h"
 
@@ -20,15 +21,18 @@ struct TFileJobSummary {
     std::string Text;
 };
 
-// outputName is the output's file name as the user sees it.
+// outputName is the output's file name as the user sees it. pair, when given, holds the
+// operations between the job's systems: the report names each in words (OperationWords), its
+// code beside, in place of PROJ's name of it.
 TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
-                                   const std::string& outputName, const TTextWords& words);
+                                   const std::string& outputName, const TTextWords& words,
+                                   const TPointAnswerer* pair = nullptr);
 TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::string& outputName,
-                                  const TTextWords& words);
+                                  const TTextWords& words, const TPointAnswerer* pair = nullptr);
 // What a job that threw says of it: memory running out as the rest of the program says it.
-std::string FailureProblem(const std::exception& error);
+TMessage FailureProblem(const std::exception& error);
 // A job that ended by throwing (memory running out, say): nothing was written.
-TFileJobSummary SummarizeFailure(const std::string& problem, const std::string& outputName,
+TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& outputName,
                                  const TTextWords& words);
 
 } // namespace geodatum

@@ -3,6 +3,7 @@
 
 #include "official/grid_coverage.h"
 #include "official/number_text.h"
+#include "official_text/proj_areas.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,6 +39,29 @@ std::string AccuracyWords(const std::string& accuracy, const TTextWords& words) 
 
 std::string Value(const TMessage& message, std::size_t index) {
     return index < message.Values.size() ? message.Values[index] : std::string();
+}
+
+// A message that stands as a value (TMessage::Reasons), worded in its turn.
+std::string Reason(const TMessage& message, std::size_t index, const TTextWords& words) {
+    return index < message.Reasons.size() ? WordMessage(message.Reasons[index], words)
+                                          : std::string();
+}
+
+// A coordinate's role as the column messages name it: "latitude", "easting", "height".
+std::string RoleWord(const std::string& role, const TTextWords& words) {
+    static constexpr const char* Roles[] = {
+        QT_TRANSLATE_NOOP("geodatum::TMessageWords", "latitude"),
+        QT_TRANSLATE_NOOP("geodatum::TMessageWords", "longitude"),
+        QT_TRANSLATE_NOOP("geodatum::TMessageWords", "easting"),
+        QT_TRANSLATE_NOOP("geodatum::TMessageWords", "northing"),
+        QT_TRANSLATE_NOOP("geodatum::TMessageWords", "height"),
+    };
+    for (const char* known : Roles) {
+        if (role == known) {
+            return words.Translate(Context, known);
+        }
+    }
+    return role;
 }
 
 } // namespace
@@ -121,13 +145,13 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords",
                                      "The point at latitude %1, longitude %2 lies outside the "
                                      "area of use of %3 (%4): %5"),
-                   {n(0), n(1), v(2), v(3), v(4)});
+                   {n(0), n(1), v(2), v(3), WordTargetArea(v(4), words)});
     case TMessageCode::OutsideTargetAreaMetres:
         return Say(words,
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords",
                                      "The point at easting %1, northing %2 lies outside the "
                                      "area of use of %3 (%4): %5"),
-                   {n(0), n(1), v(2), v(3), v(4)});
+                   {n(0), n(1), v(2), v(3), WordTargetArea(v(4), words)});
     case TMessageCode::GridUnreadable:
         return Say(words,
                    QT_TRANSLATE_NOOP("geodatum::TMessageWords", "The grid %1 could not be read."),
@@ -183,6 +207,136 @@ std::string WordMessage(const TMessage& message, const TTextWords& words) {
                         v(0), {v(1)});
     case TMessageCode::NoPointConverted:
         return Say(words, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "no point converted"), {});
+    case TMessageCode::LayerVertices:
+        return SayCount(
+            words, QT_TRANSLATE_N_NOOP("geodatum::TMessageWords", "layer '%1': %Ln vertex(es)"),
+            v(0), {v(1)});
+    case TMessageCode::TableRowsCopied:
+        return SayCount(
+            words, QT_TRANSLATE_N_NOOP("geodatum::TMessageWords", "table '%1': %Ln row(s) copied"),
+            v(0), {v(1)});
+    case TMessageCode::FeatureLeftOut:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords", "layer '%1', feature %2: %3"),
+                   {v(0), v(1), Reason(message, 0, words)});
+    case TMessageCode::LayerCurvesLinearised:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "layer '%1': curves made into straight segments, as %2 "
+                                     "holds none"),
+                   {v(0), v(1)});
+    case TMessageCode::LayerIdsRenumbered:
+        return SayCount(words,
+                        QT_TRANSLATE_N_NOOP("geodatum::TMessageWords",
+                                            "layer '%1': %Ln feature id(s) -1 could not be kept "
+                                            "(GDAL reads -1 as no id): written under new ids"),
+                        v(0), {v(1)});
+    case TMessageCode::LayerGdalWarns:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords", "layer '%1': GDAL warns: %2"),
+                   {v(0), v(1)});
+    case TMessageCode::GdalWarns:
+        return Say(words, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "GDAL warns: %1"), {v(0)});
+    case TMessageCode::FormatFromExtension:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "cannot tell the format of '%1' from its extension: use %2"),
+                   {v(0), v(1)});
+    case TMessageCode::NotVectorDataset:
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "cannot read '%1' as a GIS dataset%2"),
+            {v(0), v(1)});
+    case TMessageCode::NoLayer:
+        return Say(words, QT_TRANSLATE_NOOP("geodatum::TMessageWords", "'%1' holds no layer"),
+                   {v(0)});
+    case TMessageCode::NoLayerWithGeometry:
+        return Say(
+            words,
+            QT_TRANSLATE_NOOP("geodatum::TMessageWords", "'%1' holds no layer with geometry"),
+            {v(0)});
+    case TMessageCode::LayerWithoutGeometry:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords", "layer '%1' has no geometry"),
+                   {v(0)});
+    case TMessageCode::LayerDeclaresOther:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "layer '%1' declares EPSG:%2 (%3), not %4 (EPSG:%5) chosen "
+                                     "in From"),
+                   {v(0), v(1), v(2), v(3), v(4)});
+    case TMessageCode::LayerDeclaresNone:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords", "layer '%1' declares no system"),
+                   {v(0)});
+    case TMessageCode::LayerDeclaresUncoded:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "layer '%1' declares a system with no EPSG code (%2)"),
+                   {v(0), v(1)});
+    case TMessageCode::UnknownSystemName:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "unknown system '%1': choose one of the list or type EPSG: "
+                                     "and a code"),
+                   {v(0)});
+    case TMessageCode::NotCoordinateSystem:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "%1 is not a coordinate reference system in PROJ's "
+                                     "database"),
+                   {v(0)});
+    case TMessageCode::NotGeographicOrProjected:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "%1 is neither a geographic nor a projected system"),
+                   {v(0)});
+    case TMessageCode::NoOperationBallpark:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "no official operation from %1 to %2, only a rough "
+                                     "approximation, which is not offered"),
+                   {v(0), v(1)});
+    case TMessageCode::NoOperationUsable:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "no operation from %1 to %2 can be used: %3: %4"),
+                   {v(0), v(1), v(2), Reason(message, 0, words)});
+    case TMessageCode::NeedsEpoch:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "%1 to %2 needs the date of the coordinates: %1 is a frame "
+                                     "whose points move with time, and the date is not taken "
+                                     "here"),
+                   {v(0), v(1)});
+    case TMessageCode::HeaderNamesNoColumn:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "the header names no %1 column: choose the columns"),
+                   {RoleWord(v(0), words)});
+    case TMessageCode::HeaderNamesNoColumnSplit:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "the header names no %1 column: split by %2 its fields are "
+                                     "%3; with the delimiter %4 they name the columns"),
+                   {RoleWord(v(0), words), v(1), v(2), v(3)});
+    case TMessageCode::HeaderNamesTwoColumns:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "the header names two %1 columns, '%2' (column %3) and "
+                                     "'%4' (column %5): choose the columns"),
+                   {RoleWord(v(0), words), v(1), v(2), v(3), v(4)});
+    case TMessageCode::LineTooLong:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "the line is longer than 1 MiB, so not a line of coordinates"),
+                   {});
+    case TMessageCode::HeaderNamesTwoPairs:
+        return Say(words,
+                   QT_TRANSLATE_NOOP("geodatum::TMessageWords",
+                                     "the header names two coordinate pairs, %1 and %2: choose "
+                                     "the columns of the pair to convert"),
+                   {v(0), v(1)});
     }
     return EnglishText(message);
 }

@@ -45,6 +45,16 @@ namespace geodatum {
 
 namespace {
 
+// The summary's text, as high as its minimum until the window has room to spare: a short window
+// takes its lines from the summary, which scrolls, never from the preview's.
+class TSummaryView final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override {
+        return {QPlainTextEdit::sizeHint().width(), minimumHeight()};
+    }
+};
+
 // The keys of the settings kept between runs.
 const QString InputFolderKey = QStringLiteral("folders/input");
 const QString OutputFolderKey = QStringLiteral("folders/output");
@@ -97,7 +107,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     settingsGrid->setColumnStretch(6, 1);
     fileLayout->addLayout(settingsGrid);
     fileLayout->addWidget(m_detectedLabel);
-    fileLayout->addWidget(m_previewStack, 1);
+    fileLayout->addWidget(m_previewStack, 2);
     auto* outputRow = new QHBoxLayout;
     auto* outputLabel = new QLabel(tr("&Output file:"), this);
     outputLabel->setBuddy(m_outputEdit);
@@ -112,7 +122,7 @@ TFilePanel::TFilePanel(const TSystemsBar& systems, QSettings& settings, TFileCho
     convertRow->addWidget(m_convertButton);
     convertRow->addWidget(m_cancelButton);
     fileLayout->addLayout(convertRow);
-    fileLayout->addWidget(m_summaryView);
+    fileLayout->addWidget(m_summaryView, 1);
 }
 
 TFilePanel::~TFilePanel() {
@@ -186,7 +196,11 @@ void TFilePanel::BuildFile() {
     m_previewView->horizontalHeader()->setStretchLastSection(true);
     m_previewView->verticalHeader()->setDefaultSectionSize(m_previewView->fontMetrics().height() +
                                                            4);
-    m_previewView->setMinimumHeight(110);
+    // The header and three lines at least (the header sized as its font asks, before it has
+    // any section), so that the window's first size fits a laptop's screen.
+    m_previewView->setMinimumHeight(m_previewView->fontMetrics().height() + 8 +
+                                    3 * m_previewView->verticalHeader()->defaultSectionSize() +
+                                    2 * m_previewView->frameWidth() + 2);
     m_layersModel = new QStandardItemModel(0, 4, this);
     m_layersModel->setHorizontalHeaderLabels(
         {tr("Layer"), tr("Geometry"), tr("Features"), tr("Declared system")});
@@ -237,13 +251,14 @@ void TFilePanel::BuildFile() {
     m_progressBar->setRange(0, 1000);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
-    m_summaryView = new QPlainTextEdit(this);
+    m_summaryView = new TSummaryView(this);
     m_summaryView->setToolTip(tr("What the last conversion did: the points converted, the "
                                  "operations used and the lines left out"));
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setReadOnly(true);
+    // Three lines at least, more in a taller window.
+    m_summaryView->setMinimumHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 4);
     m_summaryView->setMaximumHeight(120);
-    m_summaryView->setMinimumHeight(3 * m_summaryView->fontMetrics().lineSpacing() + 8);
     m_summaryView->setPlaceholderText(tr("The summary of a conversion appears here."));
 }
 
@@ -461,8 +476,10 @@ void TFilePanel::OnConvert() {
             Qt::QueuedConnection);
     };
     const std::string name = ToUtf8(QFileInfo(output).fileName());
-    Run(output,
-        [job, name] { return SummarizeColumnJob(ConvertSystemsFile(job), name, TQtWords()); });
+    // The pair's operations, read only, name the operations of the report in words.
+    Run(output, [job, name, pair = m_systems.Answerer()] {
+        return SummarizeColumnJob(ConvertSystemsFile(job), name, TQtWords(), pair.get());
+    });
 }
 
 // The job's summary is written on its thread (the words' translation and locale are safe
@@ -581,7 +598,7 @@ void TFilePanel::ShowLayers(const TLayerListing& listing) {
     };
     m_layersModel->removeRows(0, m_layersModel->rowCount());
     if (!listing.Problem.empty()) {
-        m_detectedLabel->setText(QString::fromStdString(listing.Problem));
+        m_detectedLabel->setText(QString::fromStdString(WordMessage(listing.Problem, TQtWords())));
         return;
     }
     for (const TLayerInfo& layer : listing.Layers) {
@@ -639,8 +656,8 @@ void TFilePanel::StartLayers(const QString& input, const QString& output) {
             this, [this, done, total] { OnLayerProgress(done, total); }, Qt::QueuedConnection);
     };
     const std::string name = ToUtf8(QFileInfo(output).fileName());
-    Run(output, [job, name, layers = m_layersSource] {
-        return SummarizeLayerJob(ConvertLayerJob(job, layers), name, TQtWords());
+    Run(output, [job, name, layers = m_layersSource, pair = m_systems.Answerer()] {
+        return SummarizeLayerJob(ConvertLayerJob(job, layers), name, TQtWords(), pair.get());
     });
 }
 

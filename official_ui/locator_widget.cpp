@@ -25,7 +25,11 @@ const QRectF LargestBox(QPointF(-95.0, -60.0), QPointF(-20.0, 20.0));
 constexpr std::array<double, 8> GraticuleSteps = {1.0, 2.0, 5.0, 10.0, 15.0, 20.0, 30.0, 45.0};
 constexpr double MinimumLineGap = 42.0;
 
-constexpr double Margin = 4.0;       // pixels around the map, the legend and the caption
+constexpr double Margin = 4.0;     // pixels around the map, the legend and the caption
+constexpr double PointSize = 12.0; // the point's symbol on the map, pixels
+// Around the point, a share of the extent's larger side: at any map size the locator is drawn
+// (100 pixels or more) its symbol stays whole inside the map, whatever the areas around it.
+constexpr double PointRoom = 0.08;
 constexpr double SymbolWidth = 18.0; // a legend entry's symbol
 constexpr int CaptionLines = 2;
 
@@ -207,6 +211,19 @@ void TLocatorWidget::SetPoint(std::optional<QPointF> longitudeLatitude, bool con
     update();
 }
 
+QRectF TLocatorWidget::PointBox(const TLayout& layout) const {
+    const QPointF at = layout.ToScreen(m_point->x(), m_point->y());
+    return {at - QPointF(PointSize / 2.0, PointSize / 2.0), QSizeF(PointSize, PointSize)};
+}
+
+bool TLocatorWidget::PointDrawnWhole() const {
+    if (!m_point) {
+        return false;
+    }
+    const TLayout layout = Layout();
+    return layout.Map.contains(PointBox(layout));
+}
+
 QString TLocatorWidget::Caption() const {
     const auto used =
         std::find_if(m_areas.begin(), m_areas.end(), [](const TArea& area) { return area.Used; });
@@ -265,7 +282,9 @@ QRectF TLocatorWidget::Extent() const {
     }
     extent = extent.intersected(LargestBox);
     if (m_point) {
-        extent = extent.united(QRectF(*m_point - QPointF(2.0, 2.0), QSizeF(4.0, 4.0)));
+        const double room = std::max(2.0, PointRoom * std::max(extent.width(), extent.height()));
+        extent =
+            extent.united(QRectF(*m_point - QPointF(room, room), QSizeF(2.0 * room, 2.0 * room)));
     }
     return extent;
 }
@@ -440,9 +459,7 @@ void TLocatorWidget::paintEvent(QPaintEvent*) {
         }
     }
     if (m_point) {
-        const QPointF at = layout.ToScreen(m_point->x(), m_point->y());
-        DrawSymbol(painter, QRectF(at - QPointF(6.0, 6.0), QSizeF(12.0, 12.0)), TSymbol::Point,
-                   other);
+        DrawSymbol(painter, PointBox(layout), TSymbol::Point, other);
     }
     painter.restore();
 

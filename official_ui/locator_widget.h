@@ -47,6 +47,8 @@ public:
     void SetPoint(std::optional<QPointF> longitudeLatitude, bool converted);
 
     const std::optional<QPointF>& Point() const noexcept { return m_point; }
+    // Whether the point's symbol lies whole inside the map at the widget's present size.
+    bool PointDrawnWhole() const;
     // The grid file's name, shown in the tooltip; empty when no grid is drawn.
     const QString& GridName() const noexcept { return m_gridName; }
     // The caption under the map: the area of use of the operation that converted the point,
@@ -82,6 +84,7 @@ private:
     QRectF Extent() const;
     std::vector<TLegendEntry> Legend() const;
     TLayout Layout() const;
+    QRectF PointBox(const TLayout& layout) const; // the point's symbol; m_point set
     std::vector<TLabel> Labels(const TLayout& layout) const;
     QString DegreeText(double degrees, bool latitude) const;
     void UpdateToolTip();

@@ -6,6 +6,7 @@
 #include "columns/point_text.h"
 #include "official_text/answer_text.h"
 #include "official_text/message_words.h"
+#include "official_text/proj_areas.h"
 #include "official_ui/future_wait.h"
 #include "official_ui/locator_widget.h"
 #include "official_ui/qt_words.h"
@@ -57,29 +58,32 @@ TPointPanel::TPointPanel(TProjPaths paths, QWidget* parent)
     pointForm->addWidget(m_firstEdit, 1, 1);
     pointForm->addWidget(m_secondLabel, 1, 2);
     pointForm->addWidget(m_secondEdit, 1, 3);
+    // The texts that run long (both angles in degrees, minutes and seconds, the operation, the
+    // legacy method's difference) get rows of their own across the form, whole in either
+    // language; the short ones share rows.
     pointForm->addWidget(m_dmsLabel, 2, 0);
-    pointForm->addWidget(m_dmsEdit, 2, 1);
+    pointForm->addWidget(m_dmsEdit, 2, 1, 1, 3);
     auto* heightLabel = new QLabel(tr("Height:"), this);
     heightLabel->setBuddy(m_heightEdit);
-    pointForm->addWidget(heightLabel, 2, 2);
-    pointForm->addWidget(m_heightEdit, 2, 3);
-    auto* operationLabel = new QLabel(tr("Operation:"), this);
-    operationLabel->setBuddy(m_operationEdit);
-    pointForm->addWidget(operationLabel, 3, 0);
-    pointForm->addWidget(m_operationEdit, 3, 1, 1, 3);
+    pointForm->addWidget(heightLabel, 3, 0);
+    pointForm->addWidget(m_heightEdit, 3, 1);
     auto* accuracyLabel = new QLabel(tr("Accuracy:"), this);
     accuracyLabel->setBuddy(m_accuracyEdit);
-    pointForm->addWidget(accuracyLabel, 4, 0);
-    pointForm->addWidget(m_accuracyEdit, 4, 1);
+    pointForm->addWidget(accuracyLabel, 3, 2);
+    pointForm->addWidget(m_accuracyEdit, 3, 3);
+    auto* operationLabel = new QLabel(tr("Operation:"), this);
+    operationLabel->setBuddy(m_operationEdit);
+    pointForm->addWidget(operationLabel, 4, 0);
+    pointForm->addWidget(m_operationEdit, 4, 1, 1, 3);
     auto* tableLabel = new QLabel(tr("Legacy method:"), this);
     tableLabel->setBuddy(m_tableEdit);
-    pointForm->addWidget(tableLabel, 4, 2);
-    pointForm->addWidget(m_tableEdit, 4, 3);
-    pointForm->addWidget(m_messageArea, 5, 0, 1, 4);
+    pointForm->addWidget(tableLabel, 5, 0);
+    pointForm->addWidget(m_tableEdit, 5, 1, 1, 3);
+    pointForm->addWidget(m_messageArea, 6, 0, 1, 4);
     pointForm->setVerticalSpacing(4);
     pointForm->setColumnStretch(1, 1);
     pointForm->setColumnStretch(3, 1);
-    pointForm->setRowStretch(6, 1);
+    pointForm->setRowStretch(7, 1);
     pointLayout->addLayout(pointForm, 1);
     pointLayout->addWidget(m_locator);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -272,13 +276,16 @@ void TPointPanel::OnPointChanged() {
     m_dmsEdit->setText(QString::fromStdString(lines.Dms));
     m_heightEdit->setText(QString::fromStdString(lines.Height));
     m_operationEdit->setText(QString::fromStdString(lines.Operation));
-    m_operationEdit->setCursorPosition(0);
     m_operationEdit->setToolTip(
         tr("The operation that converted the point, and its accuracy.\nAs PROJ records it: %1")
             .arg(QString::fromStdString(lines.OperationCode)));
     m_accuracyEdit->setText(QString::fromStdString(lines.Accuracy));
     m_tableEdit->setText(QString::fromStdString(lines.Legacy));
-    m_tableEdit->setCursorPosition(0);
+    // Each field shows its start, as typed text reads, should a narrow window cut it.
+    for (QLineEdit* edit : {m_firstEdit, m_secondEdit, m_dmsEdit, m_heightEdit, m_operationEdit,
+                            m_accuracyEdit, m_tableEdit}) {
+        edit->setCursorPosition(0);
+    }
     m_copyLine = QString::fromStdString(lines.CopyLine);
     m_copyPoint = CopyPointOf(*m_answerer, answer, typed, m_decimals);
     m_copyButton->setEnabled(true);
@@ -315,7 +322,7 @@ void TPointPanel::UpdateLocator(const std::optional<TPointAnswer>& answer,
         const bool used = answer && answer->Converted && answer->Operation == i;
         if (!operation.IsConversion && operation.Unusable.empty()) {
             areas.push_back({operation.West, operation.South, operation.East, operation.North, used,
-                             QString::fromStdString(operation.Area)});
+                             QString::fromStdString(WordProjArea(operation.Area, TQtWords()))});
         }
         const std::optional<std::string> named = GridFileOf(operation);
         if (named && operation.Unusable.empty() && (used || !grid)) {

@@ -8,6 +8,7 @@
 #include "official/systems.h"
 #include "official_text/message_words.h"
 #include "official_ui/future_wait.h"
+#include "official_ui/qt_words.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,12 +83,15 @@ QString SystemStatus(const TSystemInfo& system) {
         .arg(QString::fromStdString(system.ProjName));
 }
 
-// What a failure thrown past the official code says: memory running out as the rest of the
-// program says it.
+// What a failure thrown past the official code says, in the user's words where it carries a
+// message (Qt's translate is thread-safe: this runs off the GUI thread too).
 QString FailureText(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return QString::fromUtf8(OutOfMemoryMessage.data(),
-                                 static_cast<qsizetype>(OutOfMemoryMessage.size()));
+        return QString::fromStdString(
+            WordMessage(TMessage(TMessageCode::OutOfMemory, {}), TQtWords()));
+    }
+    if (const auto* coded = dynamic_cast<const TCodedError*>(&error)) {
+        return QString::fromStdString(WordMessage(coded->Message(), TQtWords()));
     }
     return QString::fromUtf8(error.what());
 }
@@ -101,7 +105,7 @@ TAnswererResult MakeAnswerer(const TProjPaths& paths, const std::string& from,
     try {
         result.Answerer = std::make_shared<TPointAnswerer>(paths, from, to);
     } catch (const EOfficialError& error) {
-        result.Problem = QString::fromUtf8(error.what());
+        result.Problem = FailureText(error);
     }
     return result;
 }

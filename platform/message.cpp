@@ -7,8 +7,9 @@ namespace geodatum {
 
 namespace {
 
-// By code, %1... standing for the values.
-constexpr std::array<std::string_view, 30> EnglishTexts = {
+// By code, %1... standing for the values; "(s)" and "{vertex|vertices}" the plural of a count
+// that comes first.
+constexpr std::array<std::string_view, 56> EnglishTexts = {
     "%1",
     "Invalid numeric input: '%1'",
     "unexpected character '%1' (%2): %3",
@@ -40,8 +41,39 @@ constexpr std::array<std::string_view, 30> EnglishTexts = {
     "%1 of them %2: outside the area the operation describes, accuracy not stated there",
     "%1 point(s) by the table's %2 (abridged Molodensky)",
     "no point converted",
+    "layer '%2': %1 {vertex|vertices}",
+    "table '%2': %1 row(s) copied",
+    "layer '%1', feature %2: %3",
+    "layer '%1': curves linearised, %2 holds none",
+    "layer '%2': %1 feature id(s) -1 could not be kept (GDAL reads -1 as no id): written under "
+    "new ids",
+    "layer '%1': GDAL warns: %2",
+    "GDAL warns: %1",
+    "cannot tell the format of '%1' from its extension: use %2",
+    "cannot read '%1' as a vector dataset%2",
+    "'%1' holds no layer",
+    "'%1' holds no layer with geometry",
+    "layer '%1' has no geometry",
+    "layer '%1' declares EPSG:%2 (%3), not %4 (EPSG:%5) given with --from",
+    "layer '%1' declares no system: give it with --from",
+    "layer '%1' declares a system with no EPSG code (%2): give it with --from",
+    "unknown system '%1': use %2a UTM zone such as SIRGAS2000/UTM23S, or EPSG:code",
+    "%1 is not a coordinate reference system in PROJ's database",
+    "%1 is neither a geographic nor a projected system",
+    "no operation from %1 to %2 other than a ballpark one",
+    "no operation from %1 to %2 can be used: %3 %4",
+    "%1 to %2 needs an epoch: %1 is a frame whose points move with time (an ITRF or a WGS 84 "
+    "realisation) and its operations need the date of the coordinates, which column mode does "
+    "not take",
+    "the header names no %1 column; give the columns with --columns %2",
+    "the header names two %1 columns, '%2' (column %3) and '%4' (column %5); give the columns "
+    "with --columns %6",
+    "the header names no %1 column: split by %2 its fields are %3; with --delimiter %4 they name "
+    "the columns",
+    "the header names two coordinate pairs: %1 and %2; give the pair to convert with %3 or %4",
+    "line longer than 1 MiB",
 };
-static_assert(EnglishTexts.size() == static_cast<std::size_t>(TMessageCode::NoPointConverted) + 1);
+static_assert(EnglishTexts.size() == static_cast<std::size_t>(TMessageCode::LineTooLong) + 1);
 
 } // namespace
 
@@ -59,11 +91,19 @@ std::string EnglishText(const TMessage& message) {
             const auto value = static_cast<std::size_t>(text[i + 1] - '1');
             if (value < message.Values.size()) {
                 out += message.Values[value];
+            } else if (value - message.Values.size() < message.Reasons.size()) {
+                out += EnglishText(message.Reasons[value - message.Values.size()]);
             }
             ++i;
         } else if (text.substr(i).starts_with("(s)")) {
             out += one ? "" : "s";
             i += 2;
+        } else if (text[i] == '{') {
+            // "{vertex|vertices}": the singular and the plural.
+            const std::size_t bar = text.find('|', i);
+            const std::size_t end = text.find('}', bar);
+            out += one ? text.substr(i + 1, bar - i - 1) : text.substr(bar + 1, end - bar - 1);
+            i = end;
         } else {
             out += text[i];
         }

@@ -48,18 +48,52 @@ enum class TMessageCode : std::uint16_t {
     PointsOutsideDescription, // count, where (a description without a code of its own)
     PointsByTable,            // count, rows ("row 4", "rows 1 + 4")
     NoPointConverted,         // (none)
+    // GIS layers: the lines of their report and the features left out. A count comes first,
+    // where a line has one, to pick the English plural.
+    LayerVertices,         // count, layer
+    TableRowsCopied,       // count, table
+    FeatureLeftOut,        // layer, feature id; then the reason (Reasons[0])
+    LayerCurvesLinearised, // layer, format
+    LayerIdsRenumbered,    // count, layer
+    LayerGdalWarns,        // layer, GDAL's warning (GDAL's own English)
+    GdalWarns,             // GDAL's warning, under its layer's report
+    // GIS layers refused before anything is written.
+    FormatFromExtension,  // output, the extensions known
+    NotVectorDataset,     // input, GDAL's reason (": ..." or empty)
+    NoLayer,              // input
+    NoLayerWithGeometry,  // input
+    LayerWithoutGeometry, // layer
+    LayerDeclaresOther,   // layer, declared code, declared name, system given, its code
+    LayerDeclaresNone,    // layer
+    LayerDeclaresUncoded, // layer, declared name
+    // A pair of systems refused when it is set up.
+    UnknownSystemName,        // text, the names known
+    NotCoordinateSystem,      // system
+    NotGeographicOrProjected, // system described ("EPSG:5714 (...)")
+    NoOperationBallpark,      // from, to
+    NoOperationUsable,        // from, to, operation; then why it is not used (Reasons[0])
+    NeedsEpoch,               // from, to
+    // A column file's header.
+    HeaderNamesNoColumn,      // role ("latitude"...), the --columns form
+    HeaderNamesTwoColumns,    // role, first name, its column, second name, its column, form
+    HeaderNamesNoColumnSplit, // role, delimiter, its fields quoted, the delimiter that names them
+    HeaderNamesTwoPairs,      // first pair's names, second pair's, the option of each
+    LineTooLong,              // (none)
 };
 
 struct TMessage {
     TMessageCode Code = TMessageCode::Text;
     std::vector<std::string> Values;
+    // Messages that stand as the values after Values (%n beyond them), each worded in its turn:
+    // the reason a feature was left out.
+    std::vector<TMessage> Reasons;
 
     TMessage() = default;
     // A sentence without a code of its own, shown as written.
     TMessage(std::string text) : Values{std::move(text)} {} // NOLINT: a text is a message
     TMessage(const char* text) : Values{text} {}            // NOLINT
-    TMessage(TMessageCode code, std::vector<std::string> values)
-        : Code(code), Values(std::move(values)) {}
+    TMessage(TMessageCode code, std::vector<std::string> values, std::vector<TMessage> reasons = {})
+        : Code(code), Values(std::move(values)), Reasons(std::move(reasons)) {}
 
     // No message: a text without a code whose text is empty. Named as std::string's, so that a
     // message stands where a text stood.
@@ -68,8 +102,16 @@ struct TMessage {
     }
 };
 
-// The sentence in English, as the command prints it. The value of an index beyond Values is
-// left out.
+// An error that says what it means as a message as well as in English (its what()), so that a
+// window can word it; the modules carry the message across (platform/module_loader.h).
+class TCodedError {
+public:
+    virtual ~TCodedError() = default;
+    virtual const TMessage& Message() const noexcept = 0;
+};
+
+// The sentence in English, as the command prints it. A value beyond Values is the English of
+// the Reasons that follow; one beyond those is left out.
 std::string EnglishText(const TMessage& message);
 
 // The lines in English, each ended by a line break; a line about some of the points of the line

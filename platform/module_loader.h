@@ -3,11 +3,14 @@
 // loader of every module.
 #pragma once
 
+#include "platform/message.h"
+
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace geodatum {
 
@@ -21,8 +24,15 @@ enum class TModuleStatus {
 // The error of a call across the boundary, returned in place of an exception: no exception may
 // cross it, since the two sides need not share the C++ runtime's idea of a type.
 struct TModuleError {
+    TModuleError() = default;
+    TModuleError(TModuleStatus status, std::string message, TMessage coded = {})
+        : Status(status), Message(std::move(message)), Coded(std::move(coded)) {}
+
     TModuleStatus Status = TModuleStatus::Ok;
     std::string Message; // when Failed
+    // When Failed by an error that carries a message (TCodedError): that message, so that a
+    // window on the program's side can word it.
+    TMessage Coded;
 };
 
 // The module's side: runs step and returns what it threw as data, never throwing.
@@ -35,7 +45,8 @@ template <typename Step> TModuleError CatchModuleError(Step&& step) noexcept {
             return {TModuleStatus::OutOfMemory, {}};
         } catch (const std::exception& error) {
             // Copying the message may itself run out of memory: caught below.
-            return {TModuleStatus::Failed, error.what()};
+            const auto* coded = dynamic_cast<const TCodedError*>(&error);
+            return {TModuleStatus::Failed, error.what(), coded ? coded->Message() : TMessage()};
         } catch (...) {
             // Nothing of the program throws anything else; still not let out.
             return {TModuleStatus::Failed, "an unknown error in a module of geodatum"};
@@ -46,7 +57,8 @@ template <typename Step> TModuleError CatchModuleError(Step&& step) noexcept {
 }
 
 // The program's side: throws again what the module returned, std::bad_alloc for OutOfMemory
-// and EError(Message) for Failed, so that callers catch what they caught before the boundary.
+// and EError(Message) for Failed (EError(Coded) where it takes a message and one came), so that
+// callers catch what they caught before the boundary.
 template <typename EError> void ThrowModuleError(const TModuleError& error) {
     switch (error.Status) {
     case TModuleStatus::Ok:
@@ -54,6 +66,11 @@ template <typename EError> void ThrowModuleError(const TModuleError& error) {
     case TModuleStatus::OutOfMemory:
         throw std::bad_alloc();
     case TModuleStatus::Failed:
+        if constexpr (std::is_constructible_v<EError, TMessage>) {
+            if (error.Coded.Code != TMessageCode::Text) {
+                throw EError(error.Coded);
+            }
+        }
         throw EError(error.Message);
     }
 }

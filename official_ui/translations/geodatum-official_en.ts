@@ -48,5 +48,26 @@
             <numerusform>%Ln points by the legacy table&apos;s %1 (abridged Molodensky)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>layer &apos;%1&apos;: %Ln vertex(es)</source>
+        <translation>
+            <numerusform>layer &apos;%1&apos;: %Ln vertex</numerusform>
+            <numerusform>layer &apos;%1&apos;: %Ln vertices</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>table &apos;%1&apos;: %Ln row(s) copied</source>
+        <translation>
+            <numerusform>table &apos;%1&apos;: %Ln row copied</numerusform>
+            <numerusform>table &apos;%1&apos;: %Ln rows copied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>layer &apos;%1&apos;: %Ln feature id(s) -1 could not be kept (GDAL reads -1 as no id): written under new ids</source>
+        <translation>
+            <numerusform>layer &apos;%1&apos;: %Ln feature id -1 could not be kept (GDAL reads -1 as no id): written under new ids</numerusform>
+            <numerusform>layer &apos;%1&apos;: %Ln feature ids -1 could not be kept (GDAL reads -1 as no id): written under new ids</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -593,7 +593,11 @@ TEST_F(OfficialConvert, MemoryRunningOutIsSaidAsSuch) {
                  "SAD69", "--to", "SIRGAS2000", "--threads", "2", input, "-"},
                 "/usr/bin/prlimit");
         if (result.Status == 127) {
-            EXPECT_NE(result.Err.find("error while loading shared libraries"), std::string::npos)
+            // The loader's words: a library not mapped, or its thread-local data not allocated.
+            EXPECT_TRUE(result.Err.find("error while loading shared libraries") !=
+                            std::string::npos ||
+                        result.Err.find("cannot allocate memory for thread-local data") !=
+                            std::string::npos)
                 << result.Err;
         } else if (result.Status != 0) {
             EXPECT_EQ(result.Status, 1);

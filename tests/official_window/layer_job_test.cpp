@@ -114,9 +114,9 @@ TEST(LayerJob, AsksTheModuleWithTheWindowsSettingsAndSumsUpItsRun) {
 
     EXPECT_EQ(summary.Outcome, TLayerOutcome::Converted);
     EXPECT_EQ(summary.Features, 5);
-    EXPECT_EQ(summary.LeftOut, (std::vector<std::string>{
-                                   "layer 'parcels', feature 5: no operation covers the point",
-                                   "layer 'parcels', feature 6: no operation covers the point"}));
+    EXPECT_EQ(summary.LeftOut,
+              (std::vector<TMessage>{"layer 'parcels', feature 5: no operation covers the point",
+                                     "layer 'parcels', feature 6: no operation covers the point"}));
     EXPECT_EQ(summary.Report, "layer 'parcels': 9 vertices\n");
     EXPECT_EQ(summary.Problem, "");
 }

@@ -32,6 +32,11 @@ constexpr const char* GridArea =
     "Brazil - onshore southeast of a line beginning at the intersection of the 53°W meridian "
     "with the northern national boundary then running southwards to 14°S, then westwards to the "
     "national boundary.";
+// The same in Brazilian Portuguese: the window translates PROJ's fixed descriptions.
+constexpr const char* GridAreaPortuguese =
+    "Brasil - em terra, a sudeste de uma linha que começa na interseção do meridiano de 53°W com "
+    "a fronteira norte do país, segue para o sul até 14°S e depois para oeste até a fronteira do "
+    "país.";
 
 // A projected point is drawn where it lies in its own system's geographic coordinates, a point
 // converted to a geographic system where it lands. The positions from GDAL's gdaltransform
@@ -73,7 +78,7 @@ TEST_F(LocatorTest, DrawsAUtmPointWhereItLiesConvertedOrRefused) {
         EXPECT_NEAR(drawn->y(), c.Latitude, 1e-9);
         if (c.Converted) {
             EXPECT_EQ(locator->Caption(),
-                      Say("Area of use: ", "Área de uso: ") + QString::fromUtf8(GridArea));
+                      Say("Area of use: ", "Área de uso: ") + Say(GridArea, GridAreaPortuguese));
             // The grid is read off the GUI thread: its cells join the legend once read.
             EXPECT_TRUE(QTest::qWaitFor([&] { return !locator->GridName().isEmpty(); }, 10'000));
             EXPECT_EQ(locator->GridName(), "br_ibge_SAD69_003.tif");
@@ -144,6 +149,27 @@ TEST(Locator, LabelsTheGraticuleInWholeDegreesWithTheHemisphere) {
         << east.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(east.contains(QString::fromUtf8(Portuguese ? "10°L" : "10°E")));
     EXPECT_TRUE(east.contains(QString::fromUtf8("10°N")));
+}
+
+// A point near or beyond the areas' edges is drawn whole, the map widened around it: the point
+// 5 -30 typed for SAD69 → SIRGAS 2000 lies in the corner of the box of EPSG:15485 (west -74.01,
+// south -35.71, east -25.28, north 7.04: geodatum-convert --operations SAD69 SIRGAS2000), and
+// one far off the boxes is still drawn.
+TEST(Locator, DrawsAPointAtTheAreasCornerWhole) {
+    TLocatorWidget locator;
+    locator.resize(locator.sizeHint());
+    locator.SetAreas({{-74.01, -35.71, -25.28, 7.04, true, QStringLiteral("Brazil")},
+                      {-60.58, -33.78, -34.74, 4.43, false, QStringLiteral("the grid's")}});
+    for (const QPointF& point : {QPointF(-30.0, 5.0), QPointF(-25.28, 7.04),
+                                 QPointF(-74.01, -35.71), QPointF(-10.0, 15.0)}) {
+        locator.SetPoint(point, true);
+        EXPECT_TRUE(locator.PointDrawnWhole()) << point.x() << " " << point.y();
+    }
+    for (const QSize size : {QSize(180, 120), QSize(400, 300)}) {
+        locator.resize(size);
+        locator.SetPoint(QPointF(-25.28, 7.04), true);
+        EXPECT_TRUE(locator.PointDrawnWhole()) << size.width() << "x" << size.height();
+    }
 }
 
 // The outline as official_ui/outline/make_outline.py wrote it: Natural Earth's 203 vertices of

@@ -126,12 +126,12 @@ TEST_F(OfficialWindowTest, AGeoPackageConvertsToTheCommandsVertices) {
     EXPECT_EQ(Child<QLineEdit>(*window, "outputFile")->text().toStdString(), output);
 
     Convert(*window);
-    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
-              "3 of 3 features converted into parcels-SIRGAS2000.gpkg in _ s.\n"
-              "Vertices by layer and operation:\n"
-              "layer 'parcels': 13 vertices\n"
-              "  13 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
-              "chosen by its area of use (bounding box)");
+    EXPECT_EQ(
+        testing::WithoutSeconds(Summary(*window)).toStdString(),
+        "3 of 3 features converted into parcels-SIRGAS2000.gpkg in _ s.\n"
+        "Vertices by layer and operation:\n"
+        "layer 'parcels': 13 vertices\n"
+        "  13 points by SAD69 to SIRGAS 2000, IBGE grid (DERIVED_FROM(EPSG):5528), accuracy 1 m");
     EXPECT_EQ(Child<QProgressBar>(*window, "progress")->value(), 1000);
 
     // geodatum-convert --from SAD69 --to SIRGAS2000 parcels.gpkg command.gpkg
@@ -174,7 +174,7 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
     Convert(*window);
     EXPECT_EQ(Summary(*window).toStdString(),
               "The conversion failed: layer 'roads' declares EPSG:4326 (WGS 84), not SAD69 "
-              "(EPSG:4618) given with --from\nout.gpkg was left as it was.");
+              "(EPSG:4618) chosen in From\nout.gpkg was left as it was.");
     EXPECT_EQ(ReadFile(output), older);
 
     input->setText(QString::fromStdString(south));
@@ -182,15 +182,15 @@ TEST_F(OfficialWindowTest, ARefusalOrAFeatureLeftOutIsShown) {
     ASSERT_TRUE(Child<QCheckBox>(*window, "keepGoing")->isChecked());
     m_chooser.Expect("replace", QStringLiteral("yes"));
     Convert(*window);
-    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
-              "1 of 2 features converted into out.gpkg in _ s.\n"
-              "Vertices by layer and operation:\n"
-              "layer 'marks': 1 vertex\n"
-              "  1 point by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m, "
-              "chosen by its area of use (bounding box)\n"
-              "1 feature left out:\n"
-              "layer 'marks', feature 2: no operation from SAD69 to SIRGAS2000 covers the point "
-              "latitude -81, longitude -46.63");
+    EXPECT_EQ(
+        testing::WithoutSeconds(Summary(*window)).toStdString(),
+        "1 of 2 features converted into out.gpkg in _ s.\n"
+        "Vertices by layer and operation:\n"
+        "layer 'marks': 1 vertex\n"
+        "  1 point by SAD69 to SIRGAS 2000, IBGE grid (DERIVED_FROM(EPSG):5528), accuracy 1 m\n"
+        "1 feature left out:\n"
+        "layer 'marks', feature 2: No operation from SAD69 to SIRGAS2000 covers the point at "
+        "latitude -81, longitude -46.63.");
     EXPECT_EQ(Vertices(output).size(), 1u);
 }
 

@@ -332,13 +332,15 @@ TEST_F(OfficialWindowTest, AConversionWritesTheCommandsBytes) {
                         input.string() + " " + byCommand.string());
     EXPECT_EQ(ReadFile(output), ReadFile(byCommand));
     EXPECT_FALSE(ReadFile(output).empty());
-    // The operations as the command reports them: geodatum-convert -q --report --from SAD69
-    // --to SIRGAS2000 --decimal-comma --keep-going columns_br_export.csv out.csv
-    EXPECT_EQ(testing::WithoutSeconds(Summary(*window)).toStdString(),
-              "6 of 6 points converted into window.csv in _ s.\n"
-              "Operations used:\n"
-              "5 points by DERIVED_FROM(EPSG):5528 (SAD69 to SIRGAS 2000 (2)), accuracy 1 m\n"
-              "1 point by EPSG:15485 (SAD69 to SIRGAS 2000 (1)), accuracy 5 m");
+    // The counts by operation as the command reports them, each operation named in words with
+    // its code: geodatum-convert -q --report --from SAD69 --to SIRGAS2000 --decimal-comma
+    // --keep-going columns_br_export.csv out.csv
+    EXPECT_EQ(
+        testing::WithoutSeconds(Summary(*window)).toStdString(),
+        "6 of 6 points converted into window.csv in _ s.\n"
+        "Operations used:\n"
+        "5 points by SAD69 to SIRGAS 2000, IBGE grid (DERIVED_FROM(EPSG):5528), accuracy 1 m\n"
+        "1 point by SAD69 to SIRGAS 2000, published parameters (EPSG:15485), accuracy 5 m");
 }
 
 TEST_F(OfficialWindowTest, CancelAFailingLineOrARefusalLeaveTheOlderOutput) {
