@@ -4,6 +4,7 @@
 #include "official_text/proj_areas.h"
 #include "official_ui/official_translation.h"
 #include "official_ui/qt_words.h"
+#include "official_window/layers_fixture.h"
 #include "official_window/official_window_fixture.h"
 
 #include <QComboBox>
@@ -27,6 +28,8 @@ QString Say(const char* english, const char* portuguese) {
 }
 
 using OfficialTranslationFilesTest = testing::OfficialWindowTest;
+using testing::BuildTreeLayers;
+using testing::MakeGeoPackage;
 using testing::ScratchFolder;
 
 // English words none of the Portuguese texts below may hold.
@@ -50,35 +53,6 @@ QString WithoutSeconds(const QString& summary) {
     QString text = summary;
     return text.replace(QRegularExpression(QStringLiteral(" (in|em) [0-9.,]+ s\\.")),
                         QStringLiteral(" \\1 _ s."));
-}
-
-const TLayersModule& BuildTreeLayers() {
-    static const TLayersModule module = OpenLayersModule(GEODATUM_LAYERS_MODULE_PATH);
-    return module;
-}
-
-// One layer of points in system epsg, given as WKT.
-void MakeGeoPackage(const std::string& path, int epsg, const char* layerName,
-                    std::initializer_list<const char*> wkts) {
-    GDALAllRegister();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
-    ASSERT_NE(driver, nullptr);
-    GDALDataset* dataset = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-    ASSERT_NE(dataset, nullptr) << path;
-    OGRSpatialReference system;
-    ASSERT_EQ(system.importFromEPSG(epsg), OGRERR_NONE);
-    system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    OGRLayer* layer = dataset->CreateLayer(layerName, &system, wkbPoint, nullptr);
-    ASSERT_NE(layer, nullptr);
-    for (const char* wkt : wkts) {
-        OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
-        OGRGeometry* geometry = nullptr;
-        ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt, nullptr, &geometry), OGRERR_NONE);
-        feature->SetGeometryDirectly(geometry);
-        ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
-        OGRFeature::DestroyFeature(feature);
-    }
-    GDALClose(dataset);
 }
 
 // A layer declaring another system than From is refused, and a point no operation converts is

@@ -1,6 +1,7 @@
 // The official window given a GIS dataset, offscreen: the column settings step aside, an output
 // with the input's extension is proposed, and a GeoPackage made here with GDAL's API converts to
 // the vertices geodatum-convert gives for it; a refusal and a cancel leave an older output.
+#include "official_window/layers_fixture.h"
 #include "official_window/official_window_fixture.h"
 
 #include <QCheckBox>
@@ -23,47 +24,14 @@
 namespace geodatum {
 namespace {
 
+using testing::BuildTreeLayers;
 using testing::Convert;
+using testing::MakeGeoPackage;
 using testing::OfficialWindowTest;
 using testing::ReadFile;
 using testing::ScratchFolder;
 using testing::Summary;
 using testing::WriteFile;
-
-// The build tree's module: the program's loader looks beside the program, not beside a test.
-const TLayersModule& BuildTreeLayers() {
-    static const TLayersModule module = OpenLayersModule(GEODATUM_LAYERS_MODULE_PATH);
-    return module;
-}
-
-// A layer of features in system epsg, each given as WKT, with a text field.
-void MakeGeoPackage(const std::string& path, int epsg, const std::string& layerName,
-                    const std::vector<std::string>& wkts) {
-    GDALAllRegister();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
-    ASSERT_NE(driver, nullptr);
-    GDALDataset* dataset = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-    ASSERT_NE(dataset, nullptr) << path;
-    OGRSpatialReference system;
-    ASSERT_EQ(system.importFromEPSG(epsg), OGRERR_NONE);
-    system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    OGRLayer* layer = dataset->CreateLayer(layerName.c_str(), &system, wkbUnknown, nullptr);
-    ASSERT_NE(layer, nullptr);
-    OGRFieldDefn nameField("name", OFTString);
-    ASSERT_EQ(layer->CreateField(&nameField), OGRERR_NONE);
-    int number = 0;
-    for (const std::string& wkt : wkts) {
-        OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
-        feature->SetField("name", ("f" + std::to_string(++number)).c_str());
-        OGRGeometry* geometry = nullptr;
-        ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt.c_str(), nullptr, &geometry), OGRERR_NONE)
-            << wkt;
-        feature->SetGeometryDirectly(geometry);
-        ASSERT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
-        OGRFeature::DestroyFeature(feature);
-    }
-    GDALClose(dataset);
-}
 
 void CollectVertices(const OGRGeometry* geometry, std::vector<std::array<double, 3>>& out) {
     if (const auto* collection = dynamic_cast<const OGRGeometryCollection*>(geometry)) {
