@@ -184,6 +184,9 @@ class Transformer:
     def __init__(self, source, target, method="official", compare=False, threads=0):
         if method not in ("official", "table"):
             raise ValueError(f"method must be 'official' or 'table', not {method!r}")
+        # A count: 1.5 or True is a slip, not a number of threads to round.
+        if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
+            raise TypeError(f"threads must be a whole number, not {threads!r}")
         threads = int(threads)
         if threads < 0:
             raise ValueError(f"threads must be 0 (every processor) or more, not {threads}")

@@ -186,6 +186,14 @@ def test_a_keyword_of_the_wrong_kind_is_refused(source, keywords, message):
     assert str(raised.value) == message
 
 
+# A thread count is a whole number: 1.5 is not rounded, True is not one thread.
+@pytest.mark.parametrize("threads,error", [(1.5, TypeError), (True, TypeError), ("2", TypeError),
+                                           (-1, ValueError)])
+def test_a_thread_count_that_is_no_count_is_refused(threads, error):
+    with pytest.raises(error, match="threads must be"):
+        geodatum.Transformer("SAD69", "SIRGAS2000", threads=threads)
+
+
 def test_inputs_of_any_real_dtype_lists_scalars_and_shapes():
     lat = np.array([[-23.5, -22.0], [-15.0, -30.0]])
     lon = np.array([[-46.5, -43.0], [-47.75, -51.25]])
