@@ -8,7 +8,6 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
-#include <new>
 #include <thread>
 
 namespace geodatum {
@@ -59,13 +58,10 @@ TLayerJobSummary ConvertLayerJob(const TLayerJob& job, const TLayersModuleSource
         summary.ReportLines.insert(summary.ReportLines.end(), run.ReportLines.begin(),
                                    run.ReportLines.end());
         return finish(TLayerOutcome::Converted);
-    } catch (const std::bad_alloc&) {
-        summary.Problem = TMessage(TMessageCode::OutOfMemory, {});
     } catch (const std::exception& error) {
         // ELayerError and EOfficialError say what the command says, as a message; anything else
         // is still a failure to show, never a crash of the window.
-        const auto* coded = dynamic_cast<const TCodedError*>(&error);
-        summary.Problem = coded != nullptr ? coded->Message() : TMessage(error.what());
+        summary.Problem = MessageOf(error);
     }
     return finish(TLayerOutcome::Failed);
 }
@@ -74,11 +70,8 @@ TLayerListing ListLayerJob(const std::string& input, const TLayersModuleSource& 
     TLayerListing listing;
     try {
         listing.Layers = source().DescribeLayers(input);
-    } catch (const std::bad_alloc&) {
-        listing.Problem = TMessage(TMessageCode::OutOfMemory, {});
     } catch (const std::exception& error) {
-        const auto* coded = dynamic_cast<const TCodedError*>(&error);
-        listing.Problem = coded != nullptr ? coded->Message() : TMessage(error.what());
+        listing.Problem = MessageOf(error);
     }
     return listing;
 }

@@ -7,7 +7,6 @@
 #include "official_text/answer_text.h"
 
 #include <chrono>
-#include <new>
 #include <string_view>
 
 namespace geodatum {
@@ -93,16 +92,6 @@ std::string LineError(const TLineError& error, const TTextWords& words) {
 }
 
 } // namespace
-
-TMessage FailureProblem(const std::exception& error) {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return {TMessageCode::OutOfMemory, {}};
-    }
-    if (const auto* coded = dynamic_cast<const TCodedError*>(&error)) {
-        return coded->Message();
-    }
-    return std::string(error.what());
-}
 
 TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& outputName,
                                  const TTextWords& words) {

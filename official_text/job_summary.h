@@ -29,8 +29,6 @@ TFileJobSummary SummarizeColumnJob(const TSystemsFileSummary& summary,
                                    const TPointAnswerer* pair = nullptr);
 TFileJobSummary SummarizeLayerJob(const TLayerJobSummary& summary, const std::string& outputName,
                                   const TTextWords& words, const TPointAnswerer* pair = nullptr);
-// What a job that threw says of it: memory running out as the rest of the program says it.
-TMessage FailureProblem(const std::exception& error);
 // A job that ended by throwing (memory running out, say): nothing was written.
 TFileJobSummary SummarizeFailure(const TMessage& problem, const std::string& outputName,
                                  const TTextWords& words);

@@ -504,7 +504,7 @@ void TFilePanel::Run(const QString& output, std::function<TFileJobSummary()> wor
                   })
         .onFailed(this,
                   [this, name](const std::exception& error) {
-                      OnJobDone(SummarizeFailure(FailureProblem(error), name, TQtWords()));
+                      OnJobDone(SummarizeFailure(MessageOf(error), name, TQtWords()));
                   })
         .onFailed(this, [this, name] {
             OnJobDone(SummarizeFailure("unexpected failure", name, TQtWords()));

@@ -21,7 +21,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <new>
 
 namespace geodatum {
 
@@ -86,14 +85,7 @@ QString SystemStatus(const TSystemInfo& system) {
 // What a failure thrown past the official code says, in the user's words where it carries a
 // message (Qt's translate is thread-safe: this runs off the GUI thread too).
 QString FailureText(const std::exception& error) {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return QString::fromStdString(
-            WordMessage(TMessage(TMessageCode::OutOfMemory, {}), TQtWords()));
-    }
-    if (const auto* coded = dynamic_cast<const TCodedError*>(&error)) {
-        return QString::fromStdString(WordMessage(coded->Message(), TQtWords()));
-    }
-    return QString::fromUtf8(error.what());
+    return QString::fromStdString(WordMessage(MessageOf(error), TQtWords()));
 }
 
 // Makes the answerer of a pair off the GUI thread: PROJ's database and its operations take

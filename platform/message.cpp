@@ -2,6 +2,7 @@
 #include "platform/message.h"
 
 #include <array>
+#include <new>
 
 namespace geodatum {
 
@@ -135,6 +136,16 @@ bool operator==(const TMessage& message, const TMessage& other) {
 
 std::ostream& operator<<(std::ostream& out, const TMessage& message) {
     return out << EnglishText(message);
+}
+
+TMessage MessageOf(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return {TMessageCode::OutOfMemory, {}};
+    }
+    if (const auto* coded = dynamic_cast<const TCodedError*>(&error)) {
+        return coded->Message();
+    }
+    return std::string(error.what());
 }
 
 } // namespace geodatum

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +119,24 @@ std::string EnglishText(const TMessage& message);
 // The lines in English, each ended by a line break; a line about some of the points of the line
 // above (PointsNorthWestOfLine, PointsOutsideDescription) indented by two blanks.
 std::string EnglishLines(const std::vector<TMessage>& lines);
+
+// An error of the program that carries its message: what() is the message in English, as the
+// command prints it. Each room names its own (EOfficialError, ELayerError).
+class ECodedError : public std::runtime_error, public TCodedError {
+public:
+    explicit ECodedError(const std::string& text) : std::runtime_error(text), m_message(text) {}
+    explicit ECodedError(const char* text) : std::runtime_error(text), m_message(text) {}
+    explicit ECodedError(TMessage message)
+        : std::runtime_error(EnglishText(message)), m_message(std::move(message)) {}
+    const TMessage& Message() const noexcept override { return m_message; }
+
+private:
+    TMessage m_message;
+};
+
+// What an error says, as a message: "out of memory" for an allocation failure, a coded error's
+// own message, or any other error's what() as it stands.
+TMessage MessageOf(const std::exception& error);
 
 // Compares what the command says: two messages, or a message and the text the command would
 // print for it (a message given a code is the sentence it was given as before).

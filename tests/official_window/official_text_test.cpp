@@ -144,7 +144,7 @@ TEST(OfficialText, ALayerJobsSummaryAndAJobThatThrew) {
               "The conversion failed: in.gpkg: not a GIS dataset\nout.gpkg was left as it was.");
 
     const TFileJobSummary threw =
-        SummarizeFailure(FailureProblem(std::bad_alloc()), "out.gpkg", TPlainWords());
+        SummarizeFailure(MessageOf(std::bad_alloc()), "out.gpkg", TPlainWords());
     EXPECT_EQ(threw.Outcome, TFileJobOutcome::Failed);
     EXPECT_EQ(threw.Text, "The conversion failed: out of memory\nout.gpkg was left as it was.");
 }
